@@ -1,0 +1,188 @@
+#include "client/orilo_binary.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "client/install_texts.h"
+#include "client/paths.h"
+#include "client/text.h"
+#include "client/translate.h"
+
+namespace fs = std::filesystem;
+
+namespace orilo::client {
+namespace {
+
+bool is_file(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::string_view label_template(BinarySource source) {
+    switch (source) {
+        case BinarySource::Settings:
+            return "{}, set in Settings";
+        case BinarySource::Shipped:
+            return "Bundled {}";
+        case BinarySource::Path:
+            return "{} on PATH";
+        case BinarySource::Installed:
+            return "Installed {}";
+    }
+    return "{}";
+}
+
+bool is_command_name(std::string_view value) {
+    return !value.starts_with('/') && path_components(value).size() <= 1;
+}
+
+std::optional<std::string> non_empty(const std::optional<std::string>& value) {
+    if (value && !value->empty())
+        return value;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string OriloBinary::display_name() const {
+    if (!prefix_args.empty())
+        return prefix_args.back();
+    return path_text(program);
+}
+
+std::string OriloBinary::source_label(const std::optional<std::string>& version) const {
+    std::string name = version ? "orilo code " + *version : "orilo code";
+    return trf_now(label_template(source), {name});
+}
+
+bool operator==(const OriloBinary& a, const OriloBinary& b) {
+    return same_path(a.program, b.program) && a.prefix_args == b.prefix_args &&
+           a.source == b.source;
+}
+
+std::optional<std::string> process_getenv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<fs::path> own_program_path() {
+    std::error_code error;
+    auto path = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return std::nullopt;
+    return path;
+}
+
+LocateContext LocateContext::from_process() {
+    return {own_program_path(), process_getenv};
+}
+
+std::optional<fs::path> client_resource_dir(const fs::path& program) {
+    if (!program.has_relative_path())
+        return std::nullopt;
+    auto folder = program.parent_path();
+    if (folder.filename() == "MacOS" && folder.parent_path().filename() == "Contents") {
+        return folder.parent_path() / "Resources" / "orilo";
+    }
+    return folder / "orilo";
+}
+
+std::optional<fs::path> shipped_orilo_binary(const std::optional<fs::path>& own_program) {
+    if (!own_program)
+        return std::nullopt;
+    std::error_code error;
+    auto program = fs::canonical(*own_program, error);
+    if (error)
+        program = *own_program;
+    auto folder = client_resource_dir(program);
+    if (!folder)
+        return std::nullopt;
+    auto shipped = *folder / "orilo";
+    if (!is_file(shipped))
+        return std::nullopt;
+    return shipped;
+}
+
+std::optional<fs::path> shipped_orilo_binary() {
+    return shipped_orilo_binary(own_program_path());
+}
+
+std::optional<fs::path> find_on_path(std::string_view name,
+                                     const std::optional<std::string>& path_value) {
+    if (!path_value)
+        return std::nullopt;
+    std::string_view rest = *path_value;
+    while (true) {
+        auto colon = rest.find(':');
+        auto entry = rest.substr(0, colon);
+        auto candidate = entry.empty() ? fs::path(name) : fs::path(entry) / name;
+        if (is_file(candidate))
+            return candidate;
+        if (colon == std::string_view::npos)
+            break;
+        rest.remove_prefix(colon + 1);
+    }
+    return std::nullopt;
+}
+
+std::vector<fs::path> install_candidates(const fs::path& home, const Getenv& getenv) {
+    std::vector<fs::path> candidates;
+    if (auto dir = non_empty(getenv("ORILO_BIN_DIR")))
+        candidates.push_back(fs::path(*dir) / "orilo");
+    if (auto dir = non_empty(getenv("ORILO_INSTALL_DIR"))) {
+        candidates.push_back(fs::path(*dir) / "orilo");
+    }
+    candidates.push_back(home / ".local" / "bin" / "orilo");
+    candidates.push_back(home / ".local" / "share" / "orilo" / "orilo");
+    candidates.push_back("/opt/homebrew/bin/orilo");
+    candidates.push_back("/usr/local/bin/orilo");
+    return candidates;
+}
+
+std::vector<fs::path> install_candidates(const fs::path& home) {
+    return install_candidates(home, process_getenv);
+}
+
+Result<OriloBinary, std::string> locate_orilo_binary(const std::optional<std::string>& setting,
+                                                     const fs::path& home,
+                                                     const LocateContext& context) {
+    auto shipped = shipped_orilo_binary(context.own_program);
+    auto path_value = context.getenv("PATH");
+    auto candidates = install_candidates(home, context.getenv);
+
+    if (setting) {
+        auto value = trim_white_space(*setting);
+        if (!value.empty()) {
+            if (is_command_name(value)) {
+                if (auto found = find_on_path(value, path_value)) {
+                    return OriloBinary{*found, {}, BinarySource::Settings};
+                }
+                return fail("`" + std::string(value) + "` is not on the PATH.");
+            }
+            if (is_file(fs::path(value))) {
+                return OriloBinary{fs::path(value), {}, BinarySource::Settings};
+            }
+            return fail(trf_now("The orilo binary set in Settings does not exist: {}",
+                                {std::string(value)}));
+        }
+    }
+    if (shipped)
+        return OriloBinary{*shipped, {}, BinarySource::Shipped};
+    if (auto found = find_on_path("orilo", path_value)) {
+        return OriloBinary{*found, {}, BinarySource::Path};
+    }
+    for (const auto& candidate : candidates) {
+        if (is_file(candidate))
+            return OriloBinary{candidate, {}, BinarySource::Installed};
+    }
+    return fail(tr_now(not_installed_text_english()));
+}
+
+Result<OriloBinary, std::string> locate_orilo_binary(const std::optional<std::string>& setting,
+                                                     const fs::path& home) {
+    return locate_orilo_binary(setting, home, LocateContext::from_process());
+}
+
+}  // namespace orilo::client

@@ -1,0 +1,21 @@
+#pragma once
+
+// Comparing paths component by component, as the client's locations are compared.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orilo::client {
+
+// "/" separates components; repeated "/" and inner "." do not count, a leading
+// "." does, and a leading "/" is a component of its own.
+std::vector<std::string_view> path_components(std::string_view path);
+
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// A path's bytes as UTF-8 text, invalid bytes replaced by U+FFFD.
+std::string path_text(const std::filesystem::path& path);
+
+}  // namespace orilo::client

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "client/install_texts.h"
 #include "client/text.h"
-#include "client/translate.h"
+#include "i18n/tr.h"
 
 using nlohmann::json;
 
@@ -36,7 +35,8 @@ AccountError failure_from(std::string_view out, std::string_view err) {
         if (trimmed.find("--json") != std::string_view::npos || !out.empty()) {
             return AccountError::too_old();
         }
-        return AccountError::with_message(trf_now("orilo code failed: {}", {std::string(trimmed)}));
+        return AccountError::with_message(
+            i18n::trf(i18n::tr(i18n::current_language(), "orilo code failed: {}"), trimmed));
     }
     return AccountError::too_old();
 }
@@ -79,7 +79,7 @@ std::optional<UtcInstant> instant_member(const json& object, const char* name) {
 }  // namespace
 
 std::string too_old_text() {
-    return tr_now(too_old_text_english());
+    return i18n::tr(i18n::current_language(), i18n::too_old_text());
 }
 
 std::string AccountError::text() const {

@@ -3,10 +3,9 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "client/install_texts.h"
 #include "client/paths.h"
 #include "client/text.h"
-#include "client/translate.h"
+#include "i18n/tr.h"
 
 namespace fs = std::filesystem;
 
@@ -21,13 +20,13 @@ bool is_file(const fs::path& path) {
 std::string_view label_template(BinarySource source) {
     switch (source) {
         case BinarySource::Settings:
-            return "{}, set in Settings";
+            return i18n::tr_noop("{}, set in Settings");
         case BinarySource::Shipped:
-            return "Bundled {}";
+            return i18n::tr_noop("Bundled {}");
         case BinarySource::Path:
-            return "{} on PATH";
+            return i18n::tr_noop("{} on PATH");
         case BinarySource::Installed:
-            return "Installed {}";
+            return i18n::tr_noop("Installed {}");
     }
     return "{}";
 }
@@ -52,7 +51,7 @@ std::string OriloBinary::display_name() const {
 
 std::string OriloBinary::source_label(const std::optional<std::string>& version) const {
     std::string name = version ? "orilo code " + *version : "orilo code";
-    return trf_now(label_template(source), {name});
+    return i18n::trf(i18n::tr(i18n::current_language(), label_template(source)), name);
 }
 
 bool operator==(const OriloBinary& a, const OriloBinary& b) {
@@ -164,8 +163,9 @@ Result<OriloBinary, std::string> locate_orilo_binary(const std::optional<std::st
             if (is_file(fs::path(value))) {
                 return OriloBinary{fs::path(value), {}, BinarySource::Settings};
             }
-            return fail(trf_now("The orilo binary set in Settings does not exist: {}",
-                                {std::string(value)}));
+            return fail(i18n::trf(i18n::tr(i18n::current_language(),
+                                           "The orilo binary set in Settings does not exist: {}"),
+                                  value));
         }
     }
     if (shipped)
@@ -177,7 +177,7 @@ Result<OriloBinary, std::string> locate_orilo_binary(const std::optional<std::st
         if (is_file(candidate))
             return OriloBinary{candidate, {}, BinarySource::Installed};
     }
-    return fail(tr_now(not_installed_text_english()));
+    return fail(i18n::tr(i18n::current_language(), i18n::not_installed_text()));
 }
 
 Result<OriloBinary, std::string> locate_orilo_binary(const std::optional<std::string>& setting,

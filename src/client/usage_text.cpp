@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "client/translate.h"
+#include "i18n/tr.h"
 
 namespace orilo::client {
 
@@ -27,8 +27,9 @@ std::string format_token_count(std::uint64_t count, std::string_view language) {
 
 UsagePercentText usage_percent_text(std::uint32_t percent) {
     auto used = std::min<std::uint32_t>(percent, 100);
-    return {trf_now("{} % used", {std::to_string(used)}),
-            trf_now("{} % left", {std::to_string(100 - used)})};
+    auto language = i18n::current_language();
+    return {i18n::trf(i18n::tr(language, "{} % used"), used),
+            i18n::trf(i18n::tr(language, "{} % left"), 100 - used)};
 }
 
 }  // namespace orilo::client

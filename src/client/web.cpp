@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "client/install_texts.h"
 #include "client/orilo_binary.h"
+#include "client/site.h"
 #include "client/text.h"
 
 extern char** environ;

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/install_texts.h"
+#include "i18n/embedded.h"
+#include "i18n/languages.h"
 
 using nlohmann::json;
 
@@ -45,6 +46,13 @@ TEST(ReadEventLines, FailuresAndTheTooOldRules) {
         ASSERT_FALSE(result.ok()) << c.name;
         EXPECT_EQ(result.error(), *c.error) << c.name;
     }
+}
+
+TEST(ReadEventLines, FailureTextFollowsTheLanguage) {
+    i18n::set_current_language("es");
+    auto result = read_event_lines("", "network down\n");
+    i18n::set_current_language("en");
+    EXPECT_EQ(result.error(), AccountError::with_message("orilo code ha fallado: network down"));
 }
 
 TEST(ReadEventLines, InvalidUtf8IsReplacedNotRefused) {
@@ -136,8 +144,8 @@ TEST(UsageReportFromEvent, MonthPercentDecidesWhetherThereIsAReport) {
 
 TEST(AccountError, TooOldTextCarriesTheInstallCommand) {
     EXPECT_EQ(AccountError::too_old().text(),
-              "This orilo code is too old for Orilo Dozoduv. Update it with `" + install_command() +
-                  "`.");
+              "This orilo code is too old for Orilo Dozoduv. Update it with `" +
+                  std::string(i18n::install_command()) + "`.");
     EXPECT_EQ(AccountError::with_message("x").text(), "x");
 }
 

@@ -4,7 +4,8 @@
 
 #include <map>
 
-#include "client/install_texts.h"
+#include "i18n/embedded.h"
+#include "i18n/languages.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,16 @@ TEST_F(Locate, SettingCommandNameIsSearchedOnPath) {
     auto missing = locate(" orilo ");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error(), "`orilo` is not on the PATH.");
+}
+
+TEST_F(Locate, ErrorTextsInSpanish) {
+    i18n::set_current_language("es");
+    auto missing = locate("orilo");
+    auto absent = locate((root / "missing").string());
+    i18n::set_current_language("en");
+    EXPECT_EQ(missing.error(), "`orilo` is not on the PATH.");
+    EXPECT_EQ(absent.error(), "El binario de orilo configurado en Ajustes no existe: " +
+                                  (root / "missing").string());
 }
 
 TEST_F(Locate, SettingPathHasNoFallback) {
@@ -114,8 +125,9 @@ TEST_F(Locate, NothingFoundNamesTheInstallCommand) {
     env.erase("PATH");
     auto result = locate(std::nullopt);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), not_installed_text_english());
-    EXPECT_NE(result.error().find("`" + install_command() + "`"), std::string::npos);
+    EXPECT_EQ(result.error(), "orilo code is not installed. Install it with `" +
+                                  std::string(i18n::install_command()) +
+                                  "`, or set its path in Settings.");
 }
 
 TEST_F(Locate, ShippedCopyFollowsTheProgramsCanonicalPath) {
@@ -181,6 +193,9 @@ TEST(OriloBinary, NamesLabelsAndSameness) {
     EXPECT_EQ((OriloBinary{"x", {}, BinarySource::Path}).source_label("2"), "orilo code 2 on PATH");
     EXPECT_EQ((OriloBinary{"x", {}, BinarySource::Installed}).source_label(std::nullopt),
               "Installed orilo code");
+    i18n::set_current_language("es");
+    EXPECT_EQ(shipped.source_label("1.4.2"), "orilo code 1.4.2 incluido con la app");
+    i18n::set_current_language("en");
     EXPECT_EQ((OriloBinary{"node", {"a", "cli.js"}, BinarySource::Path}).display_name(), "cli.js");
     EXPECT_EQ((OriloBinary{"/a/\xFF", {}, BinarySource::Path}).display_name(), "/a/\xEF\xBF\xBD");
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "i18n/languages.h"
+
 namespace orilo::client {
 namespace {
 
@@ -37,6 +39,11 @@ TEST(UsagePercentText, CapsAtOneHundred) {
     auto half = usage_percent_text(40);
     EXPECT_EQ(half.used, "40 % used");
     EXPECT_EQ(half.left, "60 % left");
+    i18n::set_current_language("es");
+    auto spanish = usage_percent_text(40);
+    i18n::set_current_language("en");
+    EXPECT_EQ(spanish.used, "40 % usado");
+    EXPECT_EQ(spanish.left, "60 % disponible");
     auto over = usage_percent_text(250);
     EXPECT_EQ(over.used, "100 % used");
     EXPECT_EQ(over.left, "0 % left");

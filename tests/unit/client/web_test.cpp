@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "client/install_texts.h"
+#include "client/site.h"
 #include "temp_dir.h"
 
 namespace orilo::client {

@@ -1,0 +1,189 @@
+#include "store/text.h"
+
+#include <cstdint>
+
+namespace orilo::text {
+namespace {
+
+struct Decoded {
+    char32_t scalar;
+    std::size_t length;  // 0: the bytes at this position are not valid UTF-8
+};
+
+// Decodes one scalar value at the start of s (s not empty).
+Decoded decode(std::string_view s) {
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    if (b0 < 0x80)
+        return {b0, 1};
+    std::size_t length = 0;
+    char32_t scalar = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        scalar = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        scalar = b0 & 0x0F;
+        if (b0 == 0xE0)
+            lo = 0xA0;
+        if (b0 == 0xED)
+            hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        scalar = b0 & 0x07;
+        if (b0 == 0xF0)
+            lo = 0x90;
+        if (b0 == 0xF4)
+            hi = 0x8F;
+    } else {
+        return {0, 0};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= s.size())
+            return {0, 0};
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF))
+            return {0, 0};
+        scalar = (scalar << 6) | (b & 0x3F);
+    }
+    return {scalar, length};
+}
+
+// Length of the maximal prefix of an invalid sequence (at least 1), as the Unicode
+// recommendation for U+FFFD substitution counts it.
+std::size_t invalid_length(std::string_view s) {
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    std::size_t length = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        if (b0 == 0xE0)
+            lo = 0xA0;
+        if (b0 == 0xED)
+            hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        if (b0 == 0xF0)
+            lo = 0x90;
+        if (b0 == 0xF4)
+            hi = 0x8F;
+    } else {
+        return 1;
+    }
+    std::size_t i = 1;
+    for (; i < length && i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF))
+            break;
+    }
+    return i;
+}
+
+bool is_continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+std::string_view trim_end(std::string_view s) {
+    while (!s.empty()) {
+        // Find the start of the last scalar value.
+        std::size_t start = s.size() - 1;
+        while (start > 0 && s.size() - start < 4 && is_continuation(s[start]))
+            --start;
+        const Decoded d = decode(s.substr(start));
+        if (d.length != s.size() - start || !is_white_space(d.scalar))
+            break;
+        s.remove_suffix(d.length);
+    }
+    return s;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty()) {
+        const Decoded d = decode(s);
+        if (d.length == 0 || !is_white_space(d.scalar))
+            break;
+        s.remove_prefix(d.length);
+    }
+    return trim_end(s);
+}
+
+bool is_blank(std::string_view s) {
+    return trim(s).empty();
+}
+
+std::size_t scalar_count(std::string_view s) {
+    std::size_t count = 0;
+    while (!s.empty()) {
+        const Decoded d = decode(s);
+        s.remove_prefix(d.length == 0 ? 1 : d.length);
+        ++count;
+    }
+    return count;
+}
+
+std::string_view first_scalars(std::string_view s, std::size_t n) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < n && pos < s.size(); ++i) {
+        const Decoded d = decode(s.substr(pos));
+        pos += d.length == 0 ? 1 : d.length;
+    }
+    return s.substr(0, pos);
+}
+
+std::vector<std::string_view> split_white_space(std::string_view s) {
+    std::vector<std::string_view> pieces;
+    std::size_t pos = 0, start = std::string_view::npos;
+    while (pos < s.size()) {
+        const Decoded d = decode(s.substr(pos));
+        const std::size_t length = d.length == 0 ? 1 : d.length;
+        const bool blank = d.length != 0 && is_white_space(d.scalar);
+        if (blank && start != std::string_view::npos) {
+            pieces.push_back(s.substr(start, pos - start));
+            start = std::string_view::npos;
+        } else if (!blank && start == std::string_view::npos) {
+            start = pos;
+        }
+        pos += length;
+    }
+    if (start != std::string_view::npos)
+        pieces.push_back(s.substr(start));
+    return pieces;
+}
+
+bool is_valid_utf8(std::string_view s) {
+    while (!s.empty()) {
+        const Decoded d = decode(s);
+        if (d.length == 0)
+            return false;
+        s.remove_prefix(d.length);
+    }
+    return true;
+}
+
+std::string to_text_lossy(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const Decoded d = decode(bytes);
+        if (d.length != 0) {
+            out.append(bytes.substr(0, d.length));
+            bytes.remove_prefix(d.length);
+        } else {
+            out.append("\xEF\xBF\xBD");
+            bytes.remove_prefix(invalid_length(bytes));
+        }
+    }
+    return out;
+}
+
+}  // namespace orilo::text

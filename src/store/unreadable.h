@@ -1,0 +1,58 @@
+#pragma once
+
+// Our own files that exist but cannot be read are kept, never overwritten: the reader moves
+// such a file aside as "<name>.unreadable-<unix ms>" in its folder. When even that fails the
+// path is held back, and every later save to it fails instead of replacing the file.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/result.h"
+#include "store/atomic_write.h"
+
+namespace orilo {
+
+// What reading one of our files found.
+struct FileBytes {
+    enum class State { Missing, Read, Unreadable };
+    State state = State::Missing;
+    std::string bytes;   // when Read
+    std::string reason;  // when Unreadable
+};
+
+// Reads the whole file. A missing file (or a missing folder on the way) is Missing; a
+// folder, a failed read and the like are Unreadable.
+FileBytes read_file_bytes(const std::filesystem::path& path);
+
+// Moves the file aside and says so on standard error; when the move fails, holds the path
+// back and says that instead.
+void set_aside_unreadable(const std::filesystem::path& path, std::string_view reason);
+
+// Whether saves to this path are refused for the rest of the run.
+bool is_held_back(const std::filesystem::path& path);
+
+// The failure of a save to a held-back path.
+IoError held_back_error(const std::filesystem::path& path);
+
+// Reads and decodes one of our files: nothing when it is missing or unreadable (then set
+// aside), the record otherwise.
+template <typename T, typename Decode>
+std::optional<T> read_own_file(const std::filesystem::path& path, Decode decode) {
+    FileBytes file = read_file_bytes(path);
+    if (file.state == FileBytes::State::Missing)
+        return std::nullopt;
+    if (file.state == FileBytes::State::Unreadable) {
+        set_aside_unreadable(path, file.reason);
+        return std::nullopt;
+    }
+    auto decoded = decode(file.bytes);
+    if (!decoded) {
+        set_aside_unreadable(path, decoded.error().message);
+        return std::nullopt;
+    }
+    return std::move(decoded).value();
+}
+
+}  // namespace orilo

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "store/state_file.h"
+#include "store/transcript_file.h"
+#include "store/unreadable.h"
+#include "temp_dir.h"
+
+namespace orilo {
+namespace {
+
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+// Names in the folder other than the given one.
+std::vector<std::string> others(const std::filesystem::path& dir, const std::string& name) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().filename() != name)
+            names.push_back(e.path().filename().native());
+    }
+    return names;
+}
+
+TEST(StateFile, WrittenStateReadsBack) {
+    TempDir dir;
+    AppData d;
+    d.projects.push_back({"general", "General", 1, true});
+    ASSERT_TRUE(write_state(dir / "state.json", d).ok());
+    EXPECT_EQ(read_state(dir / "state.json"), d);
+}
+
+TEST(StateFile, MissingFileIsAbsentQuietly) {
+    TempDir dir;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(read_state(dir / "state.json"));
+    EXPECT_FALSE(read_state(dir.path() / "no" / "state.json"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// An unreadable file is moved aside, so the next save cannot destroy it.
+TEST(StateFile, UnreadableFileIsMovedAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"does not parse", [](const auto& p) { write_file(p, "{\"version\":1"); }},
+        {"breaks a rule", [](const auto& p) { write_file(p, R"({"version":1,"settings":null})"); }},
+        {"trailing bytes", [](const auto& p) { write_file(p, R"({"version":1} x)"); }},
+        {"is a folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto path = dir / "state.json";
+        c.make(path);
+        const bool folder = std::filesystem::is_directory(path);
+        const std::string before = folder ? "" : read_file(path);
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(read_state(path));
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_FALSE(std::filesystem::exists(path));
+        const auto aside = others(dir.path(), "state.json");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(std::regex_match(aside[0], std::regex(R"(state\.json\.unreadable-\d{13})")))
+            << aside[0];
+        if (!folder) {
+            EXPECT_EQ(read_file(dir / aside[0]), before);
+        }
+        EXPECT_TRUE(err.starts_with("orilo-desktop: ")) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+        EXPECT_NE(err.find(aside[0]), std::string::npos) << err;
+
+        // The next save writes a new file and leaves the set-aside copy alone.
+        ASSERT_TRUE(write_state(path, AppData{}).ok());
+        EXPECT_EQ(others(dir.path(), "state.json"), aside);
+    }
+}
+
+TEST(TranscriptFile, UnreadableTranscriptIsMovedAside) {
+    TempDir dir;
+    const auto path = dir.path() / "transcripts" / "c1.json";
+    std::filesystem::create_directories(path.parent_path());
+    write_file(path, R"({"items":[{"kind":"user"}]})");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(read_transcript(path));
+    EXPECT_TRUE(testing::internal::GetCapturedStderr().starts_with("orilo-desktop: "));
+    const auto aside = others(path.parent_path(), "c1.json");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(aside[0].starts_with("c1.json.unreadable-"));
+}
+
+// When the file cannot even be moved, it must never be overwritten.
+TEST(StateFile, UnmovableUnreadableFileIsNeverOverwritten) {
+    TempDir dir;
+    // The move fails when the new name would be longer than a file name may be.
+    const std::string long_name(250, 'n');
+    const auto long_path = dir / long_name;
+    write_file(long_path, "garbage");
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(read_state(long_path));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(err.starts_with("orilo-desktop: ")) << err;
+    EXPECT_NE(err.find("will not be overwritten"), std::string::npos) << err;
+    EXPECT_TRUE(is_held_back(long_path));
+
+    auto saved = write_state(long_path, AppData{});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().message.find("not overwritten"), std::string::npos);
+    EXPECT_EQ(read_file(long_path), "garbage");
+    auto saved_transcript = write_transcript(long_path, Transcript{});
+    EXPECT_FALSE(saved_transcript.ok());
+    EXPECT_EQ(read_file(long_path), "garbage");
+}
+
+TEST(TranscriptFile, PathOnlyForFileSafeIds) {
+    const std::filesystem::path dir = "/data";
+    EXPECT_EQ(transcript_file(dir, "18c4f2a9b3e0123456789ab"),
+              std::filesystem::path("/data/transcripts/18c4f2a9b3e0123456789ab.json"));
+    EXPECT_EQ(transcript_file(dir, "A-z_09"),
+              std::filesystem::path("/data/transcripts/A-z_09.json"));
+    for (const std::string& bad :
+         std::vector<std::string>{"", "../../x", "a/b", ".", "..", ".hidden", "a.b", "a b",
+                                  std::string("a\0b", 3), "é", "a\\b", "~"}) {
+        EXPECT_EQ(transcript_file(dir, bad), std::nullopt) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace orilo

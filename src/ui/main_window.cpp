@@ -1,0 +1,107 @@
+#include "ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSurfaceFormat>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/fonts.h"
+#include "ui/list_model.h"
+#include "ui/qml_types.h"
+
+namespace orilo::ui {
+
+MainWindow::MainWindow(QObject* parent) : QObject(parent) {
+    for (QAbstractItemModel** model :
+         {&items_, &cards_, &conversations_, &usage_rows_, &lanes_, &column_heights_,
+          &project_filter_, &recent_folders_, &running_commands_, &languages_})
+        *model = new ListModel({}, {}, this);
+}
+
+MainWindow::~MainWindow() {
+    if (window_)
+        window_->removeEventFilter(this);
+    // The engine reads this object until it is gone.
+    engine_.reset();
+}
+
+Result<std::unique_ptr<MainWindow>, QString> MainWindow::create() {
+    if (!qGuiApp)
+        return fail(QStringLiteral("no GUI application"));
+    if (auto fonts = register_fonts(); !fonts)
+        return fail(fonts.error());
+
+    // Shapes (icons, the logo) are smooth on OpenGL only with multisampling.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSamples(4);
+    QSurfaceFormat::setDefaultFormat(format);
+
+    auto window = std::make_unique<MainWindow>();
+    window->engine_ = std::make_unique<QQmlApplicationEngine>();
+    QQmlApplicationEngine& engine = *window->engine_;
+    engine.setNetworkAccessManagerFactory(&window->network_factory_);
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    window->attach_to(engine);
+
+    QStringList problems;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            problems.append(warning.toString());
+    });
+    engine.load(QUrl(QStringLiteral("qrc:/Orilo/Main.qml")));
+    QObject::disconnect(&engine, &QQmlEngine::warnings, nullptr, nullptr);
+
+    const QList<QObject*> roots = engine.rootObjects();
+    window->window_ = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (!window->window_) {
+        problems.prepend(QStringLiteral("the main window could not be created"));
+        return fail(problems.join(QLatin1Char('\n')));
+    }
+    window->window_->setIcon(QIcon(QStringLiteral(":/icons/orilo-desktop.png")));
+    window->window_->installEventFilter(window.get());
+    return window;
+}
+
+Status<QString> MainWindow::run() {
+    if (!qGuiApp)
+        return fail(QStringLiteral("no GUI application"));
+    QQuickWindow* shown = window();
+    shown->show();
+    const int status = QGuiApplication::exec();
+    shown->hide();
+    if (status != 0)
+        return fail(QStringLiteral("the event loop ended with status %1").arg(status));
+    return Unit{};
+}
+
+QQuickWindow* MainWindow::window() const {
+    if (!window_) {
+        std::fprintf(stderr, "orilo-desktop: the main window was used before it was created\n");
+        std::abort();
+    }
+    return window_;
+}
+
+void MainWindow::set_close_handler(std::function<CloseAnswer()> handler) {
+    close_handler_ = std::move(handler);
+}
+
+void MainWindow::attach_to(QQmlEngine& engine) {
+    register_qml_types();
+    engine.setProperty(attached_main_window, QVariant::fromValue(this));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Close && close_handler_ &&
+        close_handler_() == CloseAnswer::keep_shown) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace orilo::ui

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/main_window.h"
+#include "ui/offline_network_manager.h"
+
+namespace orilo::ui {
+namespace {
+
+std::unique_ptr<MainWindow> create_window() {
+    auto created = MainWindow::create();
+    EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error().toStdString());
+    return created.ok() ? std::move(created).value() : nullptr;
+}
+
+bool shows_text(QObject* root, const QString& text) {
+    for (QObject* child : root->findChildren<QObject*>())
+        if (child->property("text").toString() == text)
+            return true;
+    return false;
+}
+
+TEST(WindowCreation, OpensAtItsPreferredSizeWithItsFonts) {
+    auto window = create_window();
+    ASSERT_TRUE(window);
+    QQuickWindow* quick = window->window();
+    EXPECT_EQ(quick->size(), QSize(1280, 820));
+    EXPECT_EQ(quick->minimumSize(), QSize(900, 600));
+    EXPECT_EQ(quick->title(), "Orilo");
+    EXPECT_FALSE(quick->icon().isNull());
+
+    const QStringList families = QFontDatabase::families();
+    EXPECT_TRUE(families.contains("Geist"));
+    EXPECT_TRUE(families.contains("Geist Mono"));
+    EXPECT_EQ(QGuiApplication::font().family(), "Geist");
+    EXPECT_EQ(QGuiApplication::font().pixelSize(), 14);
+    for (const char* style : {"Regular", "Medium", "SemiBold"})
+        EXPECT_TRUE(QFontDatabase::styles("Geist Mono").contains(style)) << style;
+
+    QQmlEngine* engine = qmlEngine(quick);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_NE(qobject_cast<OfflineNetworkManager*>(engine->networkAccessManager()), nullptr);
+
+    // The window's QML reads this very interface.
+    window->write_version(QStringLiteral("0.1.3"));
+    EXPECT_TRUE(shows_text(quick, "0.1.3"));
+}
+
+TEST(WindowCreation, ClosingTheWindowHidesItAndEndsTheLoop) {
+    auto window = create_window();
+    ASSERT_TRUE(window);
+    QQuickWindow* quick = window->window();
+    bool was_shown = false;
+    QTimer::singleShot(200, quick, [&] {
+        was_shown = quick->isVisible();
+        EXPECT_EQ(quick->size(), QSize(1280, 820));
+        quick->close();
+    });
+    EXPECT_TRUE(window->run().ok());
+    EXPECT_TRUE(was_shown);
+    EXPECT_FALSE(quick->isVisible());
+}
+
+TEST(WindowCreation, TheCloseHandlerMayKeepTheWindowShown) {
+    auto window = create_window();
+    ASSERT_TRUE(window);
+    QQuickWindow* quick = window->window();
+    int asked = 0;
+    window->set_close_handler([&] {
+        ++asked;
+        return asked == 1 ? MainWindow::CloseAnswer::keep_shown : MainWindow::CloseAnswer::hide;
+    });
+    bool shown_after_first = false;
+    QTimer::singleShot(150, quick, [&] { quick->close(); });
+    QTimer::singleShot(300, quick, [&] {
+        shown_after_first = quick->isVisible();
+        quick->close();
+    });
+    EXPECT_TRUE(window->run().ok());
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(shown_after_first);
+    EXPECT_FALSE(quick->isVisible());
+}
+
+TEST(WindowCreation, AnIdleWindowDrawsNoFrames) {
+    auto window = create_window();
+    ASSERT_TRUE(window);
+    window->theme()->write_reduced_motion(true);
+    QQuickWindow* quick = window->window();
+    QSignalSpy frames(quick, &QQuickWindow::frameSwapped);
+    quick->show();
+    ASSERT_TRUE(frames.wait(3000));
+    QTest::qWait(300);  // let the first frames settle
+    frames.clear();
+    QTest::qWait(500);
+    EXPECT_EQ(frames.count(), 0);
+    quick->hide();
+}
+
+}  // namespace
+}  // namespace orilo::ui

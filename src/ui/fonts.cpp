@@ -4,12 +4,19 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void init_assets() {
+    Q_INIT_RESOURCE(assets);
+}
+
 namespace orilo::ui {
 
 Status<QString> register_fonts() {
     static bool registered = false;
     if (registered)
         return Unit{};
+    // The resources live in a static library: make sure they are linked in and registered.
+    init_assets();
     static const char* const files[] = {
         ":/fonts/Geist-Regular.ttf",    ":/fonts/Geist-Medium.ttf",
         ":/fonts/Geist-SemiBold.ttf",   ":/fonts/GeistMono-Regular.ttf",

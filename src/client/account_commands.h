@@ -1,0 +1,53 @@
+#pragma once
+
+// The client's account subcommands: status, sign-in and sign-out.
+
+#include <asio.hpp>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/account_status.h"
+#include "client/orilo_binary.h"
+#include "runtime/oneshot.h"
+#include "runtime/process.h"
+#include "runtime/result.h"
+
+namespace orilo::client {
+
+// The client with its prefix arguments and the two arguments, ORILO_LANG of the
+// interface language, standard input empty, standard output and error piped.
+Command account_command(const OriloBinary& binary, std::string_view subcommand,
+                        std::string_view option);
+
+namespace account {
+
+// "estado --json", at most 45 s.
+asio::awaitable<Result<AccountStatus, AccountError>> query_status(OriloBinary binary);
+
+}  // namespace account
+
+struct SignInEvent {
+    enum class Kind { AuthorizeUrl, SignedIn, Failed };
+    Kind kind;
+    std::string text;  // the address, the e-mail address, or a ready text
+    friend bool operator==(const SignInEvent&, const SignInEvent&) = default;
+};
+
+// Called on a worker thread; the caller's sink posts to the main thread.
+using SignInSink = std::function<void(SignInEvent)>;
+// A value sent, or the sender dropped, cancels the sign-in.
+using SignInCancel = OneShotReceiver<Unit>;
+
+// "login --json": reports the address and then the outcome while the client runs.
+asio::awaitable<void> sign_in_task(OriloBinary binary, SignInCancel cancel, SignInSink post);
+
+// Success with the first "message" of the output, or the failure.
+using SignOutResult = Result<std::optional<std::string>, AccountError>;
+using SignOutSink = std::function<void(SignOutResult)>;
+
+// "salir --json", at most 45 s.
+asio::awaitable<void> sign_out_task(OriloBinary binary, SignOutSink post);
+
+}  // namespace orilo::client

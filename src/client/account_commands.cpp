@@ -3,7 +3,7 @@
 #include <asio/experimental/awaitable_operators.hpp>
 #include <chrono>
 
-#include "client/text.h"
+#include "store/text.h"
 #include "i18n/tr.h"
 
 using nlohmann::json;
@@ -65,7 +65,7 @@ asio::awaitable<std::optional<std::string>> read_line(asio::posix::stream_descri
 enum class LineOutcome { Go, Stop };
 
 LineOutcome handle_sign_in_line(std::string_view line, bool& ended, const SignInSink& post) {
-    if (trim_white_space(line).empty()) return LineOutcome::Go;
+    if (text::trim(line).empty()) return LineOutcome::Go;
     auto value = line.starts_with("\xEF\xBB\xBF") ? json(json::value_t::discarded)
                                                   : json::parse(line, nullptr, false);
     if (value.is_discarded()) return LineOutcome::Stop;
@@ -138,7 +138,7 @@ asio::awaitable<void> sign_in_task(OriloBinary binary, SignInCancel cancel, Sign
             co_return;
         }
         auto line = std::get<0>(std::move(next));
-        if (!line || !is_valid_utf8(*line)) break;
+        if (!line || !text::is_valid_utf8(*line)) break;
         if (handle_sign_in_line(*line, ended, post) == LineOutcome::Stop) {
             child.kill();
             co_await child.wait();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/text.h"
+#include "store/text.h"
 #include "i18n/tr.h"
 
 using nlohmann::json;
@@ -11,7 +12,7 @@ namespace orilo::client {
 namespace {
 
 bool is_blank(std::string_view line) {
-    return trim_white_space(line).empty();
+    return text::trim(line).empty();
 }
 
 // One line as an event object: a JSON object with a member "event".
@@ -27,9 +28,9 @@ std::optional<json> parse_event_line(std::string_view line) {
 }
 
 AccountError failure_from(std::string_view out, std::string_view err) {
-    auto err_text = decode_utf8_lossy(err);
+    auto err_text = text::to_text_lossy(err);
     for (auto line : split_lines(err_text)) {
-        auto trimmed = trim_white_space(line);
+        auto trimmed = text::trim(line);
         if (trimmed.empty())
             continue;
         if (trimmed.find("--json") != std::string_view::npos || !out.empty()) {
@@ -88,7 +89,7 @@ std::string AccountError::text() const {
 
 Result<std::vector<json>, AccountError> read_event_lines(std::string_view out,
                                                          std::string_view err) {
-    auto out_text = decode_utf8_lossy(out);
+    auto out_text = text::to_text_lossy(out);
     std::vector<json> events;
     for (auto line : split_lines(out_text)) {
         if (is_blank(line))

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "client/text.h"
+#include "store/text.h"
 
 namespace orilo::client {
 namespace {
@@ -26,10 +26,12 @@ std::uint64_t number_or_zero(std::string_view piece) {
 }  // namespace
 
 std::optional<std::string> parse_client_version(std::string_view output) {
-    auto text = trim_start_white_space(output);
+    // Only the leading white space is skipped.
+    auto trimmed = text::trim(output);
+    auto text = trimmed.empty() ? trimmed : output.substr(static_cast<std::size_t>(trimmed.data() - output.data()));
     if (!text.starts_with(client_prefix))
         return std::nullopt;
-    auto words = split_words(text.substr(client_prefix.size()));
+    auto words = text::split_white_space(text.substr(client_prefix.size()));
     if (words.empty())
         return std::nullopt;
     auto word = words.front();

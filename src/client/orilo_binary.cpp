@@ -1,11 +1,11 @@
 #include "client/orilo_binary.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "client/paths.h"
-#include "client/text.h"
+#include "store/text.h"
 #include "i18n/tr.h"
+#include "store/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -59,13 +59,6 @@ bool operator==(const OriloBinary& a, const OriloBinary& b) {
            a.source == b.source;
 }
 
-std::optional<std::string> process_getenv(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value)
-        return std::nullopt;
-    return std::string(value);
-}
-
 std::optional<fs::path> own_program_path() {
     std::error_code error;
     auto path = fs::read_symlink("/proc/self/exe", error);
@@ -75,7 +68,7 @@ std::optional<fs::path> own_program_path() {
 }
 
 LocateContext LocateContext::from_process() {
-    return {own_program_path(), process_getenv};
+    return {own_program_path(), &process_environment()};
 }
 
 std::optional<fs::path> client_resource_dir(const fs::path& program) {
@@ -91,11 +84,7 @@ std::optional<fs::path> client_resource_dir(const fs::path& program) {
 std::optional<fs::path> shipped_orilo_binary(const std::optional<fs::path>& own_program) {
     if (!own_program)
         return std::nullopt;
-    std::error_code error;
-    auto program = fs::canonical(*own_program, error);
-    if (error)
-        program = *own_program;
-    auto folder = client_resource_dir(program);
+    auto folder = client_resource_dir(canonical_path_string(*own_program));
     if (!folder)
         return std::nullopt;
     auto shipped = *folder / "orilo";
@@ -126,11 +115,11 @@ std::optional<fs::path> find_on_path(std::string_view name,
     return std::nullopt;
 }
 
-std::vector<fs::path> install_candidates(const fs::path& home, const Getenv& getenv) {
+std::vector<fs::path> install_candidates(const fs::path& home, const Environment& env) {
     std::vector<fs::path> candidates;
-    if (auto dir = non_empty(getenv("ORILO_BIN_DIR")))
+    if (auto dir = non_empty(env.variable("ORILO_BIN_DIR")))
         candidates.push_back(fs::path(*dir) / "orilo");
-    if (auto dir = non_empty(getenv("ORILO_INSTALL_DIR"))) {
+    if (auto dir = non_empty(env.variable("ORILO_INSTALL_DIR"))) {
         candidates.push_back(fs::path(*dir) / "orilo");
     }
     candidates.push_back(home / ".local" / "bin" / "orilo");
@@ -140,19 +129,15 @@ std::vector<fs::path> install_candidates(const fs::path& home, const Getenv& get
     return candidates;
 }
 
-std::vector<fs::path> install_candidates(const fs::path& home) {
-    return install_candidates(home, process_getenv);
-}
-
 Result<OriloBinary, std::string> locate_orilo_binary(const std::optional<std::string>& setting,
                                                      const fs::path& home,
                                                      const LocateContext& context) {
     auto shipped = shipped_orilo_binary(context.own_program);
-    auto path_value = context.getenv("PATH");
-    auto candidates = install_candidates(home, context.getenv);
+    auto path_value = context.env->variable("PATH");
+    auto candidates = install_candidates(home, *context.env);
 
     if (setting) {
-        auto value = trim_white_space(*setting);
+        auto value = text::trim(*setting);
         if (!value.empty()) {
             if (is_command_name(value)) {
                 if (auto found = find_on_path(value, path_value)) {

@@ -3,13 +3,13 @@
 // Where the terminal client is: the Settings value, the shipped copy, PATH, the install folders.
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/result.h"
+#include "store/data_dir.h"
 
 namespace orilo::client {
 
@@ -29,18 +29,15 @@ struct OriloBinary {
     friend bool operator==(const OriloBinary& a, const OriloBinary& b);
 };
 
-using Getenv = std::function<std::optional<std::string>(const char* name)>;
-
 // What the search reads from the process; tests put their own in.
 struct LocateContext {
     // The running program's path as the kernel reports it.
     std::optional<std::filesystem::path> own_program;
-    Getenv getenv;
+    const Environment* env = &process_environment();
 
     static LocateContext from_process();
 };
 
-std::optional<std::string> process_getenv(const char* name);
 std::optional<std::filesystem::path> own_program_path();
 
 // The folder that holds the shipped client, beside the program (or in its bundle's Resources).
@@ -54,9 +51,8 @@ std::optional<std::filesystem::path> shipped_orilo_binary(
 std::optional<std::filesystem::path> find_on_path(std::string_view name,
                                                   const std::optional<std::string>& path_value);
 
-std::vector<std::filesystem::path> install_candidates(const std::filesystem::path& home);
-std::vector<std::filesystem::path> install_candidates(const std::filesystem::path& home,
-                                                      const Getenv& getenv);
+std::vector<std::filesystem::path> install_candidates(
+    const std::filesystem::path& home, const Environment& env = process_environment());
 
 // The client to run, or a text for the user.
 Result<OriloBinary, std::string> locate_orilo_binary(const std::optional<std::string>& setting,

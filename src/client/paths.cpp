@@ -1,6 +1,6 @@
 #include "client/paths.h"
 
-#include "client/text.h"
+#include "store/text.h"
 
 namespace orilo::client {
 
@@ -30,7 +30,7 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 std::string path_text(const std::filesystem::path& path) {
-    return decode_utf8_lossy(path.native());
+    return text::to_text_lossy(path.native());
 }
 
 }  // namespace orilo::client

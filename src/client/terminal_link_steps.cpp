@@ -142,15 +142,11 @@ std::string escaped_for_double_quotes(std::string_view text) {
 
 }  // namespace
 
-TerminalLinkDirs terminal_link_dir(const fs::path& home, const Getenv& getenv) {
-    auto install = getenv("ORILO_INSTALL_DIR");
-    auto bin = getenv("ORILO_BIN_DIR");
+TerminalLinkDirs terminal_link_dir(const fs::path& home, const Environment& env) {
+    auto install = env.variable("ORILO_INSTALL_DIR");
+    auto bin = env.variable("ORILO_BIN_DIR");
     return {install && !install->empty() ? fs::path(*install) : home / ".local" / "share" / "orilo",
             bin && !bin->empty() ? fs::path(*bin) : home / ".local" / "bin"};
-}
-
-TerminalLinkDirs terminal_link_dir(const fs::path& home) {
-    return terminal_link_dir(home, process_getenv);
 }
 
 TerminalLinkOutcome install_outcome(std::string_view shipped_version,

@@ -18,8 +18,8 @@ struct TerminalLinkDirs {
     friend bool operator==(const TerminalLinkDirs&, const TerminalLinkDirs&) = default;
 };
 
-TerminalLinkDirs terminal_link_dir(const std::filesystem::path& home);
-TerminalLinkDirs terminal_link_dir(const std::filesystem::path& home, const Getenv& getenv);
+TerminalLinkDirs terminal_link_dir(const std::filesystem::path& home,
+                                   const Environment& env = process_environment());
 
 struct TerminalLinkOutcome {
     enum class Kind { NewlyInstalled, Updated, UpToDate, NewerKept, UnknownKept, LinkFailed };

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "client/client_version.h"
-#include "client/text.h"
+#include "store/text.h"
 #include "runtime/process.h"
 
 namespace orilo::client {
@@ -29,7 +29,7 @@ asio::awaitable<std::optional<std::string>> probe_orilo_version(OriloBinary bina
 
     for (int retries = 0;; ) {
         auto captured = co_await capture_output(command, probe_limit);
-        if (captured.ok()) co_return parse_client_version(decode_utf8_lossy(captured->out));
+        if (captured.ok()) co_return parse_client_version(text::to_text_lossy(captured->out));
         const auto& failure = captured.error();
         if (failure.kind != CaptureError::SpawnFailed || !is_text_file_busy(failure.error) ||
             retries >= max_busy_retries) {

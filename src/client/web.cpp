@@ -13,6 +13,7 @@
 #include "client/orilo_binary.h"
 #include "client/site.h"
 #include "client/text.h"
+#include "store/text.h"
 
 extern char** environ;
 
@@ -29,7 +30,7 @@ bool is_executable_file(const std::string& path) {
 std::optional<std::string> resolve_program(const std::string& name) {
     if (name.find('/') != std::string::npos)
         return name;
-    std::string path_value = process_getenv("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+    std::string path_value = process_environment().variable("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
     std::string_view rest = path_value;
     while (true) {
         auto colon = rest.find(':');
@@ -105,7 +106,7 @@ bool spawn_detached(const std::string& program, const std::vector<std::string>& 
 }  // namespace
 
 std::string service_base(std::string_view orilo_url) {
-    auto base = trim_white_space(orilo_url);
+    auto base = text::trim(orilo_url);
     while (base.ends_with('/'))
         base.remove_suffix(1);
     if (base.empty())
@@ -118,7 +119,7 @@ std::string usage_page_url(std::string_view orilo_url, std::string_view language
 }
 
 bool is_web_url(std::string_view text) {
-    auto lower = ascii_lower(trim_white_space(text));
+    auto lower = ascii_lower(text::trim(text));
     return lower.starts_with("https://") || lower.starts_with("http://") ||
            lower.starts_with("mailto:");
 }
@@ -127,11 +128,11 @@ bool open_url(std::string_view address) {
     // Every caller goes through this check: the address comes from the client or an answer.
     if (!is_web_url(address))
         return false;
-    auto browser = process_getenv("BROWSER").value_or("");
-    if (!is_valid_utf8(browser))
+    auto browser = process_environment().variable("BROWSER").value_or("");
+    if (!text::is_valid_utf8(browser))
         browser.clear();
     std::vector<std::string> words;
-    for (auto word : split_words(browser))
+    for (auto word : text::split_white_space(browser))
         words.emplace_back(word);
     if (words.empty())
         words.emplace_back("xdg-open");

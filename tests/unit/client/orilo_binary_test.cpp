@@ -23,15 +23,7 @@ class Locate : public ::testing::Test {
     fs::path shipped() const { return root / "app" / "orilo" / "orilo"; }
     fs::path home() const { return root / "home"; }
 
-    LocateContext context() const {
-        auto vars = env;
-        return {program(), [vars](const char* name) -> std::optional<std::string> {
-                    auto it = vars.find(name);
-                    if (it == vars.end())
-                        return std::nullopt;
-                    return it->second;
-                }};
-    }
+    LocateContext context() const { return {program(), &env}; }
 
     Result<OriloBinary, std::string> locate(std::optional<std::string> setting) const {
         return locate_orilo_binary(setting, home(), context());
@@ -39,12 +31,12 @@ class Locate : public ::testing::Test {
 
     void SetUp() override {
         write_file(program(), "#!/bin/sh\n", true);
-        env["PATH"] = (root / "bin1").string() + "::" + (root / "bin2").string();
+        env.variables["PATH"] = (root / "bin1").string() + "::" + (root / "bin2").string();
     }
 
     TempDir dir;
     fs::path root = dir.path();
-    std::map<std::string, std::string> env;
+    TableEnvironment env;
 };
 
 TEST_F(Locate, SettingCommandNameIsSearchedOnPath) {
@@ -110,19 +102,19 @@ TEST_F(Locate, ShippedThenPathThenInstallCandidates) {
     fs::remove(root / "bin2" / "orilo");
     write_file(home() / ".local" / "share" / "orilo" / "orilo", "x");
     write_file(root / "install" / "orilo", "x");
-    env["ORILO_INSTALL_DIR"] = (root / "install").string();
-    env["ORILO_BIN_DIR"] = "";
+    env.variables["ORILO_INSTALL_DIR"] = (root / "install").string();
+    env.variables["ORILO_BIN_DIR"] = "";
     auto installed = locate(std::nullopt);
     ASSERT_TRUE(installed.ok());
     EXPECT_EQ(installed->source, BinarySource::Installed);
     EXPECT_EQ(installed->program, root / "install" / "orilo");
 
-    env.erase("ORILO_INSTALL_DIR");
+    env.variables.erase("ORILO_INSTALL_DIR");
     EXPECT_EQ(locate(std::nullopt)->program, home() / ".local" / "share" / "orilo" / "orilo");
 }
 
 TEST_F(Locate, NothingFoundNamesTheInstallCommand) {
-    env.erase("PATH");
+    env.variables.erase("PATH");
     auto result = locate(std::nullopt);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "orilo code is not installed. Install it with `" +
@@ -156,23 +148,17 @@ TEST(FindOnPath, EntriesInOrderEmptyOnesMeaningTheCurrentFolder) {
 }
 
 TEST(InstallCandidates, Order) {
-    std::map<std::string, std::string> vars = {{"ORILO_BIN_DIR", "/x"}, {"ORILO_INSTALL_DIR", " "}};
-    auto getenv = [&](const char* name) -> std::optional<std::string> {
-        auto it = vars.find(name);
-        if (it == vars.end())
-            return std::nullopt;
-        return it->second;
-    };
+    TableEnvironment env;
+    env.variables = {{"ORILO_BIN_DIR", "/x"}, {"ORILO_INSTALL_DIR", " "}};
     std::vector<fs::path> expected = {"/x/orilo",
                                       " /orilo",
                                       "/h/.local/bin/orilo",
                                       "/h/.local/share/orilo/orilo",
                                       "/opt/homebrew/bin/orilo",
                                       "/usr/local/bin/orilo"};
-    EXPECT_EQ(install_candidates("/h", getenv), expected);
-    vars["ORILO_BIN_DIR"] = "";
-    vars.erase("ORILO_INSTALL_DIR");
-    EXPECT_EQ(install_candidates("/h", getenv).front(), fs::path("/h/.local/bin/orilo"));
+    EXPECT_EQ(install_candidates("/h", env), expected);
+    env.variables = {{"ORILO_BIN_DIR", ""}};
+    EXPECT_EQ(install_candidates("/h", env).front(), fs::path("/h/.local/bin/orilo"));
 }
 
 TEST(ClientResourceDir, OrdinaryAndBundleLayouts) {

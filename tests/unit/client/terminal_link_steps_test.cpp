@@ -49,17 +49,11 @@ TEST(InstallOutcome, Table) {
 }
 
 TEST(TerminalLinkDir, EnvironmentOrHome) {
-    std::map<std::string, std::string> vars;
-    auto getenv = [&](const char* name) -> std::optional<std::string> {
-        auto it = vars.find(name);
-        if (it == vars.end())
-            return std::nullopt;
-        return it->second;
-    };
-    EXPECT_EQ(terminal_link_dir("/h", getenv),
+    TableEnvironment env;
+    EXPECT_EQ(terminal_link_dir("/h", env),
               (TerminalLinkDirs{"/h/.local/share/orilo", "/h/.local/bin"}));
-    vars = {{"ORILO_INSTALL_DIR", "rel/inst"}, {"ORILO_BIN_DIR", ""}};
-    EXPECT_EQ(terminal_link_dir("/h", getenv), (TerminalLinkDirs{"rel/inst", "/h/.local/bin"}));
+    env.variables = {{"ORILO_INSTALL_DIR", "rel/inst"}, {"ORILO_BIN_DIR", ""}};
+    EXPECT_EQ(terminal_link_dir("/h", env), (TerminalLinkDirs{"rel/inst", "/h/.local/bin"}));
 }
 
 TEST(PathLine, OnPathOrTheExportLine) {

@@ -3,28 +3,29 @@
 #include <asio/experimental/awaitable_operators.hpp>
 #include <chrono>
 
-#include "store/text.h"
 #include "i18n/tr.h"
+#include "store/text.h"
 
 using nlohmann::json;
 
 namespace orilo::client {
 namespace {
 
-constexpr auto account_limit = std::chrono::seconds(45);
-
 std::string could_not_run(const OriloBinary& binary, const std::error_code& error) {
     return i18n::trf(i18n::tr(i18n::current_language(), "Could not run {}: {}"),
                      binary.display_name(), error.message());
 }
 
-std::string did_not_answer() { return i18n::tr(i18n::current_language(), "orilo code did not answer."); }
+std::string did_not_answer() {
+    return i18n::tr(i18n::current_language(), "orilo code did not answer.");
+}
 
 // Runs an account command to its end, within the time limit.
 asio::awaitable<Result<std::vector<json>, AccountError>> run_for_events(
-    const OriloBinary& binary, std::string_view subcommand) {
-    auto captured = co_await capture_output(account_command(binary, subcommand, "--json"),
-                                            account_limit);
+    const OriloBinary& binary, std::string_view subcommand, std::chrono::milliseconds limit) {
+    // Named first: GCC 12 mishandles temporaries inside a co_await expression.
+    auto command = account_command(binary, subcommand, "--json");
+    auto captured = co_await capture_output(std::move(command), limit);
     if (!captured.ok()) {
         const auto& failure = captured.error();
         if (failure.kind == CaptureError::TimedOut) {
@@ -37,7 +38,8 @@ asio::awaitable<Result<std::vector<json>, AccountError>> run_for_events(
 
 std::string text_member(const json& object, const char* name) {
     auto it = object.find(name);
-    if (it == object.end() || !it->is_string()) return {};
+    if (it == object.end() || !it->is_string())
+        return {};
     return it->get<std::string>();
 }
 
@@ -47,7 +49,8 @@ asio::awaitable<std::optional<std::string>> read_line(asio::posix::stream_descri
     std::error_code error;
     auto length = co_await asio::async_read_until(pipe, asio::dynamic_buffer(buffer), '\n',
                                                   asio::redirect_error(asio::use_awaitable, error));
-    if (error == asio::error::operation_aborted) throw asio::system_error(error);
+    if (error == asio::error::operation_aborted)
+        throw asio::system_error(error);
     std::string line;
     if (!error) {
         line = buffer.substr(0, length - 1);
@@ -58,20 +61,25 @@ asio::awaitable<std::optional<std::string>> read_line(asio::posix::stream_descri
     } else {
         co_return std::nullopt;
     }
-    if (line.ends_with('\r')) line.pop_back();
+    if (line.ends_with('\r'))
+        line.pop_back();
     co_return line;
 }
 
 enum class LineOutcome { Go, Stop };
 
 LineOutcome handle_sign_in_line(std::string_view line, bool& ended, const SignInSink& post) {
-    if (text::trim(line).empty()) return LineOutcome::Go;
+    if (text::trim(line).empty())
+        return LineOutcome::Go;
     auto value = line.starts_with("\xEF\xBB\xBF") ? json(json::value_t::discarded)
                                                   : json::parse(line, nullptr, false);
-    if (value.is_discarded()) return LineOutcome::Stop;
-    if (!value.is_object()) return LineOutcome::Go;
+    if (value.is_discarded())
+        return LineOutcome::Stop;
+    if (!value.is_object())
+        return LineOutcome::Go;
     auto kind = value.find("event");
-    if (kind == value.end() || !kind->is_string()) return LineOutcome::Go;
+    if (kind == value.end() || !kind->is_string())
+        return LineOutcome::Go;
     const auto& name = kind->get_ref<const std::string&>();
     if (name == "authorize_url") {
         post({SignInEvent::Kind::AuthorizeUrl, text_member(value, "url")});
@@ -103,9 +111,11 @@ Command account_command(const OriloBinary& binary, std::string_view subcommand,
 
 namespace account {
 
-asio::awaitable<Result<AccountStatus, AccountError>> query_status(OriloBinary binary) {
-    auto events = co_await run_for_events(binary, "estado");
-    if (!events.ok()) co_return fail(std::move(events).error());
+asio::awaitable<Result<AccountStatus, AccountError>> query_status(OriloBinary binary,
+                                                                  std::chrono::milliseconds limit) {
+    auto events = co_await run_for_events(binary, "estado", limit);
+    if (!events.ok())
+        co_return fail(std::move(events).error());
     co_return account_status_from_events(*events);
 }
 
@@ -138,7 +148,8 @@ asio::awaitable<void> sign_in_task(OriloBinary binary, SignInCancel cancel, Sign
             co_return;
         }
         auto line = std::get<0>(std::move(next));
-        if (!line || !text::is_valid_utf8(*line)) break;
+        if (!line || !text::is_valid_utf8(*line))
+            break;
         if (handle_sign_in_line(*line, ended, post) == LineOutcome::Stop) {
             child.kill();
             co_await child.wait();
@@ -161,8 +172,9 @@ asio::awaitable<void> sign_in_task(OriloBinary binary, SignInCancel cancel, Sign
     }
 }
 
-asio::awaitable<void> sign_out_task(OriloBinary binary, SignOutSink post) {
-    auto events = co_await run_for_events(binary, "salir");
+asio::awaitable<void> sign_out_task(OriloBinary binary, SignOutSink post,
+                                    std::chrono::milliseconds limit) {
+    auto events = co_await run_for_events(binary, "salir", limit);
     if (!events.ok()) {
         post(fail(std::move(events).error()));
         co_return;

@@ -3,6 +3,7 @@
 // The client's account subcommands: status, sign-in and sign-out.
 
 #include <asio.hpp>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,10 +22,14 @@ namespace orilo::client {
 Command account_command(const OriloBinary& binary, std::string_view subcommand,
                         std::string_view option);
 
+// How long the status and sign-out commands may take.
+inline constexpr std::chrono::milliseconds account_time_limit = std::chrono::seconds(45);
+
 namespace account {
 
-// "estado --json", at most 45 s.
-asio::awaitable<Result<AccountStatus, AccountError>> query_status(OriloBinary binary);
+// "estado --json".
+asio::awaitable<Result<AccountStatus, AccountError>> query_status(
+    OriloBinary binary, std::chrono::milliseconds limit = account_time_limit);
 
 }  // namespace account
 
@@ -47,7 +52,8 @@ asio::awaitable<void> sign_in_task(OriloBinary binary, SignInCancel cancel, Sign
 using SignOutResult = Result<std::optional<std::string>, AccountError>;
 using SignOutSink = std::function<void(SignOutResult)>;
 
-// "salir --json", at most 45 s.
-asio::awaitable<void> sign_out_task(OriloBinary binary, SignOutSink post);
+// "salir --json"; a client that hangs is stopped at the limit like the status command.
+asio::awaitable<void> sign_out_task(OriloBinary binary, SignOutSink post,
+                                    std::chrono::milliseconds limit = account_time_limit);
 
 }  // namespace orilo::client

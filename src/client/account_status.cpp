@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "client/text.h"
-#include "store/text.h"
 #include "i18n/tr.h"
+#include "store/text.h"
 
 using nlohmann::json;
 

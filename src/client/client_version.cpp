@@ -28,7 +28,9 @@ std::uint64_t number_or_zero(std::string_view piece) {
 std::optional<std::string> parse_client_version(std::string_view output) {
     // Only the leading white space is skipped.
     auto trimmed = text::trim(output);
-    auto text = trimmed.empty() ? trimmed : output.substr(static_cast<std::size_t>(trimmed.data() - output.data()));
+    auto text = trimmed.empty()
+                    ? trimmed
+                    : output.substr(static_cast<std::size_t>(trimmed.data() - output.data()));
     if (!text.starts_with(client_prefix))
         return std::nullopt;
     auto words = text::split_white_space(text.substr(client_prefix.size()));

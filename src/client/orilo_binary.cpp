@@ -3,9 +3,9 @@
 #include <system_error>
 
 #include "client/paths.h"
-#include "store/text.h"
 #include "i18n/tr.h"
 #include "store/paths.h"
+#include "store/text.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
             line.remove_suffix(1);
         }
         lines.push_back(line);
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         text.remove_prefix(end + 1);
     }
     return lines;
@@ -20,7 +21,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
     for (auto& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }

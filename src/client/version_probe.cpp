@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "client/client_version.h"
-#include "store/text.h"
 #include "runtime/process.h"
+#include "store/text.h"
 
 namespace orilo::client {
 namespace {
@@ -27,9 +27,10 @@ asio::awaitable<std::optional<std::string>> probe_orilo_version(OriloBinary bina
     command.env = {{"ORILO_LANG", "en"}};
     command.stdin_mode = Stdio::Null;
 
-    for (int retries = 0;; ) {
+    for (int retries = 0;;) {
         auto captured = co_await capture_output(command, probe_limit);
-        if (captured.ok()) co_return parse_client_version(text::to_text_lossy(captured->out));
+        if (captured.ok())
+            co_return parse_client_version(text::to_text_lossy(captured->out));
         const auto& failure = captured.error();
         if (failure.kind != CaptureError::SpawnFailed || !is_text_file_busy(failure.error) ||
             retries >= max_busy_retries) {

@@ -30,7 +30,8 @@ bool is_executable_file(const std::string& path) {
 std::optional<std::string> resolve_program(const std::string& name) {
     if (name.find('/') != std::string::npos)
         return name;
-    std::string path_value = process_environment().variable("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+    std::string path_value =
+        process_environment().variable("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
     std::string_view rest = path_value;
     while (true) {
         auto colon = rest.find(':');

@@ -27,6 +27,8 @@ MainWindow::~MainWindow() {
         window_->removeEventFilter(this);
     // The engine reads this object until it is gone.
     engine_.reset();
+    if (translator_)
+        QCoreApplication::removeTranslator(translator_.get());
 }
 
 Result<std::unique_ptr<MainWindow>, QString> MainWindow::create() {
@@ -41,6 +43,8 @@ Result<std::unique_ptr<MainWindow>, QString> MainWindow::create() {
     QSurfaceFormat::setDefaultFormat(format);
 
     auto window = std::make_unique<MainWindow>();
+    window->translator_ = std::make_unique<PoTranslator>();
+    QCoreApplication::installTranslator(window->translator_.get());
     window->engine_ = std::make_unique<QQmlApplicationEngine>();
     QQmlApplicationEngine& engine = *window->engine_;
     engine.setNetworkAccessManagerFactory(&window->network_factory_);
@@ -84,6 +88,15 @@ QQuickWindow* MainWindow::window() const {
         std::abort();
     }
     return window_;
+}
+
+Status<std::string> MainWindow::select_translation(std::string_view code) {
+    if (!translator_ || !engine_)
+        return fail(std::string("the window has not been created"));
+    if (auto selected = translator_->select(code); !selected)
+        return selected;
+    engine_->retranslate();
+    return Unit{};
 }
 
 void MainWindow::set_close_handler(std::function<CloseAnswer()> handler) {

@@ -5,10 +5,13 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "runtime/result.h"
 #include "ui/main_window_callbacks.h"
 #include "ui/offline_network_factory.h"
+#include "ui/po_translator.h"
 #include "ui/theme_settings.h"
 
 class QQmlApplicationEngine;
@@ -149,6 +152,10 @@ class MainWindow : public QObject {
 
     // Asked on every close request; without a handler the window hides, which ends the loop.
     void set_close_handler(std::function<CloseAnswer()> handler);
+
+    // Selects the screens' language ("es", or "en" and "" for English) and retranslates them;
+    // only after create() succeeded.
+    Status<std::string> select_translation(std::string_view code);
 
     // Makes this object the `MainWindow` singleton of engine (before any QML loads in it).
     void attach_to(QQmlEngine& engine);
@@ -541,6 +548,7 @@ class MainWindow : public QObject {
     ThemeSettings theme_;
     OfflineNetworkFactory network_factory_;
     std::function<CloseAnswer()> close_handler_;
+    std::unique_ptr<PoTranslator> translator_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow* window_ = nullptr;
 

@@ -36,7 +36,7 @@ TEST(WindowCreation, OpensAtItsPreferredSizeWithItsFonts) {
     EXPECT_EQ(quick->size(), QSize(1280, 820));
     EXPECT_EQ(quick->minimumSize(), QSize(900, 600));
     EXPECT_EQ(quick->title(), "Orilo");
-    EXPECT_FALSE(quick->icon().isNull());
+    EXPECT_TRUE(quick->icon().availableSizes().contains(QSize(128, 128)));
 
     const QStringList families = QFontDatabase::families();
     EXPECT_TRUE(families.contains("Geist"));

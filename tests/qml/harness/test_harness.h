@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+#include "ui/list_model.h"
+#include "ui/main_window.h"
+#include "ui/po_translator.h"
+
+class QQmlEngine;
+
+namespace orilo::ui {
+
+// Sets MainWindow properties, Theme switches and models (made with owner as parent) from a
+// fixture: {"theme": {"dark": true}, "properties": {...},
+//           "models": {"items": {"roles": [...], "rows": [[...], ...]}}}.
+void apply_fixture(MainWindow& window, const QVariantMap& fixture, QObject* owner);
+
+// What QML tests and ui-shot reach as `harness`: the engine's MainWindow with every callback
+// recorded, models made from plain lists, fixtures, the language and a reset.
+class TestHarness : public QObject {
+    Q_OBJECT
+
+  public:
+    // Attaches a fresh MainWindow to engine and records its callbacks.
+    TestHarness(QQmlEngine& engine, PoTranslator& translator);
+    ~TestHarness() override;
+
+    MainWindow& window() { return *window_; }
+
+    // Every state property, model and Theme switch back to its initial value.
+    Q_INVOKABLE void reset();
+    // "en", "es" or "": the language of qsTr, retranslating the engine.
+    Q_INVOKABLE bool select_language(const QString& code);
+
+    // A model with the given roles and rows (each row a list of values in role order).
+    Q_INVOKABLE orilo::ui::ListModel* make_model(const QStringList& roles,
+                                                 const QVariantList& rows);
+    Q_INVOKABLE void set_row(orilo::ui::ListModel* model, int index, const QVariantList& row);
+    Q_INVOKABLE void insert_rows(orilo::ui::ListModel* model, int index, const QVariantList& rows);
+    Q_INVOKABLE void remove_rows(orilo::ui::ListModel* model, int index, int count);
+
+    // See apply_fixture above.
+    Q_INVOKABLE void apply_fixture(const QVariantMap& fixture) {
+        orilo::ui::apply_fixture(*window_, fixture, this);
+    }
+
+  signals:
+    // A MainWindow callback was raised.
+    void raised(const QString& name, const QVariantList& args);
+
+  private:
+    QQmlEngine& engine_;
+    PoTranslator& translator_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace orilo::ui

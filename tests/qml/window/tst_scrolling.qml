@@ -1,0 +1,114 @@
+import QtQuick
+import QtTest
+import Orilo
+
+TestCase {
+    id: test
+
+    name: "Scrolling"
+
+    function cleanup() {
+        harness.reset();
+    }
+
+    function test_end_offsets_data() {
+        return [{
+                "tag": "message list longer than its view",
+                "list": "message",
+                "visible": 300,
+                "content": 1000,
+                "y": 700
+            }, {
+                "tag": "message list shorter than its view",
+                "list": "message",
+                "visible": 300,
+                "content": 200,
+                "y": 0
+            }, {
+                "tag": "message list just fits",
+                "list": "message",
+                "visible": 300,
+                "content": 300,
+                "y": 0
+            }, {
+                "tag": "message list, no height",
+                "list": "message",
+                "visible": NaN,
+                "content": 200,
+                "y": 0
+            }, {
+                "tag": "activity list keeps 102 px clear",
+                "list": "activity",
+                "visible": 300,
+                "content": 1000,
+                "y": 802
+            }, {
+                "tag": "activity list shorter",
+                "list": "activity",
+                "visible": 300,
+                "content": 150,
+                "y": 0
+            }, {
+                "tag": "activity list, no content height",
+                "list": "activity",
+                "visible": 300,
+                "content": NaN,
+                "y": 0
+            }];
+    }
+
+    function test_end_offsets(data) {
+        const y = data.list === "message" ? Scrolling.message_end_y(data.visible, data.content) : Scrolling.activity_end_y(data.visible, data.content);
+        compare(y, data.y);
+    }
+
+    Flickable {
+        id: activity
+
+        width: 200
+        height: 300
+        contentHeight: 1000
+    }
+
+    function test_activity_list_scrolls_to_its_end() {
+        Scrolling.scroll_activity_list_to_end(activity);
+        compare(activity.contentY, 802);
+    }
+
+    Component {
+        id: main_component
+
+        Main {
+        }
+    }
+
+    // The main window's trackers with its message list: follow flag set and clear.
+    function test_message_list_follows_its_end() {
+        const main = createTemporaryObject(main_component, test);
+        const list = main.conversation_pane;
+        list.contentHeight = 1000;
+        compare(list.height, 820);
+        compare(list.follow_end, true);
+        MainWindow.invoke_scroll_to_bottom();
+        compare(list.contentY, 180, "following: to the end");
+        list.contentY = 40; // the user scrolled up
+        list.follow_end = false;
+        MainWindow.invoke_scroll_to_bottom();
+        compare(list.contentY, 40, "not following: stays");
+
+        // Another conversation always starts at its end, once its layout settled.
+        MainWindow.selected_id = "c2";
+        compare(list.follow_end, true);
+        list.contentHeight = 1500;
+        tryCompare(list, "contentY", 680);
+        list.contentHeight = 300; // shorter than the view
+        MainWindow.invoke_scroll_to_bottom();
+        compare(list.contentY, 0);
+    }
+
+    function test_composer_functions_reach_the_pane() {
+        const main = createTemporaryObject(main_component, test);
+        MainWindow.invoke_set_composer_text("first draft");
+        compare(main.conversation_pane.composer_text, "first draft");
+    }
+}

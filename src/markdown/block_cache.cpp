@@ -1,0 +1,180 @@
+#include "markdown/block_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "markdown/markdown.h"
+
+namespace orilo::markdown {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Looks up converted blocks of an earlier text by start offset and source.
+template <typename Blocks, typename Get>
+ConvertedLookup lookup_in(const Blocks& blocks, std::string_view old_text, Get get) {
+    return [&blocks, old_text, get](
+               int kind, std::size_t start,
+               std::string_view source) -> std::shared_ptr<const DisplayBlock> {
+        auto it = std::lower_bound(blocks.begin(), blocks.end(), start,
+                                   [&](const auto& b, std::size_t s) { return get(b).start < s; });
+        if (it == blocks.end())
+            return nullptr;
+        const TopBlock& old = get(*it);
+        if (old.start != start || !old.display || old.display->kind != kind ||
+            old.end - old.start != source.size() ||
+            std::memcmp(old_text.data() + old.start, source.data(), source.size()) != 0)
+            return nullptr;
+        return old.display;
+    };
+}
+
+const TopBlock& top_of(const TopBlock& b) {
+    return b;
+}
+
+template <typename Blocks, typename Get>
+std::size_t count_bracket_headings(const Blocks& blocks, Get get) {
+    return static_cast<std::size_t>(std::count_if(
+        blocks.begin(), blocks.end(), [&](const auto& b) { return get(b).heading_with_bracket; }));
+}
+
+// End of the line that starts at line_start, with its line ending; 0 when the line is not
+// complete yet (a "\r" at the very end may still become "\r\n").
+std::size_t complete_line_end(std::string_view text, std::size_t line_start) {
+    const std::size_t end = text.find_first_of("\r\n", line_start);
+    if (end == std::string_view::npos)
+        return 0;
+    if (text[end] == '\n')
+        return end + 1;
+    if (end + 1 == text.size())
+        return 0;
+    return text[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
+}  // namespace
+
+BlockCache::BlockCache(std::size_t answers) : answers_(std::max<std::size_t>(answers, 1)) {}
+
+BlockCache::Match BlockCache::best_match(std::string_view text) {
+    Match best;
+    for (Answer& answer : answers_) {
+        // The blocks before a block stay as they are when the line that started it is
+        // complete and unchanged: that line closed them. Try the last few blocks.
+        const std::size_t count = answer.blocks.size();
+        for (std::size_t tried = 0; tried < 3 && tried < count; ++tried) {
+            const std::size_t index = count - 1 - tried;
+            const TopBlock& block = answer.blocks[index].block;
+            const std::size_t line_start = block.line_start;
+            if (line_start == 0 || line_start <= best.reuse_to)
+                break;
+            if (block.split_from_paragraph)
+                continue;
+            const std::size_t line_end = complete_line_end(answer.text, line_start);
+            if (line_end == 0 || line_end > text.size() ||
+                std::memcmp(answer.text.data(), text.data(), line_end) != 0)
+                continue;
+            if (text.substr(line_start).starts_with(kByteOrderMark))
+                break;
+            best = {&answer, index, line_start};
+            break;
+        }
+    }
+    return best;
+}
+
+BlockCache::Answer& BlockCache::least_recently_used() {
+    return *std::min_element(answers_.begin(), answers_.end(),
+                             [](const Answer& a, const Answer& b) { return a.used < b.used; });
+}
+
+void BlockCache::append(Answer& answer, std::vector<TopBlock> blocks) {
+    for (TopBlock& block : blocks) {
+        answer.bracket_headings += block.heading_with_bracket ? 1 : 0;
+        const std::size_t shown_before = answer.shown.size();
+        if (block.display)
+            answer.shown.push_back(block.display);
+        answer.blocks.push_back({std::move(block), shown_before});
+    }
+}
+
+void BlockCache::parse_all(Answer& answer, std::string_view text, const Answer* previous) {
+    std::vector<TopBlock> blocks =
+        previous != nullptr
+            ? top_blocks(text, 0,
+                         lookup_in(previous->blocks, previous->text,
+                                   [](const Kept& k) -> const TopBlock& { return k.block; }))
+            : top_blocks(text, 0);
+    answer.blocks.clear();
+    answer.shown = {};
+    answer.bracket_headings = 0;
+    append(answer, std::move(blocks));
+    answer.text.assign(text);
+}
+
+DisplayBlocks BlockCache::blocks(std::string_view text) {
+    ++clock_;
+    const Match match = best_match(text);
+    if (match.answer == nullptr) {
+        Answer& fresh = least_recently_used();
+        parse_all(fresh, text, nullptr);
+        fresh.used = clock_;
+        return fresh.shown;
+    }
+    Answer& answer = *match.answer;
+    answer.used = clock_;
+    const std::size_t reuse_to = match.reuse_to;
+    const auto first = answer.blocks.begin() + static_cast<std::ptrdiff_t>(match.first_parsed);
+
+    // Parse the rest on its own; its blocks are looked up among the old ones from there on.
+    std::vector<TopBlock> old_rest;
+    for (auto it = first; it != answer.blocks.end(); ++it)
+        old_rest.push_back(std::move(it->block));
+    std::vector<TopBlock> rest =
+        top_blocks(text, reuse_to, lookup_in(old_rest, answer.text, top_of));
+    const std::size_t kept_bracket_headings =
+        answer.bracket_headings - count_bracket_headings(old_rest, top_of);
+    const std::size_t all_bracket_headings =
+        kept_bracket_headings + count_bracket_headings(rest, top_of);
+
+    if (all_bracket_headings > 0 && text.find("]:") != std::string_view::npos) {
+        auto back = first;
+        for (TopBlock& block : old_rest)
+            (back++)->block = std::move(block);
+        Answer previous = std::move(answer);
+        parse_all(answer, text, &previous);
+        answer.used = clock_;
+        return answer.shown;
+    }
+
+    answer.shown = answer.shown.first(first->shown_before);
+    answer.blocks.erase(first, answer.blocks.end());
+    answer.bracket_headings = kept_bracket_headings;
+    append(answer, std::move(rest));
+
+    const std::size_t old_size = answer.text.size();
+    if (text.size() >= old_size && std::memcmp(answer.text.data() + reuse_to,
+                                               text.data() + reuse_to, old_size - reuse_to) == 0) {
+        answer.text.append(text.substr(old_size));
+    } else {
+        answer.text.resize(reuse_to);
+        answer.text.append(text.substr(reuse_to));
+    }
+    return answer.shown;
+}
+
+DisplayBlocks fresh_markdown_blocks(std::string_view text) {
+    DisplayBlocks out;
+    for (TopBlock& block : top_blocks(text, 0)) {
+        if (block.display)
+            out.push_back(std::move(block.display));
+    }
+    return out;
+}
+
+DisplayBlocks markdown_blocks(std::string_view text) {
+    thread_local BlockCache cache;
+    return cache.blocks(text);
+}
+
+}  // namespace orilo::markdown

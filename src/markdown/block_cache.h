@@ -1,0 +1,67 @@
+#pragma once
+
+// Converting a growing answer without converting all of it again on every update.
+//
+// An answer streams in as ever longer texts. The line on which a top-level block starts closes
+// every block before it, so once that line is complete, the blocks before it cannot change when
+// text is added after it: when the text up to the end of that line is unchanged, those blocks
+// are kept and only the rest is parsed again, on its own. (A table whose header row ended a
+// paragraph was made a block by the line after its header, so it never serves as that line.)
+// Running-text and quote blocks of the rest are looked up among the old ones by their source,
+// so a block whose text did not change is not converted again. The result is always the same
+// as a fresh conversion:
+// - a link reference definition may change the text of a heading anywhere in the answer, so
+//   when a heading that could name one and a possible definition ("]:") are both present, the
+//   whole text is parsed again;
+// - a byte order mark counts only at the very start of a text, so a rest that starts with one
+//   is not parsed on its own.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "markdown/display_blocks.h"
+#include "markdown/top_blocks.h"
+
+namespace orilo::markdown {
+
+class BlockCache {
+  public:
+    // Keeps the state of this many answers, so answers updated in turn do not evict each other.
+    explicit BlockCache(std::size_t answers = 4);
+
+    DisplayBlocks blocks(std::string_view text);
+
+  private:
+    struct Kept {
+        TopBlock block;
+        std::size_t shown_before = 0;  // display blocks before this one
+    };
+    struct Answer {
+        std::string text;
+        std::vector<Kept> blocks;
+        DisplayBlocks shown;
+        std::size_t bracket_headings = 0;
+        std::uint64_t used = 0;
+    };
+    struct Match {
+        Answer* answer = nullptr;
+        std::size_t first_parsed = 0;  // index of the first block parsed again
+        std::size_t reuse_to = 0;      // where the text is parsed again: that block's line
+    };
+
+    Match best_match(std::string_view text);
+    Answer& least_recently_used();
+    static void parse_all(Answer& answer, std::string_view text, const Answer* previous);
+    static void append(Answer& answer, std::vector<TopBlock> blocks);
+
+    std::vector<Answer> answers_;
+    std::uint64_t clock_ = 0;
+};
+
+// The conversion without any cache.
+DisplayBlocks fresh_markdown_blocks(std::string_view text);
+
+}  // namespace orilo::markdown

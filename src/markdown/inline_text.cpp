@@ -1,0 +1,368 @@
+#include "markdown/inline_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "markdown/cmark_tree.h"
+#include "markdown/linkify.h"
+#include "markdown/markdown.h"
+#include "markdown/white_space.h"
+
+namespace orilo::markdown {
+namespace {
+
+constexpr std::string_view kStyledStart =
+    "<style>a{color:@link@}</style><p style=\"margin:0;white-space:pre-wrap\">";
+constexpr std::string_view kStyledEnd = "</p>";
+
+enum class Tag : std::uint8_t { Italic, Bold, Strike, Code, Link };
+
+std::string_view open_tag(Tag tag) {
+    switch (tag) {
+        case Tag::Italic:
+            return "<i>";
+        case Tag::Bold:
+            return "<b>";
+        case Tag::Strike:
+            return "<s>";
+        case Tag::Code:
+            return "<code>";
+        case Tag::Link:
+            return "<a href=\"";
+    }
+    return {};
+}
+
+std::string_view close_tag(Tag tag) {
+    switch (tag) {
+        case Tag::Italic:
+            return "</i>";
+        case Tag::Bold:
+            return "</b>";
+        case Tag::Strike:
+            return "</s>";
+        case Tag::Code:
+            return "</code>";
+        case Tag::Link:
+            return "</a>";
+    }
+    return {};
+}
+
+// The walk writes the plain text and, beside it, what the styled text needs: runs of that
+// plain text and the tags around them. The styled text is made only once the plain text's
+// trailing white space is known, so both end at the same character.
+struct Op {
+    enum Type : std::uint8_t { Text, Open, Close } type;
+    Tag tag = Tag::Italic;
+    std::size_t begin = 0;  // Text: range in the plain text; Open: plain position
+    std::size_t end = 0;
+    const char* href = nullptr;  // Open of a link
+};
+
+class Walk {
+  public:
+    explicit Walk(bool want_styled) : want_styled_(want_styled) {}
+
+    void run(cmark_node* root) {
+        cmark_iter* iter = cmark_iter_new(root);
+        cmark_event_type event;
+        while ((event = cmark_iter_next(iter)) != CMARK_EVENT_DONE) {
+            cmark_node* node = cmark_iter_get_node(iter);
+            if (event == CMARK_EVENT_ENTER)
+                enter(node);
+            else
+                exit(node);
+        }
+        cmark_iter_free(iter);
+        plain_.resize(trim_end(plain_).size());
+    }
+
+    std::string take_plain() { return std::move(plain_); }
+
+    std::string styled() const {
+        std::string out;
+        out.reserve(kStyledStart.size() + plain_.size() + plain_.size() / 8 + 16);
+        out += kStyledStart;
+        const std::size_t limit = plain_.size();
+        std::vector<bool> shown;
+        for (const Op& op : ops_) {
+            switch (op.type) {
+                case Op::Text:
+                    if (op.begin < limit)
+                        append_escaped(out, std::string_view(plain_).substr(
+                                                op.begin, std::min(op.end, limit) - op.begin));
+                    break;
+                case Op::Open:
+                    shown.push_back(op.begin < limit);
+                    if (shown.back()) {
+                        out += open_tag(op.tag);
+                        if (op.tag == Tag::Link) {
+                            append_escaped(out, op.href);
+                            out += "\">";
+                        }
+                    }
+                    break;
+                case Op::Close:
+                    if (shown.back())
+                        out += close_tag(op.tag);
+                    shown.pop_back();
+                    break;
+            }
+        }
+        out += kStyledEnd;
+        return out;
+    }
+
+  private:
+    static void append_escaped(std::string& out, std::string_view s) {
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            std::string_view replacement;
+            switch (s[i]) {
+                case '&':
+                    replacement = "&amp;";
+                    break;
+                case '<':
+                    replacement = "&lt;";
+                    break;
+                case '>':
+                    replacement = "&gt;";
+                    break;
+                case '"':
+                    replacement = "&quot;";
+                    break;
+                case '\n':
+                    replacement = "<br>";
+                    break;
+                case '\r':
+                    replacement = "";
+                    break;
+                default:
+                    continue;
+            }
+            out.append(s.substr(run, i - run));
+            out += replacement;
+            run = i + 1;
+        }
+        out.append(s.substr(run));
+    }
+
+    void text(std::string_view s) {
+        if (s.empty())
+            return;
+        if (want_styled_) {
+            if (!ops_.empty() && ops_.back().type == Op::Text && ops_.back().end == plain_.size())
+                ops_.back().end += s.size();
+            else
+                ops_.push_back({Op::Text, Tag::Italic, plain_.size(), plain_.size() + s.size()});
+        }
+        plain_ += s;
+        at_item_start_ = false;
+    }
+
+    void literal(cmark_node* node) {
+        const char* s = cmark_node_get_literal(node);
+        if (s != nullptr)
+            text(s);
+    }
+
+    void open(Tag tag, const char* href = nullptr) {
+        if (want_styled_)
+            ops_.push_back({Op::Open, tag, plain_.size(), 0, href});
+    }
+
+    void close(Tag tag) {
+        if (want_styled_)
+            ops_.push_back({Op::Close, tag});
+    }
+
+    bool ends_line() const { return plain_.empty() || plain_.back() == '\n'; }
+
+    // A block inside a list item or quote starts on a line of its own, so a heading or code
+    // block does not run into the text before it.
+    void start_leaf_block() {
+        if (!at_item_start_ && !ends_line())
+            text("\n");
+    }
+
+    static bool in_tight_item(cmark_node* paragraph) {
+        cmark_node* item = cmark_node_parent(paragraph);
+        if (item == nullptr || cmark_node_get_type(item) != CMARK_NODE_ITEM)
+            return false;
+        cmark_node* list = cmark_node_parent(item);
+        return list != nullptr && cmark_node_get_list_tight(list) != 0;
+    }
+
+    void enter(cmark_node* node) {
+        switch (cmark_node_get_type(node)) {
+            case CMARK_NODE_LIST:
+                lists_.push_back(cmark_node_get_list_type(node) == CMARK_ORDERED_LIST
+                                     ? std::optional<long long>(cmark_node_get_list_start(node))
+                                     : std::nullopt);
+                break;
+            case CMARK_NODE_ITEM: {
+                if (!ends_line())
+                    text("\n");
+                for (std::size_t i = 1; i < lists_.size(); ++i)
+                    text("    ");
+                if (!lists_.empty() && lists_.back()) {
+                    text(std::to_string(*lists_.back()));
+                    text(". ");
+                    ++*lists_.back();
+                } else {
+                    text("\u2022 ");
+                }
+                at_item_start_ = true;
+                break;
+            }
+            case CMARK_NODE_PARAGRAPH:
+            case CMARK_NODE_HEADING:
+                start_leaf_block();
+                break;
+            case CMARK_NODE_CODE_BLOCK:
+            case CMARK_NODE_HTML_BLOCK:
+                start_leaf_block();
+                literal(node);
+                break;
+            case CMARK_NODE_TEXT:
+            case CMARK_NODE_HTML_INLINE:
+                literal(node);
+                break;
+            case CMARK_NODE_CODE:
+                open(Tag::Code);
+                literal(node);
+                close(Tag::Code);
+                break;
+            case CMARK_NODE_SOFTBREAK:
+                text(" ");
+                break;
+            case CMARK_NODE_LINEBREAK:
+                text("\n");
+                break;
+            case CMARK_NODE_EMPH:
+                open(Tag::Italic);
+                break;
+            case CMARK_NODE_STRONG:
+                open(Tag::Bold);
+                break;
+            case CMARK_NODE_LINK:
+            case CMARK_NODE_IMAGE:
+                enter_link(node);
+                break;
+            default:
+                if (is_strikethrough(node))
+                    open(Tag::Strike);
+                break;
+        }
+    }
+
+    void exit(cmark_node* node) {
+        switch (cmark_node_get_type(node)) {
+            case CMARK_NODE_LIST:
+                lists_.pop_back();
+                break;
+            case CMARK_NODE_PARAGRAPH:
+                if (!in_tight_item(node))
+                    text("\n");
+                break;
+            case CMARK_NODE_HEADING:
+                text("\n");
+                break;
+            case CMARK_NODE_EMPH:
+                close(Tag::Italic);
+                break;
+            case CMARK_NODE_STRONG:
+                close(Tag::Bold);
+                break;
+            case CMARK_NODE_LINK:
+            case CMARK_NODE_IMAGE:
+                if (link_shown_.back())
+                    close(Tag::Link);
+                link_shown_.pop_back();
+                break;
+            default:
+                if (is_strikethrough(node))
+                    close(Tag::Strike);
+                break;
+        }
+    }
+
+    // Links nest through images inside links; only the outermost one is shown as a link.
+    void enter_link(cmark_node* node) {
+        const char* url = cmark_node_get_url(node);
+        const bool inside_link =
+            std::find(link_shown_.begin(), link_shown_.end(), true) != link_shown_.end();
+        const bool shown = !inside_link && url != nullptr && is_web_or_mail_address(url);
+        link_shown_.push_back(shown);
+        if (shown)
+            open(Tag::Link, url);
+    }
+
+    bool want_styled_;
+    std::string plain_;
+    std::vector<Op> ops_;
+    std::vector<std::optional<long long>> lists_;
+    std::vector<bool> link_shown_;
+    bool at_item_start_ = false;
+};
+
+bool starts_with_no_case(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_web_or_mail_address(std::string_view url) {
+    return starts_with_no_case(url, "http://") || starts_with_no_case(url, "https://") ||
+           starts_with_no_case(url, "mailto:");
+}
+
+BlockTexts block_texts(std::string_view text) {
+    std::string linked;
+    const bool changed = linkify_into(text, linked);
+    const Document doc(text, Tables::Off);
+    Walk walk(!changed);
+    walk.run(doc.get());
+    BlockTexts out;
+    if (!changed) {
+        out.styled = walk.styled();
+        out.plain = walk.take_plain();
+        return out;
+    }
+    out.plain = walk.take_plain();
+    const Document linked_doc(linked, Tables::Off);
+    Walk linked_walk(true);
+    linked_walk.run(linked_doc.get());
+    out.styled = linked_walk.styled();
+    return out;
+}
+
+std::string styled_text(std::string_view text) {
+    std::string linked;
+    const bool changed = linkify_into(text, linked);
+    const Document doc(changed ? std::string_view(linked) : text, Tables::Off);
+    Walk walk(true);
+    walk.run(doc.get());
+    return walk.styled();
+}
+
+std::string markdown_plain_text(std::string_view text) {
+    const Document doc(text, Tables::Off);
+    Walk walk(false);
+    walk.run(doc.get());
+    return walk.take_plain();
+}
+
+}  // namespace orilo::markdown

@@ -1,0 +1,153 @@
+#include "markdown/block_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "markdown/markdown.h"
+#include "print.h"
+
+namespace orilo::markdown {
+namespace {
+
+struct Fixture {
+    std::string name;
+    std::string text;
+};
+
+// Answers whose later lines change what earlier lines were, or that the cache must not
+// reuse: each is streamed in chunks and compared with a fresh conversion at every cut.
+const std::vector<Fixture>& fixtures() {
+    static const std::vector<Fixture> all{
+        {"Mixed",
+         "# Plan f\u00fcr heute \u2192 \U0001F680\n\nFirst *step*: read http://example.com/a.\n"
+         "Second line with `code` and **bold**.\n\n- one\n- two\n  1. nested \u65e5\u672c\n\n"
+         "> quoted\n> > inner\n\n```cpp\nint main() {}\n```\n\n***\n\nDone.\n"},
+        {"SetextUnderlineArrivesLater",
+         "Intro para.\n\nTitle line\nsecond line\n===\n\nAfter\n---\n"},
+        {"TableDelimiterArrivesLater",
+         "Intro text\n| a | b |\n|---|---|\n| 1 | \u00e9 |\nlazy row\n\nAfter the table.\n"},
+        {"DelimiterRowTurnsInvalid", "Intro text\n| a | b |\n|---|---|x and more\n\nAfter.\n"},
+        {"UnclosedFence", "Some text.\n\n```python\ndef f():\n\n    return 1\n\n# not a heading\n"},
+        {"ReferenceDefinitionAtEnd",
+         "# About [Guide]\n\nRead [the guide][guide] first.\n\n## [x]\n\n[guide]: "
+         "http://example.com\n"
+         "[x]: /x"},
+        {"DefinitionBeforeHeading", "[x]: /x\n\nText.\n\n# [x] heading\n\nMore [x].\n"},
+        {"LineEndingsAndTabs", "a\r\nb\r\n\r\n\tcode\r\n\r\nc\rd\r\r- item\r\n\r\n  more\r\n"},
+        {"ByteOrderMarkInside",
+         "a\n\n\xEF\xBB\xBF"
+         "b\n\n\xEF\xBB\xBF# c\n"},
+        {"ListsThatGrow", "1. a\n2. b\n\n   still b\n3. c\n\n- x\n\n  - y\n\nend\n"},
+        {"HtmlAndLazyQuote", "<div>\nhtml\n</div>\n\n> quote\nlazy\n\n<!-- c -->\ntext\n"},
+        {"NulBytes", std::string("a\0b\n\nc\0\n\n# h\0\n", 14)},
+    };
+    return all;
+}
+
+void expect_streamed_like_fresh(const std::string& text, std::size_t chunk) {
+    BlockCache cache;
+    for (std::size_t cut = chunk;; cut += chunk) {
+        const std::string prefix = text.substr(0, std::min(cut, text.size()));
+        ASSERT_EQ(cache.blocks(prefix), fresh_markdown_blocks(prefix))
+            << "chunk " << chunk << ", prefix of " << prefix.size() << " bytes";
+        if (cut >= text.size())
+            break;
+    }
+}
+
+TEST(BlockCache, StreamedAnswerEqualsFreshConversionAtEveryCut) {
+    for (const Fixture& f : fixtures()) {
+        SCOPED_TRACE(f.name);
+        for (std::size_t chunk : {1, 2, 3, 7, 64})
+            expect_streamed_like_fresh(f.text, chunk);
+    }
+}
+
+// Documents made of lines that interact across lines: markers, underlines, table rows,
+// fences, definitions, lazy lines and mixed line endings, streamed in chunks of random size.
+TEST(BlockCache, RandomDocumentsStreamLikeFreshConversion) {
+    static const std::vector<std::string> pieces{"text",
+                                                 "more words",
+                                                 "# head [x]",
+                                                 "- item",
+                                                 "  - sub",
+                                                 "1. one",
+                                                 "3) three",
+                                                 "> quote",
+                                                 ">",
+                                                 "lazy",
+                                                 "| a | b |",
+                                                 "|---|---|",
+                                                 "|-",
+                                                 "| 1 | 2 |",
+                                                 "```",
+                                                 "```py",
+                                                 "~~~",
+                                                 "    indented",
+                                                 "\tcode",
+                                                 "===",
+                                                 "---",
+                                                 "***",
+                                                 "[x]: /url",
+                                                 "[x]:",
+                                                 "<div>",
+                                                 "</div>",
+                                                 "<!--",
+                                                 "-->",
+                                                 "http://example.com/x.",
+                                                 "`code`",
+                                                 "\u00e9\u2192",
+                                                 "",
+                                                 "",
+                                                 ""};
+    static const std::vector<std::string> endings{"\n", "\n", "\n", "\r\n", "\r"};
+    std::mt19937 random(20261215);
+    auto pick = [&](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    for (int doc = 0; doc < 300; ++doc) {
+        std::string text;
+        const int lines = std::uniform_int_distribution<int>(1, 24)(random);
+        for (int i = 0; i < lines; ++i)
+            text += pick(pieces) + pick(endings);
+        BlockCache cache;
+        std::size_t cut = 0;
+        while (cut < text.size()) {
+            cut = std::min(text.size(),
+                           cut + std::uniform_int_distribution<std::size_t>(1, 9)(random));
+            const std::string prefix = text.substr(0, cut);
+            ASSERT_EQ(cache.blocks(prefix), fresh_markdown_blocks(prefix))
+                << "document " << doc << ": \"" << prefix << "\"";
+        }
+    }
+}
+
+TEST(BlockCache, AnswersUpdatedInTurnAndEditedTextsStayCorrect) {
+    BlockCache cache(2);
+    const std::string& a = fixtures()[0].text;
+    const std::string& b = fixtures()[8].text;
+    const std::string& c = fixtures()[2].text;
+    for (std::size_t cut = 1; cut <= std::max({a.size(), b.size(), c.size()}); cut += 5) {
+        for (const std::string* t : {&a, &b, &c}) {
+            const std::string prefix = t->substr(0, std::min(cut, t->size()));
+            ASSERT_EQ(cache.blocks(prefix), fresh_markdown_blocks(prefix));
+        }
+    }
+    // A text that shrinks, and one whose middle changes.
+    for (std::string t :
+         {a.substr(0, a.size() / 2), a.substr(0, 10) + "\n\n# new\n" + a.substr(40)}) {
+        ASSERT_EQ(cache.blocks(t), fresh_markdown_blocks(t));
+    }
+}
+
+TEST(BlockCache, MarkdownBlocksUsesTheCacheAndGivesTheFreshResult) {
+    const std::string& text = fixtures()[0].text;
+    for (std::size_t cut = 0; cut <= text.size(); cut += 9)
+        ASSERT_EQ(markdown_blocks(text.substr(0, cut)), fresh_markdown_blocks(text.substr(0, cut)));
+}
+
+}  // namespace
+}  // namespace orilo::markdown

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "markdown/markdown.h"
+
+namespace orilo::markdown {
+namespace {
+
+struct TextCase {
+    std::string name;
+    std::string input;
+    std::string expected;
+};
+
+std::string case_name(const ::testing::TestParamInfo<TextCase>& param_info) {
+    return param_info.param.name;
+}
+
+class Linkify : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(Linkify, LinksBareAddressesOutsideCode) {
+    EXPECT_EQ(linkify(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Linkify,
+    ::testing::Values(
+        TextCase{"NoAddress", "plain `code` text", "plain `code` text"},
+        TextCase{"EndOfSentence", "See https://example.com/a.",
+                 "See [https://example.com/a](https://example.com/a)."},
+        TextCase{"TrailingPunctuationRun", "(at http://ex.io/x_*?!)",
+                 "(at [http://ex.io/x](http://ex.io/x)_*?!)"},
+        TextCase{"StopsAtQuotesBracketsAndWhiteSpace",
+                 "http://a.io/1\"q http://a.io/2]x http://a.io/3\u3000y",
+                 "[http://a.io/1](http://a.io/1)\"q [http://a.io/2](http://a.io/2)]x "
+                 "[http://a.io/3](http://a.io/3)\u3000y"},
+        TextCase{"NineByteMinimum", "http://a http://ab", "http://a [http://ab](http://ab)"},
+        TextCase{"SkippedAfterOpeners",
+                 "[http://ex.io](http://ex.io) <http://ex.io> (http://ex.io)",
+                 "[http://ex.io](http://ex.io) <http://ex.io> (http://ex.io)"},
+        TextCase{"InsideCodeSpan", "`http://ex.io` and http://ex.io",
+                 "`http://ex.io` and [http://ex.io](http://ex.io)"},
+        TextCase{"UnclosedCodeSpan", "`open http://ex.io", "`open http://ex.io"},
+        TextCase{"DoubleBackticksToggleTwice", "``http://ex.io``",
+                 "``[http://ex.io](http://ex.io)``"},
+        TextCase{"BacktickEndsAddress", "http://ex.io/a`b` http://ex.io/c",
+                 "[http://ex.io/a](http://ex.io/a)`b` [http://ex.io/c](http://ex.io/c)"},
+        TextCase{"TwoAddresses", "http://one.io and https://two.io",
+                 "[http://one.io](http://one.io) and [https://two.io](https://two.io)"},
+        TextCase{"EarlierSchemeWins", "https://a.io/http://b.io",
+                 "[https://a.io/http://b.io](https://a.io/http://b.io)"}),
+    case_name);
+
+class PlainText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(PlainText, DropsSyntaxAndKeepsLines) {
+    EXPECT_EQ(markdown_plain_text(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainText,
+    ::testing::Values(TextCase{"Emphasis", "*a* **b** ~~c~~ `d` [e](http://x.io) ![f](g.png)",
+                               "a b c d e f"},
+                      TextCase{"Breaks", "soft\nbreak  \nhard\\\nhard", "soft break\nhard\nhard"},
+                      TextCase{"ParagraphsOneLineEach", "one\n\ntwo\n", "one\ntwo"},
+                      TextCase{"Bullets", "- a\n- b\n", "\u2022 a\n\u2022 b"},
+                      TextCase{"NumberingFromStart", "3. a\n4. b\n", "3. a\n4. b"},
+                      TextCase{"Nesting", "- a\n  1. b\n     - c\n- d",
+                               "\u2022 a\n    1. b\n        \u2022 c\n\u2022 d"},
+                      TextCase{"LooseList", "- a\n\n  more\n- b\n", "\u2022 a\nmore\n\u2022 b"},
+                      TextCase{"HtmlKept", "<b>x</b> &amp; <br>\n\n<div>\nblock\n</div>",
+                               "<b>x</b> & <br>\n<div>\nblock\n</div>"},
+                      TextCase{"TablesOff", "| a |\n|---|", "| a | |---|"},
+                      TextCase{"CodeBlockInItemOnItsOwnLine", "- a\n  ```\n  code\n  ```\n- b",
+                               "\u2022 a\ncode\n\u2022 b"},
+                      TextCase{"TrailingWhiteSpaceRemoved", "a\u00a0\u2003\n\n", "a"}),
+    case_name);
+
+constexpr std::string_view kStart =
+    "<style>a{color:@link@}</style><p style=\"margin:0;white-space:pre-wrap\">";
+
+class StyledText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(StyledText, IsEscapedRichText) {
+    const std::string styled = styled_text(GetParam().input);
+    ASSERT_TRUE(styled.starts_with(kStart)) << styled;
+    ASSERT_TRUE(styled.ends_with("</p>")) << styled;
+    EXPECT_EQ(styled.substr(kStart.size(), styled.size() - kStart.size() - 4), GetParam().expected);
+    EXPECT_EQ(styled.find("<img"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StyledText,
+    ::testing::Values(
+        TextCase{"Inline", "*a* **b** ~~c~~ `d<`", "<i>a</i> <b>b</b> <s>c</s> <code>d&lt;</code>"},
+        TextCase{"Escaping", "a & b < c > \"d\" &lt;", "a &amp; b &lt; c &gt; &quot;d&quot; &lt;"},
+        TextCase{"RawHtmlIsText", "<img src='/t.png'> <script>x</script>",
+                 "&lt;img src='/t.png'&gt; &lt;script&gt;x&lt;/script&gt;"},
+        TextCase{"AddressInRawHtmlIsLinkifiedText", "<img src=\"http://ex.io/t.png\">",
+                 "&lt;img src=&quot;[http://ex.io/t.png](http://ex.io/t.png)&quot;&gt;"},
+        TextCase{"HtmlBlockIsText", "<div onclick=\"x\">\nhi\n</div>",
+                 "&lt;div onclick=&quot;x&quot;&gt;<br>hi<br>&lt;/div&gt;"},
+        TextCase{"WebAndMailLinksKeepTheirAddress",
+                 "[a](https://ex.io/?q=1&r=\"2\") [b](MAILTO:me@ex.io) <me@ex.io>",
+                 "<a href=\"https://ex.io/?q=1&amp;r=&quot;2&quot;\">a</a> "
+                 "<a href=\"MAILTO:me@ex.io\">b</a> <a href=\"mailto:me@ex.io\">me@ex.io</a>"},
+        TextCase{"OtherLinksAreText", "[a](javascript:alert(1)) [b](file:///etc) [c](/rel)",
+                 "a b c"},
+        TextCase{"ImagesAreTheirText", "![alt *x*](http://ex.io/i.png) ![y](data:x)",
+                 "<a href=\"http://ex.io/i.png\">alt <i>x</i></a> y"},
+        TextCase{"ImageInsideLinkIsOneLink", "[![i](http://ex.io/i.png)](http://ex.io)",
+                 "<a href=\"http://ex.io\">i</a>"},
+        TextCase{"BareAddressLinked", "go to http://ex.io/a.",
+                 "go to <a href=\"http://ex.io/a\">http://ex.io/a</a>."},
+        TextCase{"LinesBreakLikeThePlainText", "- a\n  - b\n\nsoft\nhard  \nend  \n",
+                 "\u2022 a<br>    \u2022 b<br>soft hard<br>end"},
+        TextCase{"TrailingWhiteSpaceInsideTags", "x `a\u00a0` `\u00a0`", "x <code>a</code>"},
+        TextCase{"Empty", "", ""}),
+    case_name);
+
+TEST(StyledText, PlaceholderComesBeforeAnyAnswerText) {
+    const std::string styled = styled_text("@link@ [x](http://ex.io)");
+    EXPECT_EQ(styled.find(kLinkColorPlaceholder), std::string("<style>a{color:").size());
+}
+
+}  // namespace
+}  // namespace orilo::markdown

@@ -1,0 +1,77 @@
+#include "app/path_hint.h"
+
+#include <gtest/gtest.h>
+
+#include "i18n/languages.h"
+
+namespace orilo::app {
+namespace {
+
+using Kind = client::TerminalLinkOutcome::Kind;
+
+client::TerminalLinkReport report(Kind kind, bool with_line) {
+    client::TerminalLinkReport r;
+    r.outcome.kind = kind;
+    r.version = "2.4.0";
+    r.folder = "~/.local/bin";
+    if (with_line)
+        r.path_line = "export PATH=\"$HOME/.local/bin:$PATH\"";
+    return r;
+}
+
+TEST(PathHint, WhatEachOutcomeShows) {
+    i18n::set_current_language("en");
+    const std::string announced = "orilo 2.4.0 is now also available in your terminal";
+    const std::string one_line = "One line to use orilo in your terminal";
+    const std::string missing =
+        "~/.local/bin is not on your PATH. Add this line to ~/.zshrc or "
+        "~/.bashrc:";
+    const std::string run = "Run `orilo` in the folder of a project.";
+    const std::string line = "export PATH=\"$HOME/.local/bin:$PATH\"";
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool with_line;
+        bool dismissed;
+        std::optional<PathHint> hint;
+    };
+    const Case cases[] = {
+        {"updated, folder on PATH", Kind::Updated, false, false,
+         PathHint{announced, run, "", false}},
+        {"installed, folder missing", Kind::NewlyInstalled, true, false,
+         PathHint{announced, missing, line, true}},
+        {"installed, line dismissed before", Kind::NewlyInstalled, true, true,
+         PathHint{announced, run, "", false}},
+        {"up to date, folder missing", Kind::UpToDate, true, false,
+         PathHint{one_line, missing, line, true}},
+        {"up to date, line dismissed before", Kind::UpToDate, true, true, std::nullopt},
+        {"up to date, folder on PATH", Kind::UpToDate, false, false, std::nullopt},
+        {"newer kept", Kind::NewerKept, false, false, std::nullopt},
+        {"unknown kept", Kind::UnknownKept, false, false, std::nullopt},
+        {"failed", Kind::LinkFailed, true, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto hint = path_hint_for(report(c.kind, c.with_line), c.dismissed);
+        ASSERT_EQ(hint.has_value(), c.hint.has_value()) << c.name;
+        if (!hint)
+            continue;
+        EXPECT_EQ(hint->title, c.hint->title) << c.name;
+        EXPECT_EQ(hint->text, c.hint->text) << c.name;
+        EXPECT_EQ(hint->command, c.hint->command) << c.name;
+        EXPECT_EQ(hint->has_command, c.hint->has_command) << c.name;
+    }
+}
+
+TEST(PathHint, TranslatedAndFailureLine) {
+    i18n::set_current_language("es");
+    const auto hint = path_hint_for(report(Kind::Updated, false), false);
+    ASSERT_TRUE(hint);
+    EXPECT_NE(hint->title.find("2.4.0"), std::string::npos);
+    EXPECT_NE(hint->title, "orilo 2.4.0 is now also available in your terminal");
+    i18n::set_current_language("en");
+    EXPECT_EQ(link_failure_line("disk full"),
+              "orilo-desktop: the terminal orilo command was not updated: disk full\n");
+}
+
+}  // namespace
+}  // namespace orilo::app

@@ -63,6 +63,11 @@ Window {
         visible: false
         width: root.width
         height: root.height
+        // New rows keep a list that follows its end at its end.
+        onContentHeightChanged: {
+            if (follow_end)
+                scroll_to_bottom();
+        }
     }
 
     Connections {

@@ -89,20 +89,22 @@ TestCase {
         list.contentHeight = 1000;
         compare(list.height, 820);
         compare(list.follow_end, true);
+        compare(list.contentY, 180, "following: new content keeps the end in view");
+        list.contentY = 0;
         MainWindow.invoke_scroll_to_bottom();
         compare(list.contentY, 180, "following: to the end");
         list.contentY = 40; // the user scrolled up
         list.follow_end = false;
         MainWindow.invoke_scroll_to_bottom();
         compare(list.contentY, 40, "not following: stays");
+        list.contentHeight = 1200;
+        compare(list.contentY, 40, "not following: new content does not move it");
 
-        // Another conversation always starts at its end, once its layout settled.
+        // Another conversation always starts at its end, even when the user had scrolled up.
         MainWindow.selected_id = "c2";
         compare(list.follow_end, true);
-        list.contentHeight = 1500;
-        tryCompare(list, "contentY", 680);
+        tryCompare(list, "contentY", 380);
         list.contentHeight = 300; // shorter than the view
-        MainWindow.invoke_scroll_to_bottom();
         compare(list.contentY, 0);
     }
 

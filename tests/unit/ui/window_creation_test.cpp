@@ -50,6 +50,10 @@ TEST(WindowCreation, OpensAtItsPreferredSizeWithItsFonts) {
     ASSERT_NE(engine, nullptr);
     EXPECT_NE(qobject_cast<OfflineNetworkManager*>(engine->networkAccessManager()), nullptr);
 
+    EXPECT_TRUE(window->select_translation("es").ok());
+    EXPECT_TRUE(window->select_translation("").ok());
+    EXPECT_FALSE(window->select_translation("fr").ok());
+
     // The window's QML reads this very interface.
     window->write_version(QStringLiteral("0.1.3"));
     EXPECT_TRUE(shows_text(quick, "0.1.3"));

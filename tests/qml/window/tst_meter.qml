@@ -101,8 +101,8 @@ TestCase {
     function test_fill_eases_towards_a_new_target() {
         const meter = createTemporaryObject(meter_component, test);
         meter.value = 80;
-        wait(300);
-        verify(meter.shown > 0 && meter.shown < 80, "moving: " + meter.shown);
+        compare(meter.shown, 0, "it does not jump");
+        tryVerify(() => meter.shown > 0 && meter.shown < 80, 1000, "it moves");
         tryCompare(meter, "shown", 80, 5000);
         meter.revealed = false; // back to 0 from where it stands
         tryCompare(meter, "shown", 0, 5000);

@@ -1,0 +1,124 @@
+#include "conversation/transcript_updates.h"
+
+#include "conversation/tool_texts.h"
+
+namespace orilo::conversation {
+namespace {
+
+template <typename T>
+std::size_t latest(const Transcript& transcript, std::string_view call_id) {
+    for (std::size_t i = transcript.items.size(); i-- > 0;) {
+        const T* item = transcript.items[i].get_if<T>();
+        if (item != nullptr && item->call_id == call_id)
+            return i;
+    }
+    return kNoItem;
+}
+
+ItemChange append(Transcript& transcript, Item item) {
+    transcript.items.push_back(std::move(item));
+    return ItemChange::appended(transcript.items.size() - 1);
+}
+
+bool is_continuation_byte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::size_t latest_tool(const Transcript& transcript, std::string_view call_id) {
+    return latest<Item::Tool>(transcript, call_id);
+}
+
+std::size_t latest_approval(const Transcript& transcript, std::string_view call_id) {
+    return latest<Item::Approval>(transcript, call_id);
+}
+
+void apply_output_limit(std::string& output) {
+    if (output.size() <= kOutputLimit)
+        return;
+    std::size_t start = output.size() - kOutputLimit;
+    while (start < output.size() && is_continuation_byte(output[start]))
+        ++start;
+    output.erase(0, start);
+}
+
+ItemChange append_user_item(Transcript& transcript, std::string text, const Clock& now) {
+    return append(transcript, Item::User{std::move(text), now()});
+}
+
+ItemChange append_answer_text(Transcript& transcript, std::string_view text, const Clock& now) {
+    if (!transcript.items.empty()) {
+        if (auto* answer = transcript.items.back().get_if<Item::Assistant>()) {
+            answer->text += text;
+            return ItemChange::changed(transcript.items.size() - 1);
+        }
+    }
+    return append(transcript, Item::Assistant{std::string(text), now()});
+}
+
+ItemChange append_notice_item(Transcript& transcript, std::string text, NoticeLevel level) {
+    return append(transcript, Item::Notice{std::move(text), level});
+}
+
+ItemChange add_approval_item(Transcript& transcript, std::string call_id, std::string tool,
+                             const nlohmann::json& raw_input) {
+    Item::Approval approval;
+    approval.target = tool_target(raw_input);
+    approval.detail = clip_lines(tool_detail(tool, raw_input), kApprovalDetailLines);
+    approval.call_id = std::move(call_id);
+    approval.tool = std::move(tool);
+    approval.state = ApprovalState::Pending;
+    return append(transcript, std::move(approval));
+}
+
+std::vector<ItemChange> set_approval_state(Transcript& transcript, TurnState& turn,
+                                           std::string_view call_id, ApprovalState state) {
+    std::vector<ItemChange> changes;
+    for (std::size_t i = transcript.items.size(); i-- > 0;) {
+        auto* approval = transcript.items[i].get_if<Item::Approval>();
+        if (approval != nullptr && approval->call_id == call_id &&
+            approval->state == ApprovalState::Pending) {
+            approval->state = state;
+            changes.push_back(ItemChange::changed(i));
+            break;
+        }
+    }
+    const bool refused = state == ApprovalState::Denied || state == ApprovalState::Expired;
+    if (refused)
+        turn.denied_calls.emplace_back(call_id);
+    const std::size_t tool = latest_tool(transcript, call_id);
+    if (tool == kNoItem) {
+        changes.push_back(ItemChange::none());
+        return changes;
+    }
+    transcript.items[tool].get_if<Item::Tool>()->status =
+        refused ? ToolStatus::Denied : ToolStatus::Running;
+    changes.push_back(ItemChange::changed(tool));
+    return changes;
+}
+
+std::vector<ItemChange> finish_transcript(Transcript& transcript) {
+    std::vector<ItemChange> changes;
+    for (std::size_t i = 0; i < transcript.items.size(); ++i) {
+        Item& item = transcript.items[i];
+        if (auto* tool = item.get_if<Item::Tool>()) {
+            if (tool->status == ToolStatus::Pending)
+                tool->status = ToolStatus::Denied;
+            else if (tool->status == ToolStatus::Running)
+                tool->status = ToolStatus::Done;
+            else
+                continue;
+        } else if (auto* approval = item.get_if<Item::Approval>()) {
+            if (approval->state != ApprovalState::Pending)
+                continue;
+            approval->state = ApprovalState::Expired;
+        } else {
+            continue;
+        }
+        changes.push_back(ItemChange::changed(i));
+    }
+    return changes;
+}
+
+}  // namespace orilo::conversation

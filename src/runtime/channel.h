@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "runtime/result.h"
 #include "runtime/wake.h"
@@ -61,6 +62,23 @@ class ChannelSender {
         if (!state_->receiver_open)
             return false;
         state_->items.push_back(std::move(value));
+        state_->wake.wake();
+        return true;
+    }
+
+    // Queues every item of `values` in order under one lock, emptying it;
+    // false (all dropped) when the receiver is closed.
+    bool send_all(std::vector<T>& values) const {
+        if (values.empty())
+            return !is_closed();
+        if (!state_)
+            return false;
+        std::lock_guard lock(state_->mutex);
+        if (!state_->receiver_open)
+            return false;
+        for (auto& v : values)
+            state_->items.push_back(std::move(v));
+        values.clear();
         state_->wake.wake();
         return true;
     }

@@ -1,0 +1,237 @@
+import QtQuick
+import Orilo
+import "Curves.js" as Curves
+
+// The content area under the header: the conversation stack (welcome pane,
+// new-conversation page, conversation pane), the plan usage panel and the
+// kanban board, stacked back to front. Exactly one layer is meant to be seen;
+// a layer at opacity 0 is not drawn and takes no input.
+Item {
+    id: layers
+
+    readonly property int view: MainWindow.view
+    readonly property bool has_selection: MainWindow.selected_id !== ""
+    readonly property bool pane_visible: has_selection && MainWindow.selected_has_workdir
+    readonly property bool new_conversation_shown: has_selection && !MainWindow.selected_has_workdir
+    readonly property real new_conversation_scale: new_conversation_shown ? 1 : 0.94
+    readonly property real conversation_stack_x: view === 0 ? 0 : -24
+
+    readonly property alias conversation_pane: conversation_pane
+    readonly property alias new_conversation_page: new_conversation_page
+    readonly property alias usage_panel: usage_panel
+    readonly property alias kanban_board: kanban_board
+
+    Item {
+        id: conversation_stack
+        objectName: "conversation_stack"
+        width: layers.width
+        height: layers.height
+        x: layers.conversation_stack_x
+        opacity: layers.view === 0 ? 1 : 0
+        visible: opacity > 0
+        Behavior on x  {
+            NumberAnimation {
+                duration: Theme.duration
+                easing.type: Easing.Bezier
+                easing.bezierCurve: Curves.ease_out
+            }
+        }
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: Theme.duration
+                easing.type: Easing.Bezier
+                easing.bezierCurve: Curves.ease_out
+            }
+        }
+
+        Loader {
+            id: welcome_pane
+            objectName: "welcome_pane"
+            width: conversation_stack.width
+            height: conversation_stack.height
+            active: !layers.has_selection
+            sourceComponent: WelcomePane {
+            }
+        }
+
+        Item {
+            id: new_conversation_layer
+            objectName: "new_conversation_layer"
+            width: conversation_stack.width
+            height: conversation_stack.height
+            opacity: layers.new_conversation_shown ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: Theme.duration_slow
+                    easing.type: Easing.Bezier
+                    easing.bezierCurve: Curves.ease_out
+                }
+            }
+            transform: Scale {
+                origin.x: layers.width / 2
+                origin.y: layers.height / 2
+                xScale: new_conversation_layer.scale_value
+                yScale: new_conversation_layer.scale_value
+            }
+            property real scale_value: layers.new_conversation_scale
+            Behavior on scale_value  {
+                NumberAnimation {
+                    duration: Theme.duration_slow
+                    easing.type: Easing.Bezier
+                    easing.bezierCurve: Curves.ease_out
+                }
+            }
+
+            NewConversationPage {
+                id: new_conversation_page
+                width: conversation_stack.width
+                height: layers.height
+                conversation_title: MainWindow.selected_title
+                folder_error: MainWindow.workdir_error
+                recent_folders: MainWindow.recent_folders
+                onChoose_folder: MainWindow.choose_folder()
+                onSet_workdir: path => MainWindow.set_workdir(path)
+            }
+        }
+
+        Item {
+            id: conversation_pane_layer
+            objectName: "conversation_pane_layer"
+            width: conversation_stack.width
+            height: conversation_stack.height
+            opacity: layers.pane_visible ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: Theme.duration_slow
+                    easing.type: Easing.Bezier
+                    easing.bezierCurve: Curves.ease_out
+                }
+            }
+
+            ConversationPane {
+                id: conversation_pane
+                width: conversation_stack.width
+                height: layers.height
+                y: layers.pane_visible ? 0 : 18
+                Behavior on y  {
+                    NumberAnimation {
+                        duration: Theme.duration_slow
+                        easing.type: Easing.Bezier
+                        easing.bezierCurve: Curves.ease_out
+                    }
+                }
+                signed_in: MainWindow.account_state === 4
+                column: MainWindow.selected_column
+                description: MainWindow.selected_description
+                folder: MainWindow.selected_workdir
+                items: MainWindow.items
+                running_commands: MainWindow.running_commands
+                mode: MainWindow.selected_mode
+                running: MainWindow.selected_running
+                title: MainWindow.selected_title
+                onAnswer_permission: (call_id, choice) => MainWindow.answer_permission(call_id, choice)
+                onCopy_text: text => MainWindow.copy_text(text)
+                onKill_job: job_id => MainWindow.kill_job(job_id)
+                onOpen_link: url => MainWindow.open_link(url)
+                onSave_details: (title, description) => MainWindow.save_details(title, description)
+                onSend_message: text => MainWindow.send_message(text)
+                onSet_mode: mode => MainWindow.set_mode(mode)
+                onStop: MainWindow.stop()
+            }
+        }
+    }
+
+    Item {
+        id: usage_layer
+        objectName: "usage_layer"
+        width: layers.width
+        height: layers.height
+        opacity: layers.view === 2 ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: Theme.duration
+                easing.type: Easing.Bezier
+                easing.bezierCurve: Curves.ease_out
+            }
+        }
+
+        UsagePanel {
+            id: usage_panel
+            width: layers.width
+            height: layers.height
+            y: layers.view === 2 ? 0 : 18
+            Behavior on y  {
+                NumberAnimation {
+                    duration: Theme.duration
+                    easing.type: Easing.Bezier
+                    easing.bezierCurve: Curves.ease_out
+                }
+            }
+            shown: layers.view === 2
+            available: MainWindow.usage_available
+            has_tokens: MainWindow.usage_has_tokens
+            refreshing: MainWindow.usage_refreshing
+            message: MainWindow.usage_message
+            rows: MainWindow.usage_rows
+            paused: MainWindow.usage_paused
+            peak_message: MainWindow.usage_peak_message
+            cached_tokens: MainWindow.usage_cached_tokens
+            input_tokens: MainWindow.usage_input_tokens
+            output_tokens: MainWindow.usage_output_tokens
+            total_tokens: MainWindow.usage_total_tokens
+            updated_text: MainWindow.usage_updated_text
+            onOpen_usage_page: MainWindow.open_usage_page()
+            onRefresh_usage: MainWindow.refresh_usage()
+        }
+    }
+
+    Item {
+        id: board_layer
+        objectName: "board_layer"
+        width: layers.width
+        height: layers.height
+        opacity: layers.view === 1 ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: Theme.duration
+                easing.type: Easing.Bezier
+                easing.bezierCurve: Curves.ease_out
+            }
+        }
+
+        KanbanBoard {
+            id: kanban_board
+            width: layers.width
+            height: layers.height
+            x: layers.view === 1 ? 0 : 24
+            Behavior on x  {
+                NumberAnimation {
+                    duration: Theme.duration
+                    easing.type: Easing.Bezier
+                    easing.bezierCurve: Curves.ease_out
+                }
+            }
+            all_projects: MainWindow.board_all_projects
+            content_height: MainWindow.board_content_height
+            cards: MainWindow.cards
+            project_filter_id: MainWindow.board_filter_id
+            project_filter_title: MainWindow.board_filter_name
+            lanes: MainWindow.lanes
+            project_filter: MainWindow.project_filter
+            column_counts: MainWindow.column_heights
+            onArchive_card: id => MainWindow.archive_card(id)
+            onRefresh_board: MainWindow.refresh_board()
+            onDelete_card: id => MainWindow.delete_card(id)
+            onEdit_card: id => MainWindow.edit_card(id)
+            onSet_kanban_project: id => MainWindow.set_kanban_project(id)
+            onMove_card: (id, column) => MainWindow.move_card(id, column)
+            onStart_new_card: project_id => MainWindow.start_new_card(project_id)
+            onOpen_card: id => MainWindow.open_card(id)
+            onSave_card: (key, title, description) => MainWindow.save_card(key, title, description)
+        }
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import Orilo
+import "Curves.js" as Curves
+
+// The topmost layer: the sign-in page over the whole window for every account
+// state but signed in. While its opacity is above 0, also during the fade-out,
+// it takes every press, wheel and hover, so nothing beneath is reached.
+Item {
+    id: layer
+
+    readonly property alias sign_in_page: page
+
+    opacity: MainWindow.account_state === 4 ? 0 : 1
+    visible: opacity > 0
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: Theme.duration_slow
+            easing.type: Easing.Bezier
+            easing.bezierCurve: Curves.ease_out
+        }
+    }
+
+    MouseArea {
+        objectName: "sign_in_blocker"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    SignInPage {
+        id: page
+        x: 0
+        y: 0
+        width: layer.width
+        height: layer.height
+        account_state: MainWindow.account_state
+        note: MainWindow.account_error
+        sign_in_address: MainWindow.sign_in_url
+        onSign_in: MainWindow.sign_in()
+        onCancel_sign_in: MainWindow.cancel_sign_in()
+        onRetry_checks: MainWindow.retry_checks()
+        onOpen_link: address => MainWindow.open_link(address)
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import Orilo
+import "Curves.js" as Curves
+
+// The header's view switch: a track, the sliding highlight under the chosen
+// view and one option per entry of the view-mode model.
+Rectangle {
+    id: view_switch
+
+    readonly property real view_switch_highlight_x: 3 + Math.min(Math.max(MainWindow.view, 0), 1) * 95
+
+    width: 196
+    height: 34
+    radius: 17
+    color: Theme.track
+    Behavior on color  {
+        ColorAnimation {
+            duration: Theme.duration
+        }
+    }
+
+    // The view-mode model: an option's index is the view it selects.
+    readonly property var view_modes: [qsTr("Classic"), qsTr("Kanban")]
+
+    Item {
+        id: highlight
+        objectName: "view_switch_highlight"
+        x: view_switch.view_switch_highlight_x
+        y: 3
+        width: 95
+        height: 28
+        opacity: MainWindow.view === 0 || MainWindow.view === 1 ? 1 : 0
+        visible: opacity > 0
+        Behavior on x  {
+            NumberAnimation {
+                duration: Theme.duration
+                easing.type: Easing.Bezier
+                easing.bezierCurve: Curves.slide
+            }
+        }
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: Theme.duration
+            }
+        }
+
+        BoxShadow {
+            shape: "highlight"
+            card_width: 95
+            card_height: 28
+            offset_y: 1
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            color: Theme.surface
+        }
+    }
+
+    Row {
+        x: 3
+        y: 3
+        Repeater {
+            model: view_switch.view_modes
+            delegate: ViewSwitchOption {
+                width: 95
+                height: 28
+                index: model.index
+                label: model.modelData
+            }
+        }
+    }
+}

@@ -49,7 +49,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 8
-            color: touch.containsMouse ? Theme.border : "transparent"
+            color: touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0)
             Behavior on color  {
                 ColorAnimation {
                     duration: Theme.duration_fast
@@ -179,7 +179,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 6
-                    color: sign_out_touch.containsMouse ? Theme.track : "transparent"
+                    color: sign_out_touch.containsMouse ? Theme.track : Qt.alpha(Theme.track, 0)
                     Behavior on color  {
                         ColorAnimation {
                             duration: Theme.duration_fast

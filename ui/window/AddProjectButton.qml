@@ -34,7 +34,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 13
-            color: WindowState.adding_project ? Theme.accent_soft : touch.containsMouse ? Theme.border : "transparent"
+            color: WindowState.adding_project ? Theme.accent_soft : touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0)
             Behavior on color  {
                 ColorAnimation {
                     duration: Theme.duration_fast

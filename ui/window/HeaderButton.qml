@@ -38,7 +38,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 16
-            color: touch.containsMouse ? Theme.border : "transparent"
+            color: touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0)
             Behavior on color  {
                 ColorAnimation {
                     duration: Theme.duration_fast

@@ -53,7 +53,8 @@ Item {
         width: 240
         height: 34
         opacity: WindowState.adding_project ? 1 : 0
-        visible: opacity > 0
+        // Visible at once when opening, so the input can take the focus.
+        visible: opacity > 0 || WindowState.adding_project
         Behavior on opacity  {
             NumberAnimation {
                 duration: Theme.duration

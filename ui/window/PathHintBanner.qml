@@ -143,7 +143,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 13
-                color: close_touch.containsMouse ? Theme.border : "transparent"
+                color: close_touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0)
                 scale: banner.banner_close_button_scale
                 Behavior on color  {
                     ColorAnimation {

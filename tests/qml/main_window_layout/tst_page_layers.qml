@@ -1,0 +1,181 @@
+import QtQuick
+import QtTest
+import Orilo
+import "Fixture.js" as Fixture
+
+TestCase {
+    id: test
+
+    property var window: null
+
+    function init() {
+        Fixture.reset(MainWindow, WindowState, Recorder);
+        window = createTemporaryObject(main_component, test);
+        window.visible = true;
+        waitForRendering(window.contentItem);
+    }
+    function part(name) {
+        const found = findChild(window.contentItem, name);
+        verify(found, name);
+        return found;
+    }
+    function shown(name) {
+        const layer = part(name);
+        return layer.visible && layer.opacity === 1;
+    }
+    // Which layer is shown for view x selection x working folder. A layer is
+    // drawn and takes input only while it and the layers holding it are
+    // visible, that is above opacity 0.
+    function test_layers_data() {
+        const rows = [];
+        for (const view of [0, 1, 2, 5]) {
+            for (const selected of ["", "c1"]) {
+                for (const workdir of [false, true]) {
+                    rows.push({
+                            "tag": "view " + view + (selected ? ", selected" : ", none") + (workdir ? ", folder" : ", no folder"),
+                            "view": view,
+                            "selected": selected,
+                            "workdir": workdir,
+                            "stack": view === 0,
+                            "welcome": selected === "",
+                            "new_conversation": selected !== "" && !workdir,
+                            "pane": selected !== "" && workdir,
+                            "usage": view === 2,
+                            "board": view === 1
+                        });
+                }
+            }
+        }
+        return rows;
+    }
+    function test_layers(data) {
+        MainWindow.view = data.view;
+        MainWindow.selected_id = data.selected;
+        MainWindow.selected_has_workdir = data.workdir;
+        compare(shown("conversation_stack"), data.stack);
+        compare(part("conversation_stack").x, data.view === 0 ? 0 : -24);
+        compare(part("welcome_pane").active, data.welcome);
+        compare(part("new_conversation_layer").opacity, data.new_conversation ? 1 : 0);
+        compare(part("new_conversation_layer").transform[0].xScale, data.new_conversation ? 1 : 0.94);
+        compare(part("new_conversation_layer").visible, data.stack && data.new_conversation);
+        compare(part("conversation_pane_layer").opacity, data.pane ? 1 : 0);
+        compare(part("conversation_pane_layer").visible, data.stack && data.pane);
+        compare(shown("usage_layer"), data.usage);
+        compare(shown("board_layer"), data.board);
+        const pages = window.pages;
+        compare(pages.conversation_pane.y, data.pane ? 0 : 18);
+        compare(pages.usage_panel.y, data.usage ? 0 : 18);
+        compare(pages.kanban_board.x, data.board ? 0 : 24);
+        compare(pages.usage_panel.shown, data.usage);
+    }
+
+    function first_touch_area(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i];
+            if (child.pressAndHoldInterval !== undefined)
+                return child;
+            const found = first_touch_area(child);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
+    function test_click_reaches_the_page_beneath_a_faded_layer() {
+        // The board lies in front of the welcome pane; faded out it lets the
+        // click through to the welcome pane's button.
+        MainWindow.view = 1;
+        MainWindow.view = 0;
+        const pages = window.pages;
+        compare(pages.childAt(pages.width / 2, pages.height / 2), part("conversation_stack"));
+        const button = first_touch_area(part("welcome_pane").item);
+        verify(button);
+        mouseClick(button);
+        compare(Recorder.calls, ['new_conversation("")']);
+    }
+
+    function test_page_inputs_follow_the_root_while_hidden() {
+        MainWindow.view = 1;
+        MainWindow.selected_id = "c1";
+        MainWindow.selected_has_workdir = true;
+        MainWindow.selected_title = "Fix the build";
+        MainWindow.selected_workdir = "~/src/app";
+        const pane = window.pages.conversation_pane;
+        verify(!part("conversation_stack").visible);
+        compare(pane.title, "Fix the build");
+        compare(pane.folder, "~/src/app");
+        compare(pane.signed_in, true);
+        pane.send_message("hello");
+        pane.answer_permission("call-1", 1);
+        window.pages.kanban_board.move_card("c1", 2);
+        window.pages.kanban_board.save_card("new-card", "T", "D");
+        window.pages.usage_panel.refresh_usage();
+        window.pages.new_conversation_page.set_workdir("/tmp");
+        compare(Recorder.calls, ['send_message("hello")', 'answer_permission("call-1", 1)', 'move_card("c1", 2)', 'save_card("new-card", "T", "D")', 'refresh_usage()', 'set_workdir("/tmp")']);
+    }
+
+    function test_sign_in_layer_blocks_every_state_but_signed_in_data() {
+        return [0, 1, 2, 3, 4].map(state => ({
+                        "tag": "state " + state,
+                        "state": state
+                    }));
+    }
+    function test_sign_in_layer_blocks_every_state_but_signed_in(data) {
+        MainWindow.account_state = data.state;
+        const layer = part("sign_in_layer");
+        compare(layer.visible, data.state !== 4);
+        mouseClick(part("new_conversation_button"));
+        mouseClick(part("account_row"), 20, 20);
+        compare(Recorder.calls, data.state === 4 ? ['new_conversation("")', 'open_site()'] : []);
+    }
+
+    function test_sign_in_layer_takes_input_while_fading_out() {
+        MainWindow.account_state = 1;
+        MainWindow.theme.reduced_motion = false;
+        MainWindow.account_state = 4;
+        const layer = part("sign_in_layer");
+        verify(layer.opacity > 0);
+        verify(layer.visible);
+        mouseClick(part("new_conversation_button"));
+        compare(Recorder.calls, []);
+        tryCompare(layer, "visible", false, 2000);
+        mouseClick(part("new_conversation_button"));
+        compare(Recorder.calls, ['new_conversation("")']);
+    }
+
+    function test_sign_in_page_inputs_and_callbacks() {
+        MainWindow.account_state = 2;
+        MainWindow.account_error = "Waiting";
+        MainWindow.sign_in_url = "https://orilo.example/device";
+        const page = part("sign_in_layer").sign_in_page;
+        compare(page.account_state, 2);
+        compare(page.note, "Waiting");
+        compare(page.sign_in_address, "https://orilo.example/device");
+        compare(page.width, window.width);
+        compare(page.height, window.height);
+        page.sign_in();
+        page.cancel_sign_in();
+        page.retry_checks();
+        page.open_link("https://orilo.example/device");
+        compare(Recorder.calls, ['sign_in()', 'cancel_sign_in()', 'retry_checks()', 'open_link("https://orilo.example/device")']);
+    }
+
+    function test_no_keyboard_focus_beneath_the_sign_in_layer() {
+        WindowState.add_project_clicked();
+        const input = part("new_project_input");
+        tryVerify(() => input.activeFocus);
+        MainWindow.account_state = 1;
+        verify(!input.activeFocus);
+        input.forceActiveFocus();
+        verify(!input.activeFocus);
+    }
+
+    name: "PageLayers"
+    when: windowShown
+
+    Component {
+        id: main_component
+        Main {
+        }
+    }
+}

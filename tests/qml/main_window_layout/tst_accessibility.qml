@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Orilo
-import "Fixture.js" as Fixture
+
 
 TestCase {
     id: test
@@ -9,7 +9,7 @@ TestCase {
     property var window: null
 
     function init() {
-        Fixture.reset(MainWindow, WindowState, Recorder);
+        fixture.reset();
         MainWindow.path_hint_visible = true;
         MainWindow.path_hint_title = "Title of the hint";
         MainWindow.path_hint_text = "Text of the hint";
@@ -18,7 +18,7 @@ TestCase {
         waitForRendering(window.contentItem);
     }
     function cleanup() {
-        Recorder.select_language("en");
+        harness.select_language("en");
     }
     function part(name) {
         const found = findChild(window.contentItem, name);
@@ -128,13 +128,13 @@ TestCase {
         return table;
     }
     function test_elements(data) {
-        Recorder.select_language(data.language);
+        harness.select_language(data.language);
         const item = part(data.part);
         compare(item.Accessible.role, data.role);
         compare(item.Accessible.name, data[data.language]);
         if (data.press !== undefined) {
             item.Accessible.pressAction();
-            compare(Recorder.calls, data.press);
+            compare(fixture.calls, data.press);
         }
         if (WindowState.settings_popup)
             WindowState.settings_popup.close();
@@ -175,7 +175,7 @@ TestCase {
         field.set_value("Docs 😀 app");
         compare(input.text, "Docs 😀 app");
         compare(edits, 1);
-        compare(Recorder.calls, []);
+        compare(fixture.calls, []);
         field.set_selection(-3, 2);
         compare(input.selectionStart, 0);
         compare(input.selectionEnd, 2);

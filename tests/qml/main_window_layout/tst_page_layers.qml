@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Orilo
-import "Fixture.js" as Fixture
+
 
 TestCase {
     id: test
@@ -9,7 +9,7 @@ TestCase {
     property var window: null
 
     function init() {
-        Fixture.reset(MainWindow, WindowState, Recorder);
+        fixture.reset();
         window = createTemporaryObject(main_component, test);
         window.visible = true;
         waitForRendering(window.contentItem);
@@ -91,7 +91,7 @@ TestCase {
         const button = first_touch_area(part("welcome_pane").item);
         verify(button);
         mouseClick(button);
-        compare(Recorder.calls, ['new_conversation("")']);
+        compare(fixture.calls, ['new_conversation("")']);
     }
 
     function test_page_inputs_follow_the_root_while_hidden() {
@@ -111,7 +111,7 @@ TestCase {
         window.pages.kanban_board.save_card("new-card", "T", "D");
         window.pages.usage_panel.refresh_usage();
         window.pages.new_conversation_page.set_workdir("/tmp");
-        compare(Recorder.calls, ['send_message("hello")', 'answer_permission("call-1", 1)', 'move_card("c1", 2)', 'save_card("new-card", "T", "D")', 'refresh_usage()', 'set_workdir("/tmp")']);
+        compare(fixture.calls, ['send_message("hello")', 'answer_permission("call-1", 1)', 'move_card("c1", 2)', 'save_card("new-card", "T", "D")', 'refresh_usage()', 'set_workdir("/tmp")']);
     }
 
     function test_sign_in_layer_blocks_every_state_but_signed_in_data() {
@@ -126,7 +126,7 @@ TestCase {
         compare(layer.visible, data.state !== 4);
         mouseClick(part("new_conversation_button"));
         mouseClick(part("account_row"), 20, 20);
-        compare(Recorder.calls, data.state === 4 ? ['new_conversation("")', 'open_site()'] : []);
+        compare(fixture.calls, data.state === 4 ? ['new_conversation("")', 'open_site()'] : []);
     }
 
     function test_sign_in_layer_takes_input_while_fading_out() {
@@ -137,10 +137,10 @@ TestCase {
         verify(layer.opacity > 0);
         verify(layer.visible);
         mouseClick(part("new_conversation_button"));
-        compare(Recorder.calls, []);
+        compare(fixture.calls, []);
         tryCompare(layer, "visible", false, 2000);
         mouseClick(part("new_conversation_button"));
-        compare(Recorder.calls, ['new_conversation("")']);
+        compare(fixture.calls, ['new_conversation("")']);
     }
 
     function test_sign_in_page_inputs_and_callbacks() {
@@ -157,7 +157,7 @@ TestCase {
         page.cancel_sign_in();
         page.retry_checks();
         page.open_link("https://orilo.example/device");
-        compare(Recorder.calls, ['sign_in()', 'cancel_sign_in()', 'retry_checks()', 'open_link("https://orilo.example/device")']);
+        compare(fixture.calls, ['sign_in()', 'cancel_sign_in()', 'retry_checks()', 'open_link("https://orilo.example/device")']);
     }
 
     function test_no_keyboard_focus_beneath_the_sign_in_layer() {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Orilo
-import "Fixture.js" as Fixture
+
 
 TestCase {
     id: test
@@ -9,7 +9,7 @@ TestCase {
     property var window: null
 
     function init() {
-        Fixture.reset(MainWindow, WindowState, Recorder);
+        fixture.reset();
         MainWindow.path_hint_title = "One line to use orilo in your terminal";
         MainWindow.path_hint_text = "~/.local/bin is not on your PATH. Add this line to ~/.zshrc or ~/.bashrc:";
         window = createTemporaryObject(main_component, test);
@@ -79,9 +79,9 @@ TestCase {
     function test_close_raises_dismiss() {
         MainWindow.path_hint_visible = true;
         mouseClick(part("banner_close_button"));
-        compare(Recorder.calls, ['dismiss_path_hint()']);
+        compare(fixture.calls, ['dismiss_path_hint()']);
         part("banner_close_button").Accessible.pressAction();
-        compare(Recorder.calls, ['dismiss_path_hint()', 'dismiss_path_hint()']);
+        compare(fixture.calls, ['dismiss_path_hint()', 'dismiss_path_hint()']);
         // The banner hides itself only when the core clears the flag.
         verify(part("path_hint_banner").visible);
     }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Orilo
-import "Fixture.js" as Fixture
+
 
 TestCase {
     id: test
@@ -9,7 +9,7 @@ TestCase {
     property var window: null
 
     function init() {
-        Fixture.reset(MainWindow, WindowState, Recorder);
+        fixture.reset();
         window = createTemporaryObject(main_component, test);
         window.visible = true;
         waitForRendering(window.contentItem);
@@ -204,15 +204,15 @@ TestCase {
         MainWindow.view = data.view;
         const action = data.action || data.tag;
         WindowState[action](...data.args);
-        compare(Recorder.calls, data.calls);
-        compare(Recorder.views, data.views);
+        compare(fixture.calls, data.calls);
+        compare(fixture.views, data.views);
         compare(MainWindow.view, data.after);
     }
 
     function test_theme_clicked_negates_light() {
         MainWindow.theme.dark = false;
         WindowState.theme_clicked();
-        compare(Recorder.calls, ['set_dark(true)']);
+        compare(fixture.calls, ['set_dark(true)']);
     }
 
     function test_settings_clicked_opens_one_page() {
@@ -224,7 +224,7 @@ TestCase {
         const second = WindowState.settings_popup;
         verify(second !== first);
         verify(second.visible);
-        compare(Recorder.calls, []);
+        compare(fixture.calls, []);
         second.close();
         tryVerify(() => WindowState.settings_popup === null);
     }
@@ -245,7 +245,7 @@ TestCase {
         WindowState.add_project_clicked();
         tryVerify(() => input.activeFocus);
         compare(input.text, "ab");
-        compare(Recorder.calls, []);
+        compare(fixture.calls, []);
     }
 
     function test_new_project_entry_data() {
@@ -276,7 +276,7 @@ TestCase {
         for (const c of data.typed)
             keyClick(c);
         keyClick(Qt.Key_Return);
-        compare(Recorder.calls, data.calls);
+        compare(fixture.calls, data.calls);
         compare(WindowState.adding_project, data.open);
         compare(input.text, data.left);
     }
@@ -300,14 +300,14 @@ TestCase {
         compare(button.width, data.width);
         compare(part("sign_out_touch").enabled, data.state === 4);
         button.Accessible.pressAction();
-        compare(Recorder.calls, data.calls);
+        compare(fixture.calls, data.calls);
     }
 
     function test_sign_out_click_does_not_open_the_site() {
         mouseClick(part("sign_out_button"));
-        compare(Recorder.calls, ['sign_out()']);
+        compare(fixture.calls, ['sign_out()']);
         mouseClick(part("account_row"), 20, 20);
-        compare(Recorder.calls, ['sign_out()', 'open_site()']);
+        compare(fixture.calls, ['sign_out()', 'open_site()']);
     }
 
     function test_clicks_raise_the_actions_data() {
@@ -327,16 +327,16 @@ TestCase {
     }
     function test_clicks_raise_the_actions(data) {
         mouseClick(part(data.part));
-        compare(Recorder.calls, data.calls);
+        compare(fixture.calls, data.calls);
     }
 
     function test_view_switch_options_choose_the_view() {
         const view_switch = part("view_switch");
         mouseClick(view_switch, 3 + 95 + 40, 17);
-        compare(Recorder.calls, ['set_view(1)']);
-        compare(Recorder.views, [1]);
+        compare(fixture.calls, ['set_view(1)']);
+        compare(fixture.views, [1]);
         mouseClick(view_switch, 3 + 40, 17);
-        compare(Recorder.calls, ['set_view(1)', 'set_view(0)']);
+        compare(fixture.calls, ['set_view(1)', 'set_view(0)']);
         compare(MainWindow.view, 0);
     }
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Orilo
-import "Fixture.js" as Fixture
+
 
 TestCase {
     id: test
@@ -9,7 +9,7 @@ TestCase {
     property var window: null
 
     function init() {
-        Fixture.reset(MainWindow, WindowState, Recorder);
+        fixture.reset();
         window = createTemporaryObject(main_component, test);
         window.visible = true;
     }
@@ -97,10 +97,6 @@ TestCase {
         verify(name.mapToItem(account, 0, 0).y < 6 + (28 - name.height) / 2);
     }
 
-    ListModel {
-        id: conversations
-    }
-
     function test_project_list_height_data() {
         return [{
                 "tag": "no projects",
@@ -114,10 +110,7 @@ TestCase {
             }];
     }
     function test_project_list_height(data) {
-        conversations.clear();
-        for (const row of Fixture.rows(data.kinds))
-            conversations.append(row);
-        MainWindow.conversations = conversations;
+        MainWindow.conversations = fixture.conversation_rows(data.kinds);
         const list = part("project_list");
         if (data.kinds.length === 0) {
             tryCompare(list, "preferred_height", 90);
@@ -137,7 +130,6 @@ TestCase {
             tryCompare(list, "preferred_height", sum + 2 * (entries - 1));
             verify(!part("no_projects_cell").visible);
         }
-        MainWindow.conversations = null;
     }
 
     function test_view_switch_highlight_data() {

@@ -1,10 +1,15 @@
 import QtQuick
 import Orilo
 
-// The main window. Its pages take their places in later layers; until then it shows the
-// background, the logo and the version.
+// The main window: the sidebar, the main column with the header and the page
+// layers, the path hint banner and, on top, the sign-in layer.
 Window {
     id: root
+
+    readonly property alias sidebar: sidebar
+    readonly property alias pages: pages
+    // The conversation pane as the trackers below and the core's functions see it.
+    readonly property Item conversation_pane: pages.conversation_pane
 
     width: 1280
     height: 820
@@ -13,61 +18,105 @@ Window {
     title: "Orilo"
     color: Theme.background
 
+    // The private actions of the window, installed once: a handler that
+    // changes the view does so before it raises the public callback, so the
+    // core already sees the new view.
+    Connections {
+        target: WindowState
+
+        function onNew_conversation_clicked() {
+            WindowState.sidebar_new_conversation("");
+        }
+        function onAdd_project_clicked() {
+            WindowState.adding_project = !WindowState.adding_project;
+            if (WindowState.adding_project)
+                sidebar.focus_new_project_input();
+        }
+        function onProject_name_entered(text) {
+            if (text === "")
+                return;
+            WindowState.sidebar_create_project(text);
+            sidebar.clear_new_project_input();
+            WindowState.adding_project = false;
+        }
+        function onSidebar_create_project(name) {
+            MainWindow.create_project(name);
+        }
+        function onSidebar_new_conversation(project_id) {
+            if (MainWindow.view === 2)
+                MainWindow.view = 0;
+            MainWindow.new_conversation(project_id);
+        }
+        function onSidebar_select(id) {
+            if (MainWindow.view === 2)
+                MainWindow.view = 0;
+            MainWindow.select_conversation(id);
+        }
+        function onSidebar_toggle_project(id) {
+            MainWindow.toggle_project(id);
+        }
+        function onSidebar_toggle_archived() {
+            MainWindow.toggle_archived();
+        }
+        function onSidebar_restore(id) {
+            MainWindow.restore_conversation(id);
+        }
+        function onSidebar_rename(id, title) {
+            MainWindow.rename_conversation(id, title);
+        }
+        function onSidebar_rename_project(id, name) {
+            MainWindow.rename_project(id, name);
+        }
+        function onSidebar_archive(id) {
+            MainWindow.archive_conversation(id);
+        }
+        function onSidebar_delete(id) {
+            MainWindow.delete_conversation(id);
+        }
+        function onSidebar_delete_project(id, delete_conversations) {
+            MainWindow.delete_project(id, delete_conversations);
+        }
+        function onPlan_usage_clicked() {
+            MainWindow.view = 2;
+            MainWindow.usage_opened();
+        }
+        function onView_chosen(index) {
+            MainWindow.view = index;
+            MainWindow.set_view(index);
+        }
+        function onTheme_clicked() {
+            MainWindow.set_dark(!Theme.dark);
+        }
+        function onSettings_clicked() {
+            if (WindowState.settings_popup)
+                WindowState.settings_popup.close();
+            const popup = settings_page.createObject(root.contentItem);
+            WindowState.settings_popup = popup;
+            popup.open();
+        }
+        function onPath_hint_closed() {
+            MainWindow.dismiss_path_hint();
+        }
+        function onAccount_clicked() {
+            MainWindow.open_site();
+        }
+        function onSign_out_clicked() {
+            WindowState.sidebar_sign_out();
+        }
+        function onSidebar_sign_out() {
+            MainWindow.sign_out();
+        }
+    }
+
+    Binding {
+        target: WindowState
+        property: "sidebar_origin"
+        value: Qt.point(sidebar.x, sidebar.y)
+    }
     Binding {
         target: WindowState
         property: "window_height"
         value: root.height
-    }
-
-    Column {
-        anchors.centerIn: parent
-        spacing: 16
-
-        Logo {
-            anchors.horizontalCenter: parent.horizontalCenter
-            size: 64
-        }
-
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: MainWindow.version
-            textFormat: Text.PlainText
-            color: Theme.text_secondary
-            font.family: Theme.font_mono
-            font.pointSize: Theme.points(12.5)
-        }
-    }
-
-    // The conversation pane's message list as the trackers below and the core's functions see
-    // it; the pane's own layer takes its place.
-    readonly property alias conversation_pane: conversation_pane
-
-    Flickable {
-        id: conversation_pane
-
-        property bool follow_end: true
-        property string composer_text: ""
-
-        function scroll_to_bottom() {
-            Scrolling.scroll_message_list_to_end(conversation_pane);
-        }
-
-        function focus_composer() {
-        }
-
-        function set_composer_text(text) {
-            if (composer_text !== text)
-                composer_text = text;
-        }
-
-        visible: false
-        width: root.width
-        height: root.height
-        // New rows keep a list that follows its end at its end.
-        onContentHeightChanged: {
-            if (follow_end)
-                scroll_to_bottom();
-        }
     }
 
     Connections {
@@ -75,21 +124,74 @@ Window {
 
         // Another conversation always starts at its end, once its rows are laid out.
         function onSelected_idChanged() {
-            conversation_pane.follow_end = true;
-            Qt.callLater(conversation_pane.scroll_to_bottom);
+            root.conversation_pane.follow_end = true;
+            Qt.callLater(root.conversation_pane.scroll_to_bottom);
         }
 
         function onScroll_to_bottom_requested() {
-            if (conversation_pane.follow_end)
-                conversation_pane.scroll_to_bottom();
+            if (root.conversation_pane.follow_end)
+                root.conversation_pane.scroll_to_bottom();
         }
 
         function onFocus_composer_requested() {
-            conversation_pane.focus_composer();
+            root.conversation_pane.focus_composer();
         }
 
         function onSet_composer_text_requested(text) {
-            conversation_pane.set_composer_text(text);
+            root.conversation_pane.set_composer_text(text);
         }
+    }
+
+    Component {
+        id: settings_page
+        SettingsPage {
+        }
+    }
+
+    // Everything under the sign-in layer. While the account is not signed in
+    // it takes no input and no keyboard focus.
+    Item {
+        id: content
+        objectName: "window_content"
+        anchors.fill: parent
+        enabled: MainWindow.account_state === 4
+
+        SidebarFrame {
+            id: sidebar
+            objectName: "sidebar"
+            height: root.height
+        }
+
+        Item {
+            id: main_column
+            objectName: "main_column"
+            x: 264
+            width: root.width - 264
+            height: root.height
+
+            WindowHeader {
+                id: header
+                objectName: "header"
+                width: main_column.width
+            }
+            PageLayers {
+                id: pages
+                objectName: "content_area"
+                y: 56
+                width: main_column.width
+                height: main_column.height - 56
+            }
+        }
+
+        PathHintBanner {
+            objectName: "path_hint_banner"
+            window_width: root.width
+            window_height: root.height
+        }
+    }
+
+    SignInLayer {
+        objectName: "sign_in_layer"
+        anchors.fill: parent
     }
 }

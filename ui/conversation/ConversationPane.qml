@@ -2,7 +2,8 @@ import QtQuick
 import Orilo
 
 // The selected conversation: header, message list and composer. Until it is
-// built it shows the conversation's title and folder.
+// built it shows the conversation's title and folder over an empty message
+// list that the window's scrolling functions reach.
 Item {
     id: pane
 
@@ -20,6 +21,9 @@ Item {
     property bool activity_open: false
     property bool details_open: false
     property bool running_panel_open: false
+    property string composer_text: ""
+
+    readonly property alias message_list: message_list
 
     signal send_message(string text)
     signal stop
@@ -31,10 +35,24 @@ Item {
     signal kill_job(string job_id)
 
     function scroll_to_bottom() {
+        Scrolling.scroll_message_list_to_end(message_list);
     }
     function focus_composer() {
     }
     function set_composer_text(text) {
+        if (composer_text !== text)
+            composer_text = text;
+    }
+
+    Flickable {
+        id: message_list
+        anchors.fill: parent
+        clip: true
+        // New rows keep a list that follows its end at its end.
+        onContentHeightChanged: {
+            if (pane.follow_end)
+                pane.scroll_to_bottom();
+        }
     }
 
     Column {

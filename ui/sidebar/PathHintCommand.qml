@@ -15,6 +15,7 @@ Rectangle {
         verticalAlignment: TextInput.AlignVCenter
         clip: true
         readOnly: true
+        autoScroll: false
         selectByMouse: true
         text: MainWindow.path_hint_command
         color: Theme.paper

@@ -40,6 +40,7 @@ Item {
 
         AnimatedLogo {
             anchors.horizontalCenter: parent.horizontalCenter
+            width: 280
             size: 64
         }
         SectionLabel {

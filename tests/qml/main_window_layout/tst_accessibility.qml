@@ -2,7 +2,6 @@ import QtQuick
 import QtTest
 import Orilo
 
-
 TestCase {
     id: test
 
@@ -191,6 +190,9 @@ TestCase {
     name: "Accessibility"
     when: windowShown
 
+    WindowFixture {
+        id: fixture
+    }
     Component {
         id: main_component
         Main {

@@ -2,7 +2,6 @@ import QtQuick
 import QtTest
 import Orilo
 
-
 TestCase {
     id: test
 
@@ -173,6 +172,9 @@ TestCase {
     name: "PageLayers"
     when: windowShown
 
+    WindowFixture {
+        id: fixture
+    }
     Component {
         id: main_component
         Main {

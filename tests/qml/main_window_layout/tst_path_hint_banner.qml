@@ -2,7 +2,6 @@ import QtQuick
 import QtTest
 import Orilo
 
-
 TestCase {
     id: test
 
@@ -89,6 +88,9 @@ TestCase {
     name: "PathHintBanner"
     when: windowShown
 
+    WindowFixture {
+        id: fixture
+    }
     Component {
         id: main_component
         Main {

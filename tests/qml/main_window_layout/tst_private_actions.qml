@@ -2,7 +2,6 @@ import QtQuick
 import QtTest
 import Orilo
 
-
 TestCase {
     id: test
 
@@ -343,6 +342,9 @@ TestCase {
     name: "PrivateActions"
     when: windowShown
 
+    WindowFixture {
+        id: fixture
+    }
     Component {
         id: main_component
         Main {

@@ -2,7 +2,6 @@ import QtQuick
 import QtTest
 import Orilo
 
-
 TestCase {
     id: test
 
@@ -187,6 +186,9 @@ TestCase {
     name: "WindowLayout"
     when: windowShown
 
+    WindowFixture {
+        id: fixture
+    }
     Component {
         id: main_component
         Main {

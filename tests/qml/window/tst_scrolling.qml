@@ -85,16 +85,18 @@ TestCase {
     // The main window's trackers with its message list: follow flag set and clear.
     function test_message_list_follows_its_end() {
         const main = createTemporaryObject(main_component, test);
-        const list = main.conversation_pane;
+        // The pane lies in the content area, under the 56 px header.
+        const pane = main.conversation_pane;
+        const list = pane.message_list;
         list.contentHeight = 1000;
-        compare(list.height, 820);
-        compare(list.follow_end, true);
-        compare(list.contentY, 180, "following: new content keeps the end in view");
+        compare(list.height, 820 - 56);
+        compare(pane.follow_end, true);
+        compare(list.contentY, 236, "following: new content keeps the end in view");
         list.contentY = 0;
         MainWindow.invoke_scroll_to_bottom();
-        compare(list.contentY, 180, "following: to the end");
+        compare(list.contentY, 236, "following: to the end");
         list.contentY = 40; // the user scrolled up
-        list.follow_end = false;
+        pane.follow_end = false;
         MainWindow.invoke_scroll_to_bottom();
         compare(list.contentY, 40, "not following: stays");
         list.contentHeight = 1200;
@@ -102,8 +104,8 @@ TestCase {
 
         // Another conversation always starts at its end, even when the user had scrolled up.
         MainWindow.selected_id = "c2";
-        compare(list.follow_end, true);
-        tryCompare(list, "contentY", 380);
+        compare(pane.follow_end, true);
+        tryCompare(list, "contentY", 436);
         list.contentHeight = 300; // shorter than the view
         compare(list.contentY, 0);
     }

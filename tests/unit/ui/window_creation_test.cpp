@@ -54,9 +54,9 @@ TEST(WindowCreation, OpensAtItsPreferredSizeWithItsFonts) {
     EXPECT_TRUE(window->select_translation("").ok());
     EXPECT_FALSE(window->select_translation("fr").ok());
 
-    // The window's QML reads this very interface.
-    window->write_version(QStringLiteral("0.1.3"));
-    EXPECT_TRUE(shows_text(quick, "0.1.3"));
+    // The window's QML reads this very interface: the account row shows the address.
+    window->write_account_email(QStringLiteral("ana@example.com"));
+    EXPECT_TRUE(shows_text(quick, "ana@example.com"));
 }
 
 TEST(WindowCreation, ClosingTheWindowHidesItAndEndsTheLoop) {

@@ -329,6 +329,28 @@ TestCase {
         compare(fixture.calls, data.calls);
     }
 
+    function test_press_released_outside_raises_nothing() {
+        const button = part("theme_button");
+        mousePress(button, 16, 16);
+        compare(button.press_scale, 0.88);
+        mouseMove(button, 200, 16);
+        mouseRelease(button, 200, 16);
+        compare(button.press_scale, 1);
+        compare(fixture.calls, []);
+    }
+
+    function test_hovering_the_account_row_and_its_sign_out_button() {
+        const link = part("account_link_icon");
+        const sign_out_icon = part("sign_out_icon");
+        compare(link.opacity, 0);
+        mouseMove(part("account_row"), 60, 20);
+        compare(link.opacity, 1);
+        compare(sign_out_icon.color, Theme.text_secondary);
+        mouseMove(part("sign_out_button"), 12, 12);
+        compare(link.opacity, 0);
+        compare(sign_out_icon.color, Theme.danger);
+    }
+
     function test_view_switch_options_choose_the_view() {
         const view_switch = part("view_switch");
         mouseClick(view_switch, 3 + 95 + 40, 17);

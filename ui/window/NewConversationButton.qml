@@ -26,7 +26,10 @@ Item {
         radius: 17
         color: touch.containsMouse ? Theme.accent_button_hover : Theme.accent_button
         scale: button.new_conversation_button_scale
+        // The palette the core sets before the window is first shown takes
+        // effect at once.
         Behavior on color  {
+            enabled: frame.Window.visibility !== Window.Hidden
             ColorAnimation {
                 duration: Theme.duration_fast
             }

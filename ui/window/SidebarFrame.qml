@@ -41,7 +41,10 @@ Item {
         objectName: "sidebar_panel"
         anchors.fill: parent
         color: Theme.sidebar_background
+        // The palette the core sets before the window is first shown takes
+        // effect at once.
         Behavior on color  {
+            enabled: panel.Window.visibility !== Window.Hidden
             ColorAnimation {
                 duration: Theme.duration
             }

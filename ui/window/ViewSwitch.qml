@@ -13,7 +13,10 @@ Rectangle {
     height: 34
     radius: 17
     color: Theme.track
+    // The palette the core sets before the window is first shown takes
+    // effect at once.
     Behavior on color  {
+        enabled: view_switch.Window.visibility !== Window.Hidden
         ColorAnimation {
             duration: Theme.duration
         }

@@ -173,6 +173,18 @@ TestCase {
         tryCompare(highlight, "x", 98, 1000);
     }
 
+    function test_palette_switch_fades_only_the_panel() {
+        MainWindow.theme.reduced_motion = false;
+        const panel = part("sidebar_panel");
+        compare(panel.color, Theme.sidebar_background);
+        MainWindow.theme.dark = false;
+        verify(!Qt.colorEqual(panel.color, Theme.sidebar_background));
+        compare(part("sidebar_edge").color, Theme.divider);
+        compare(part("brand_name").color, Theme.text);
+        compare(part("projects_caption").color, Theme.text_secondary);
+        tryVerify(() => Qt.colorEqual(panel.color, Theme.sidebar_background), 1000);
+    }
+
     function test_theme_icon_follows_dark() {
         const icon = findChild(part("theme_button"), "icon");
         MainWindow.theme.dark = true;

@@ -56,9 +56,43 @@ std::size_t complete_line_end(std::string_view text, std::size_t line_start) {
 
 BlockCache::BlockCache(std::size_t answers) : answers_(std::max<std::size_t>(answers, 1)) {}
 
-BlockCache::Match BlockCache::best_match(std::string_view text) {
+// A table at the end (the last block, or the one before it while a new row is not a row yet)
+// goes on from its last row: its header and delimiter rows are parsed again in front of that
+// row, its other rows are not.
+BlockCache::Match BlockCache::table_match(Answer& answer, std::string_view text) {
+    const std::size_t count = answer.blocks.size();
+    std::size_t index = count;
+    for (std::size_t back = 1; back <= 2 && back <= count; ++back) {
+        if (answer.blocks[count - back].block.is_table) {
+            index = count - back;
+            break;
+        }
+    }
+    if (index == count)
+        return {};
+    const TopBlock& table = answer.blocks[index].block;
+    const std::string_view old = answer.text;
+    const std::size_t header_end = complete_line_end(old, table.line_start);
+    const std::size_t delimiter_end = header_end == 0 ? 0 : complete_line_end(old, header_end);
+    if (delimiter_end == 0 || table.end <= delimiter_end)
+        return {};
+    const std::size_t last_line_end = old.find_last_of("\r\n", table.end - 1);
+    const std::size_t last_row = last_line_end == std::string_view::npos ? 0 : last_line_end + 1;
+    if (last_row < delimiter_end || last_row > text.size() ||
+        std::memcmp(old.data(), text.data(), last_row) != 0 ||
+        text.substr(table.line_start).starts_with(kByteOrderMark))
+        return {};
+    return {&answer, index, last_row, {table.line_start, delimiter_end}};
+}
+
+BlockCache::Match BlockCache::best_match(std::string_view text, bool table_rows) {
     Match best;
     for (Answer& answer : answers_) {
+        if (const Match table = table_rows ? table_match(answer, text) : Match{};
+            table.answer != nullptr && table.reuse_to > best.reuse_to) {
+            best = table;
+            continue;
+        }
         // The blocks before a block stay as they are when the line that started it is
         // complete and unchanged: that line closed them. Try the last few blocks.
         const std::size_t count = answer.blocks.size();
@@ -76,11 +110,28 @@ BlockCache::Match BlockCache::best_match(std::string_view text) {
                 continue;
             if (text.substr(line_start).starts_with(kByteOrderMark))
                 break;
-            best = {&answer, index, line_start};
+            best = {&answer, index, line_start, {}};
             break;
         }
     }
     return best;
+}
+
+// Parses the text after the match on its own. The old blocks from there on are moved aside
+// (old_rest_) to be looked up by source; restore_rest puts them back.
+std::vector<TopBlock> BlockCache::parse_rest(const Match& match, std::string_view text) {
+    Answer& answer = *match.answer;
+    old_rest_.clear();
+    for (std::size_t i = match.first_parsed; i < answer.blocks.size(); ++i)
+        old_rest_.push_back(std::move(answer.blocks[i].block));
+    return top_blocks(text, match.reuse_to, lookup_in(old_rest_, answer.text, top_of), match.lead);
+}
+
+void BlockCache::restore_rest(const Match& match) {
+    Answer& answer = *match.answer;
+    for (std::size_t i = 0; i < old_rest_.size(); ++i)
+        answer.blocks[match.first_parsed + i].block = std::move(old_rest_[i]);
+    old_rest_.clear();
 }
 
 BlockCache::Answer& BlockCache::least_recently_used() {
@@ -114,7 +165,19 @@ void BlockCache::parse_all(Answer& answer, std::string_view text, const Answer* 
 
 DisplayBlocks BlockCache::blocks(std::string_view text) {
     ++clock_;
-    const Match match = best_match(text);
+    Match match = best_match(text, true);
+    std::vector<TopBlock> rest;
+    if (match.answer != nullptr)
+        rest = parse_rest(match, text);
+    if (match.answer != nullptr && match.lead.end > match.lead.start &&
+        (rest.empty() || !rest.front().is_table || rest.front().split_from_paragraph ||
+         rest.front().line_start != match.lead.start)) {
+        // The table's first rows read differently on their own (a paragraph line indented
+        // as code, say): go on without them.
+        restore_rest(match);
+        match = best_match(text, false);
+        rest = match.answer != nullptr ? parse_rest(match, text) : std::vector<TopBlock>{};
+    }
     if (match.answer == nullptr) {
         Answer& fresh = least_recently_used();
         parse_all(fresh, text, nullptr);
@@ -125,22 +188,15 @@ DisplayBlocks BlockCache::blocks(std::string_view text) {
     answer.used = clock_;
     const std::size_t reuse_to = match.reuse_to;
     const auto first = answer.blocks.begin() + static_cast<std::ptrdiff_t>(match.first_parsed);
+    std::vector<TopBlock>& old_rest = old_rest_;
 
-    // Parse the rest on its own; its blocks are looked up among the old ones from there on.
-    std::vector<TopBlock> old_rest;
-    for (auto it = first; it != answer.blocks.end(); ++it)
-        old_rest.push_back(std::move(it->block));
-    std::vector<TopBlock> rest =
-        top_blocks(text, reuse_to, lookup_in(old_rest, answer.text, top_of));
     const std::size_t kept_bracket_headings =
         answer.bracket_headings - count_bracket_headings(old_rest, top_of);
     const std::size_t all_bracket_headings =
         kept_bracket_headings + count_bracket_headings(rest, top_of);
 
     if (all_bracket_headings > 0 && text.find("]:") != std::string_view::npos) {
-        auto back = first;
-        for (TopBlock& block : old_rest)
-            (back++)->block = std::move(block);
+        restore_rest(match);
         Answer previous = std::move(answer);
         parse_all(answer, text, &previous);
         answer.used = clock_;

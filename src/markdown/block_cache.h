@@ -7,6 +7,10 @@
 // text is added after it: when the text up to the end of that line is unchanged, those blocks
 // are kept and only the rest is parsed again, on its own. (A table whose header row ended a
 // paragraph was made a block by the line after its header, so it never serves as that line.)
+// A long table at the end goes on from its last row: its header and delimiter rows, which
+// decide how a row is read, are parsed again in front of that row, and the rows before it are
+// kept. When those two rows read differently on their own (a paragraph's lazy line that
+// would be indented code, say), the table is parsed whole.
 // Running-text and quote blocks of the rest are looked up among the old ones by their source,
 // so a block whose text did not change is not converted again. The result is always the same
 // as a fresh conversion:
@@ -50,14 +54,19 @@ class BlockCache {
         Answer* answer = nullptr;
         std::size_t first_parsed = 0;  // index of the first block parsed again
         std::size_t reuse_to = 0;      // where the text is parsed again: that block's line
+        Lead lead;                     // a table's first two rows, parsed first
     };
 
-    Match best_match(std::string_view text);
+    Match best_match(std::string_view text, bool table_rows);
+    static Match table_match(Answer& answer, std::string_view text);
+    std::vector<TopBlock> parse_rest(const Match& match, std::string_view text);
+    void restore_rest(const Match& match);
     Answer& least_recently_used();
     static void parse_all(Answer& answer, std::string_view text, const Answer* previous);
     static void append(Answer& answer, std::vector<TopBlock> blocks);
 
     std::vector<Answer> answers_;
+    std::vector<TopBlock> old_rest_;
     std::uint64_t clock_ = 0;
 };
 

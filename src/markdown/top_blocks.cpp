@@ -112,10 +112,22 @@ std::shared_ptr<const DisplayBlock> block_of(int kind, std::string language, std
 }  // namespace
 
 std::vector<TopBlock> top_blocks(std::string_view text, std::size_t base,
-                                 const ConvertedLookup& converted) {
-    const std::string_view tail = text.substr(base);
-    const Document doc(tail, Tables::On);
-    const LineIndex lines(tail);
+                                 const ConvertedLookup& converted, Lead lead) {
+    // The parsed text: the lead, when there is one, then text[base..].
+    const std::size_t lead_size = lead.end - lead.start;
+    std::string spliced;
+    std::string_view parsed = text.substr(base);
+    if (lead_size > 0) {
+        spliced.reserve(lead_size + parsed.size());
+        spliced.append(text.substr(lead.start, lead_size));
+        spliced.append(parsed);
+        parsed = spliced;
+    }
+    const auto offset_in_text = [&](std::size_t p) {
+        return p < lead_size ? lead.start + p : base + (p - lead_size);
+    };
+    const Document doc(parsed, Tables::On);
+    const LineIndex lines(parsed);
 
     std::vector<cmark_node*> nodes;
     for (cmark_node* n = cmark_node_first_child(doc.get()); n != nullptr; n = cmark_node_next(n))
@@ -140,23 +152,27 @@ std::vector<TopBlock> top_blocks(std::string_view text, std::size_t base,
         const Range& r = ranges[i];
         TopBlock block;
         block.split_from_paragraph = split[i];
-        std::size_t start = 0;
+        block.is_table = is_table(node);
         if (r.start_line > 0) {
-            block.line_start = base + lines.line_start(r.start_line);
-            start = lines.column_offset(r.start_line, r.start_column);
+            std::size_t start = lines.column_offset(r.start_line, r.start_column);
             // The block starts at its first character, past the indentation of its line.
             const std::size_t content_end = lines.line_content_end(r.start_line);
-            while (start < content_end && (tail[start] == ' ' || tail[start] == '\t'))
+            while (start < content_end && (parsed[start] == ' ' || parsed[start] == '\t'))
                 ++start;
+            const std::size_t end =
+                r.end_line > 0 ? std::max(start, lines.column_end(r.end_line, r.end_column))
+                               : start;
+            block.line_start = offset_in_text(lines.line_start(r.start_line));
+            block.start = offset_in_text(start);
+            // A table that ends within the lead still holds the rows between lead and base.
+            block.end = lead_size > 0 && end <= lead_size ? base : offset_in_text(end);
         } else {
             // No position reported: the block follows the one before it.
-            start = blocks.empty() ? 0 : blocks.back().end - base;
+            block.start = blocks.empty() ? base : blocks.back().end;
             block.line_start = blocks.empty() ? base : blocks.back().line_start;
+            block.end = block.start;
         }
-        const std::size_t end =
-            r.end_line > 0 ? std::max(start, lines.column_end(r.end_line, r.end_column)) : start;
-        const std::string_view source = trim_end(tail.substr(start, end - start));
-        block.start = base + start;
+        const std::string_view source = trim_end(text.substr(block.start, block.end - block.start));
         block.end = block.start + source.size();
 
         const cmark_node_type type = cmark_node_get_type(node);
@@ -172,7 +188,7 @@ std::vector<TopBlock> top_blocks(std::string_view text, std::size_t base,
             if (cmark_node_get_fenced(node, &fence_length, &fence_offset, &fence_char))
                 language = first_word(cmark_node_get_fence_info(node));
             block.display = block_of(DisplayBlock::Code, std::move(language), code_text(node));
-        } else if (is_table(node)) {
+        } else if (block.is_table) {
             block.display = block_of(DisplayBlock::Code, {}, std::string(source));
         } else if (type != CMARK_NODE_THEMATIC_BREAK &&
                    (type == CMARK_NODE_HTML_BLOCK || !source.empty())) {

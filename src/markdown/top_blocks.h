@@ -20,6 +20,7 @@ struct TopBlock {
     // A table whose header row ended a paragraph: the line after the header made it a
     // block, so its own line does not close the paragraph before it.
     bool split_from_paragraph = false;
+    bool is_table = false;
     // Null for a thematic break or an empty block.
     std::shared_ptr<const DisplayBlock> display;
 };
@@ -28,8 +29,16 @@ struct TopBlock {
 using ConvertedLookup = std::function<std::shared_ptr<const DisplayBlock>(
     int kind, std::size_t start, std::string_view source)>;
 
-// The top-level blocks of text[base..], parsed on their own, with offsets into text.
+// Lines parsed before text[base..]: a table's header and delimiter rows, text[start, end),
+// so that a long table goes on from its last row without its other rows being parsed again.
+struct Lead {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// The top-level blocks of text[base..] (after the lead), parsed on their own, with offsets
+// into text.
 std::vector<TopBlock> top_blocks(std::string_view text, std::size_t base,
-                                 const ConvertedLookup& converted = {});
+                                 const ConvertedLookup& converted = {}, Lead lead = {});
 
 }  // namespace orilo::markdown

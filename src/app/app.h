@@ -1,0 +1,194 @@
+#pragma once
+
+// The controller of the program: it holds the store, the kept list models and everything the
+// running program knows, handles the window's 45 callbacks and the results of background
+// tasks. It lives on the main thread only; nothing in it is locked.
+
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/kept_model.h"
+#include "app/main_thread_poster.h"
+#include "app/row_variants.h"
+#include "client/orilo_binary.h"
+#include "runtime/result.h"
+#include "runtime/worker_runtime.h"
+#include "store/kanban_layout.h"
+#include "store/store.h"
+#include "store/transcript.h"
+#include "ui/main_window.h"
+#include "ui/po_translator.h"
+#include "view/id_set.h"
+
+namespace orilo::app {
+
+struct RunningJob {
+    std::string job_id;
+    std::string label;
+};
+
+class App : public std::enable_shared_from_this<App> {
+    struct Private {};
+
+  public:
+    App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Builds the controller, puts it into the main thread's slot, wires the window and builds
+    // the first views.
+    static std::shared_ptr<App> create(ui::MainWindow& window, WorkerRuntime& runtime, Store store);
+
+    // The main thread's slot, through which posted closures and timers reach the controller.
+    static std::shared_ptr<App>& slot();
+    // Runs f(App&) when the slot holds the controller; otherwise drops it.
+    template <typename F>
+    static void with_app(F&& f) {
+        std::shared_ptr<App> app = slot();
+        if (app)
+            f(*app);
+    }
+
+    // The window; stops the program when it is gone or the call comes from another thread.
+    ui::MainWindow& window() const;
+
+    void save_state();
+    void save_transcript(std::string_view id);
+    void ensure_transcript(std::string_view id);
+    Result<client::OriloBinary, std::string> locate_client() const;
+    // Stores the window geometry, saves state and every open transcript, stops every session.
+    void save_on_exit();
+
+    // Handled here.
+    void toggle_project(std::string_view id);
+    void toggle_archived();
+    void rename_project(std::string_view id, std::string_view name);
+    void open_link(std::string_view address);
+    void copy_text(const QString& text);
+    void open_site();
+    void open_usage_page();
+    void cancel_sign_in();
+
+    // Rows of the sidebar, the pane and the board.
+    void refresh_sidebar();
+    void refresh_pane(bool refill);
+    void refresh_board();
+    void refresh_running_commands();
+
+    // Card editing.
+    void start_new_card(std::string_view project_id);
+    void edit_card(std::string_view id);
+    void move_card(std::string_view id, int column);
+    void open_card(std::string_view id);
+    void save_card(std::string_view key, std::string_view title, std::string_view description);
+    void set_kanban_project(std::string_view id);
+
+    // Projects and conversations.
+    void create_project(std::string_view name);
+    void delete_project(std::string_view id, bool delete_conversations);
+    void new_conversation(std::string_view project_id);
+    void rename_conversation(std::string_view id, std::string_view title);
+    void select_conversation(std::string_view id);
+    void restore_conversation(std::string_view id);
+    void remove_conversation(std::string_view id, bool delete_it);
+    void mark_fresh(std::string_view id);
+    void set_workdir(std::string_view text);
+    void choose_folder();
+    void set_mode(Mode mode);
+    void set_view(int value);
+    // A title equal to the translated default is stored as the English default.
+    static std::string canonical_title(std::string_view title);
+
+    // Conversation turns.
+    void send_message(std::string_view text);
+    void stop_turn();
+    void answer_permission(std::string_view call_id, int choice);
+    void kill_job(std::string_view job_id);
+    void stop_session(std::string_view id);
+
+    // Account, sign-in and plan usage.
+    void run_checks();
+    void sign_in();
+    void sign_out();
+    void usage_opened();
+    void refresh_usage();
+    void update_usage_age();
+    void set_account_state(int state);
+
+    // Settings.
+    void set_dark(bool dark);
+    void set_reduced_motion(bool reduced);
+    void set_orilo_binary(std::string_view path);
+    void set_keep_terminal_command(bool keep);
+    void dismiss_path_hint();
+    void start_terminal_link();
+
+    // Translations.
+    void apply_language();
+    void set_language(std::string_view code);
+
+    Store& store() { return store_; }
+    const Store& store() const { return store_; }
+    WorkerRuntime& runtime() { return runtime_; }
+    // How background tasks hand their results to the main thread.
+    QtMainThreadPoster& poster() { return poster_; }
+    const std::map<std::string, Transcript, std::less<>>& transcripts() const {
+        return transcripts_;
+    }
+    const BoardEditor& board_editor() const { return board_editor_; }
+    const view::IdSet& fresh_ids() const { return fresh_ids_; }
+    // The callbacks in the order they were installed.
+    const std::vector<std::string>& installed_callbacks() const { return installed_callbacks_; }
+
+  private:
+    void install_callbacks();
+    void stop_all_sessions();
+    // Refills the message rows of the selected conversation from its transcript.
+    void fill_items(const std::string& id, bool running);
+    view::RowMarks marks() const;
+
+    WorkerRuntime& runtime_;
+    QPointer<ui::MainWindow> window_;
+    std::thread::id window_thread_;
+    ui::ListModel* items_;
+    KeptModel<view::CardRow> cards_;
+    KeptModel<view::ConversationRow> conversations_;
+    ui::ListModel* usage_rows_;
+    Store store_;
+
+    // Mutable interface state; none of it is stored.
+    // Cancels the running sign-in task; empty while none runs.
+    std::function<void()> pending_sign_in_;
+    BoardEditor board_editor_;
+    std::string folder_error_;
+    std::string service_url_;
+    std::optional<std::string> composer_conversation_;
+    std::optional<std::chrono::steady_clock::time_point> usage_updated_at_;
+    std::map<std::string, Transcript, std::less<>> transcripts_;
+    view::IdSet running_ids_;
+    view::IdSet just_moved_ids_;
+    view::IdSet leaving_ids_;
+    view::IdSet fresh_ids_;
+    std::map<std::string, std::vector<RunningJob>, std::less<>> running_jobs_;
+    int account_state_ = 0;
+    bool showing_path_line_ = false;
+    bool usage_refreshing_ = false;
+
+    QtMainThreadPoster poster_;
+    QTimer usage_timer_;
+    ui::PoTranslator translator_;
+    bool translator_installed_ = false;
+    std::vector<std::string> installed_callbacks_;
+};
+
+}  // namespace orilo::app

@@ -1,0 +1,103 @@
+#include "app/program.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QScreen>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "app/app.h"
+#include "app/window_geometry.h"
+#include "store/data_dir.h"
+#include "store/store.h"
+
+namespace orilo::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+void restore_geometry(QQuickWindow& window, const std::optional<WindowGeometry>& saved) {
+    if (!saved)
+        return;
+    std::vector<Rect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        screens.push_back({double(g.x()), double(g.y()), double(g.width()), double(g.height())});
+    }
+    const Restore restore = what_to_restore(*saved, screens);
+    // Qt's largest window edge.
+    constexpr std::uint32_t kLargest = (1u << 24) - 1;
+    if (restore.size)
+        window.resize(static_cast<int>(std::min(saved->width, kLargest)),
+                      static_cast<int>(std::min(saved->height, kLargest)));
+    if (restore.position)
+        window.setPosition(saved->x, saved->y);
+}
+
+}  // namespace
+
+Status<std::string> run_program(const ProgramHooks& hooks) {
+    std::unique_ptr<WorkerRuntime> runtime;
+    try {
+        runtime = std::make_unique<WorkerRuntime>();
+    } catch (const std::exception& e) {
+        return fail(std::string("the worker runtime could not start: ") + e.what());
+    }
+
+    const std::filesystem::path dir = data_dir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        const std::string reason = ec ? ec.message() : std::string("not a folder");
+        runtime->shutdown(1s);
+        return fail("could not create the data folder " + dir.string() + ": " + reason);
+    }
+
+    Store store = Store::load(dir);
+
+    auto created = ui::MainWindow::create();
+    if (!created) {
+        runtime->shutdown(1s);
+        return fail(created.error().toStdString());
+    }
+    std::unique_ptr<ui::MainWindow> window = std::move(created).value();
+    restore_geometry(*window->window(), store.data.settings.window);
+
+    std::shared_ptr<App> app = App::create(*window, *runtime, std::move(store));
+    window->set_close_handler([app] {
+        app->save_on_exit();
+        return ui::MainWindow::CloseAnswer::hide;
+    });
+
+    if (hooks.before_run)
+        hooks.before_run(*window);
+    app->poster().set_loop_running(true);
+    const Status<QString> ran = window->run();
+    app->poster().set_loop_running(false);
+    if (!ran) {
+        window->set_close_handler(nullptr);
+        App::slot().reset();
+        app.reset();
+        window.reset();
+        runtime->shutdown(1s);
+        return fail(ran.error().toStdString());
+    }
+
+    app->save_on_exit();
+    // The sessions just told to stop get a moment to end their children.
+    std::this_thread::sleep_for(400ms);
+    runtime->shutdown(1s);
+
+    window->set_close_handler(nullptr);
+    App::slot().reset();
+    app.reset();
+    window.reset();
+    return Unit{};
+}
+
+}  // namespace orilo::app

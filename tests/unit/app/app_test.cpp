@@ -1,0 +1,308 @@
+#include "app/app.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <filesystem>
+#include <memory>
+
+#include "client/site.h"
+#include "i18n/languages.h"
+#include "store/state_file.h"
+#include "test_browser.h"
+
+namespace orilo::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+Conversation conversation(std::string id, std::string project, std::string title, TimeStamp created,
+                          bool archived = false) {
+    Conversation c;
+    c.id = std::move(id);
+    c.project_id = std::move(project);
+    c.title = std::move(title);
+    c.created_at = created;
+    c.updated_at = created;
+    c.archived = archived;
+    return c;
+}
+
+// The controller on the bare window interface (no QML), with a temporary data folder.
+class AppTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("orilo-app-test-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        test::take_opened(std::chrono::milliseconds(0));
+    }
+    void TearDown() override {
+        App::slot().reset();
+        app_.reset();
+        i18n::set_current_language("en");
+        fs::remove_all(dir_);
+    }
+
+    // Starts the controller on this state.
+    void start(AppData data) {
+        ASSERT_TRUE(write_state(dir_ / "state.json", data));
+        Store store = Store::load(dir_);
+        app_ = App::create(window_, runtime_, std::move(store));
+        fs::remove(state_file());
+    }
+    void start() {
+        AppData data;
+        data.projects = {{"general", "General", 1, true}, {"p2", "Work", 2, true}};
+        data.conversations = {conversation("c1", "general", "New conversation", 10),
+                              conversation("c2", "p2", "Hello", 20),
+                              conversation("c3", "p2", "Old", 5, true)};
+        data.settings.selected_conversation = "c1";
+        data.settings.language = "en";
+        start(std::move(data));
+    }
+
+    fs::path state_file() const { return dir_ / "state.json"; }
+    ui::ListModel& sidebar() { return *static_cast<ui::ListModel*>(window_.conversations()); }
+    QString sidebar_title(int row) {
+        return sidebar().row(row)[conversation_roles().indexOf("title")].toString();
+    }
+
+    fs::path dir_;
+    WorkerRuntime runtime_;
+    ui::MainWindow window_;
+    std::shared_ptr<App> app_;
+};
+
+TEST_F(AppTest, InstallsTheCallbacksInTableOrder) {
+    start();
+    const std::vector<std::string> table = {"create_project",
+                                            "toggle_project",
+                                            "new_conversation",
+                                            "select_conversation",
+                                            "toggle_archived",
+                                            "restore_conversation",
+                                            "choose_folder",
+                                            "set_workdir",
+                                            "send_message",
+                                            "stop",
+                                            "set_mode",
+                                            "answer_permission",
+                                            "set_view",
+                                            "set_dark",
+                                            "set_reduced_motion",
+                                            "set_language",
+                                            "set_kanban_project",
+                                            "move_card",
+                                            "open_card",
+                                            "archive_card",
+                                            "delete_card",
+                                            "edit_card",
+                                            "start_new_card",
+                                            "save_card",
+                                            "refresh_board",
+                                            "save_details",
+                                            "sign_in",
+                                            "cancel_sign_in",
+                                            "sign_out",
+                                            "open_link",
+                                            "kill_job",
+                                            "copy_text",
+                                            "retry_checks",
+                                            "usage_opened",
+                                            "refresh_usage",
+                                            "open_usage_page",
+                                            "set_orilo_binary",
+                                            "open_site",
+                                            "rename_conversation",
+                                            "rename_project",
+                                            "archive_conversation",
+                                            "delete_conversation",
+                                            "delete_project",
+                                            "set_keep_terminal_command",
+                                            "dismiss_path_hint"};
+    EXPECT_EQ(app_->installed_callbacks(), table);
+    int installed = 0;
+    window_.callbacks().visit([&](const char* name, auto& callback) {
+        EXPECT_TRUE(callback.installed()) << name;
+        ++installed;
+    });
+    EXPECT_EQ(installed, 45);
+}
+
+TEST_F(AppTest, CallbacksReachTheirHandlers) {
+    start();
+    window_.set_view(1);
+    EXPECT_EQ(window_.view(), 1);
+    EXPECT_EQ(app_->store().data.settings.view, View::Kanban);
+
+    window_.toggle_archived();
+    EXPECT_TRUE(app_->store().data.settings.archived_expanded);
+
+    window_.start_new_card(QString());
+    EXPECT_EQ(app_->board_editor(), BoardEditor::new_card("general"));
+    window_.refresh_board();
+    EXPECT_EQ(app_->board_editor(), BoardEditor{});
+
+    window_.edit_card(QStringLiteral("c2"));
+    EXPECT_EQ(app_->board_editor(), BoardEditor::editing("c2"));
+    window_.open_card(QStringLiteral("c2"));
+    EXPECT_EQ(app_->board_editor(), BoardEditor{});
+    EXPECT_EQ(app_->store().data.settings.selected_conversation, "c2");
+    EXPECT_EQ(window_.selected_id(), QStringLiteral("c2"));
+    EXPECT_EQ(window_.view(), 0);
+
+    window_.set_kanban_project(QStringLiteral("p2"));
+    EXPECT_EQ(app_->store().data.settings.kanban_project, "p2");
+    EXPECT_EQ(window_.board_filter_name(), QStringLiteral("Work"));
+    window_.set_kanban_project(QString());
+    EXPECT_FALSE(app_->store().data.settings.kanban_project);
+
+    window_.save_details(QStringLiteral("Renamed"), QStringLiteral("About it"));
+    EXPECT_EQ(app_->store().find_conversation("c2")->title, "Renamed");
+    EXPECT_EQ(window_.selected_description(), QStringLiteral("About it"));
+
+    // A callback raised after the controller is gone does nothing.
+    App::slot().reset();
+    app_.reset();
+    window_.toggle_archived();
+    window_.set_view(0);
+    EXPECT_EQ(window_.view(), 0);
+}
+
+TEST_F(AppTest, InlineHandlers) {
+    start();
+    window_.toggle_project(QStringLiteral("no-such-project"));
+    EXPECT_TRUE(fs::exists(state_file()));
+
+    fs::remove(state_file());
+    window_.rename_project(QStringLiteral("general"), QStringLiteral("Inbox"));
+    window_.rename_project(QStringLiteral("p2"), QStringLiteral("  "));
+    EXPECT_FALSE(fs::exists(state_file()));
+    EXPECT_EQ(app_->store().find_project("general")->name, "General");
+
+    const std::pair<int, Mode> modes[] = {
+        {1, Mode::Edits}, {2, Mode::Auto}, {0, Mode::Ask}, {3, Mode::Ask}, {-1, Mode::Ask}};
+    for (auto [value, mode] : modes) {
+        window_.set_mode(value == 0 ? 2 : 0);
+        window_.set_mode(value);
+        EXPECT_EQ(app_->store().find_conversation("c1")->mode, mode) << value;
+        EXPECT_EQ(window_.selected_mode(), static_cast<int>(mode)) << value;
+    }
+
+    window_.cancel_sign_in();
+    EXPECT_EQ(window_.account_state(), 1);
+}
+
+TEST_F(AppTest, OpensOnlyWebAndMailAddresses) {
+    start();
+    window_.open_link(QStringLiteral("MAILTO:ana@example.org"));
+    EXPECT_EQ(test::take_opened(), "MAILTO:ana@example.org\n");
+    window_.open_link(QStringLiteral("ftp://example.org/file"));
+    window_.open_link(QStringLiteral("file:///etc/passwd"));
+    EXPECT_EQ(test::take_opened(std::chrono::milliseconds(300)), "");
+    window_.open_site();
+    EXPECT_EQ(test::take_opened(), client::site_url() + "/cuenta\n");
+}
+
+TEST_F(AppTest, FailedSavesPrintTheirLine) {
+    start();
+    fs::create_directories(state_file() / "in-the-way");
+    testing::internal::CaptureStderr();
+    window_.toggle_archived();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.rfind("orilo-desktop: could not save the state: ", 0), 0u) << printed;
+    EXPECT_TRUE(app_->store().data.settings.archived_expanded);
+
+    // c1 is selected, so its transcript is open.
+    ASSERT_TRUE(app_->transcripts().contains("c1"));
+    fs::create_directories(dir_ / "transcripts" / "c1.json" / "in-the-way");
+    testing::internal::CaptureStderr();
+    app_->save_transcript("c1");
+    app_->save_transcript("c2");  // never opened: nothing written, nothing said
+    const std::string transcript_line = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(transcript_line.rfind("orilo-desktop: could not save a transcript: ", 0), 0u)
+        << transcript_line;
+    EXPECT_EQ(transcript_line.find('\n'), transcript_line.size() - 1);
+    EXPECT_FALSE(fs::exists(dir_ / "transcripts" / "c2.json"));
+}
+
+TEST_F(AppTest, SwitchingTheLanguageSetsOnlyTheTranslatedRows) {
+    AppData data;
+    data.projects = {{"general", "General", 1, true}, {"p2", "Work", 2, true}};
+    data.conversations = {conversation("c1", "general", "New conversation", 10),
+                          conversation("c2", "p2", "Hello", 20),
+                          conversation("c3", "p2", "Old", 5, true)};
+    data.settings.archived_expanded = true;
+    data.settings.language = "en";
+    start(std::move(data));
+    // General, New conversation, Work, Hello, Archived, Old.
+    ASSERT_EQ(sidebar().count(), 6);
+    EXPECT_EQ(sidebar_title(4), QStringLiteral("Archived"));
+
+    QSignalSpy changed(&sidebar(), &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&sidebar(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&sidebar(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&sidebar(), &QAbstractItemModel::modelReset);
+    window_.set_language(QStringLiteral("es"));
+
+    EXPECT_EQ(i18n::current_language(), "es");
+    EXPECT_EQ(window_.language_code(), QStringLiteral("es"));
+    EXPECT_EQ(window_.language_name(), QStringLiteral("Español"));
+    EXPECT_EQ(read_state(state_file())->settings.language, "es");
+
+    std::vector<int> set_rows;
+    for (const QList<QVariant>& signal : changed)
+        set_rows.push_back(signal[0].toModelIndex().row());
+    // "General" is "General" in Spanish too, so its row stays as it was.
+    EXPECT_EQ(set_rows, (std::vector<int>{1, 4}));
+    EXPECT_EQ(sidebar_title(0), QStringLiteral("General"));
+    EXPECT_EQ(sidebar_title(1), QStringLiteral("Nueva conversación"));
+    EXPECT_EQ(sidebar_title(4), QStringLiteral("Archivadas"));
+    EXPECT_TRUE(inserted.isEmpty());
+    EXPECT_TRUE(removed.isEmpty());
+    EXPECT_TRUE(reset.isEmpty());
+}
+
+TEST_F(AppTest, CardOperations) {
+    start();
+    const TimeStamp updated = app_->store().find_conversation("c2")->updated_at;
+    window_.move_card(QStringLiteral("c2"), 4);
+    window_.move_card(QStringLiteral("c2"), -1);
+    window_.move_card(QStringLiteral("c2"), 0);  // already To do
+    EXPECT_FALSE(fs::exists(state_file()));
+    EXPECT_EQ(app_->store().find_conversation("c2")->updated_at, updated);
+
+    window_.move_card(QStringLiteral("c2"), 3);
+    EXPECT_EQ(app_->store().find_conversation("c2")->column, Column::Done);
+    EXPECT_GT(app_->store().find_conversation("c2")->updated_at, updated);
+    EXPECT_TRUE(fs::exists(state_file()));
+
+    // The new-card form keeps a blank title open and creates nothing.
+    window_.start_new_card(QStringLiteral("p2"));
+    const std::size_t before = app_->store().data.conversations.size();
+    window_.save_card(QStringLiteral("new-card"), QStringLiteral("  "), QString());
+    EXPECT_EQ(app_->store().data.conversations.size(), before);
+    EXPECT_EQ(app_->board_editor(), BoardEditor::new_card("p2"));
+    window_.save_card(QStringLiteral("new-card"), QStringLiteral("Write tests"), QString());
+    EXPECT_EQ(app_->store().data.conversations.size(), before + 1);
+    EXPECT_EQ(app_->board_editor(), BoardEditor{});
+    EXPECT_EQ(app_->fresh_ids().size(), 1u);
+
+    // Saving the selected conversation's details leaves an editor open on another card.
+    window_.edit_card(QStringLiteral("c2"));
+    window_.save_details(QStringLiteral("Plan"), QString());
+    EXPECT_EQ(app_->board_editor(), BoardEditor::editing("c2"));
+    EXPECT_EQ(app_->store().find_conversation("c1")->title, "Plan");
+
+    // The translated default title is stored as the English one.
+    i18n::set_current_language("es");
+    window_.save_card(QStringLiteral("c2"), QStringLiteral(" Nueva conversación "), QString());
+    EXPECT_EQ(app_->store().find_conversation("c2")->title, "New conversation");
+    EXPECT_EQ(app_->board_editor(), BoardEditor{});
+}
+
+}  // namespace
+}  // namespace orilo::app

@@ -1,0 +1,71 @@
+#include "app/program.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/app.h"
+#include "store/state_file.h"
+
+namespace orilo::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Seen {
+    QRect geometry;
+};
+
+// Runs the program on a data folder holding the given geometry; a timer closes the window.
+Seen run_with(const fs::path& dir, std::optional<WindowGeometry> stored) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    AppData data;
+    data.settings.window = stored;
+    EXPECT_TRUE(write_state(dir / "state.json", data));
+    setenv("ORILO_DOZODUV_DATA_DIR", dir.c_str(), 1);
+
+    Seen seen;
+    ProgramHooks hooks;
+    hooks.before_run = [&](ui::MainWindow& window) {
+        QQuickWindow* shown = window.window();
+        // What the window is shown with; the platform may still move it by its frame.
+        seen.geometry = shown->geometry();
+        QTimer::singleShot(200, shown, [shown] { shown->close(); });
+    };
+    const Status<std::string> ran = run_program(hooks);
+    unsetenv("ORILO_DOZODUV_DATA_DIR");
+    EXPECT_TRUE(ran.ok()) << (ran.ok() ? "" : ran.error());
+    EXPECT_FALSE(App::slot());
+    return seen;
+}
+
+TEST(Program, RestoresOnlyAGeometryOfAtLeast900By600AndSavesOnClose) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("orilo-program-test-" + std::to_string(::getpid()));
+
+    const Seen first = run_with(dir, std::nullopt);
+    const auto saved_first = read_state(dir / "state.json");
+    ASSERT_TRUE(saved_first);
+    ASSERT_TRUE(saved_first->settings.window);
+    EXPECT_EQ(saved_first->settings.window->width, std::uint32_t(first.geometry.width()));
+
+    const Seen small = run_with(dir, WindowGeometry{40, 50, 899, 600});
+    EXPECT_EQ(small.geometry, first.geometry);
+
+    const Seen restored = run_with(dir, WindowGeometry{-20, 30, 900, 600});
+    EXPECT_EQ(restored.geometry, QRect(-20, 30, 900, 600));
+    const auto saved = read_state(dir / "state.json");
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(saved->settings.window);
+    EXPECT_EQ(saved->settings.window->width, 900u);
+    EXPECT_EQ(saved->settings.window->height, 600u);
+    EXPECT_LT(saved->settings.window->x, 0);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orilo::app

@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +20,9 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store)
     : runtime_(runtime),
       window_(&window),
       window_thread_(std::this_thread::get_id()),
-      items_(new ui::ListModel(item_roles())),
-      cards_(card_roles()),
-      conversations_(conversation_roles()),
+      cards_(card_roles(), [](const view::CardRow& r) { return to_variants(r); }),
+      conversations_(conversation_roles(),
+                     [](const view::ConversationRow& r) { return to_variants(r); }),
       usage_rows_(new ui::ListModel({"active", "left", "percent", "resets", "title", "used"})),
       store_(std::move(store)) {}
 
@@ -46,7 +45,7 @@ std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime,
     });
     app->usage_timer_.start();
 
-    window.write_items(app->items_);
+    window.write_items(app->items_.model());
     window.write_cards(app->cards_.model());
     window.write_conversations(app->conversations_.model());
     window.write_usage_rows(app->usage_rows_);
@@ -192,19 +191,11 @@ void App::apply_language() {
     i18n::set_current_language(i18n::choose_language(stored));
     const std::string current(i18n::current_language());
 
-    if (auto selected = translator_.select(current); !selected) {
+    ui::MainWindow& main_window = window();
+    if (auto selected = main_window.select_translation(current); !selected)
         std::fputs(i18n::no_ui_translation_line(current, selected.error()).c_str(), stderr);
-    } else if (QCoreApplication::instance()) {
-        if (!translator_installed_)
-            translator_installed_ = QCoreApplication::installTranslator(&translator_);
-        for (QWindow* shown : QGuiApplication::topLevelWindows()) {
-            if (QQmlEngine* engine = qmlEngine(shown))
-                engine->retranslate();
-        }
-    }
 
     const i18n::LanguageMenu menu = i18n::language_menu(stored, current, i18n::system_language());
-    ui::MainWindow& main_window = window();
     main_window.write_languages(language_model(menu.options));
     main_window.write_language_code(qstr(menu.code));
     main_window.write_language_name(qstr(menu.label));

@@ -16,17 +16,18 @@
 #include <thread>
 #include <vector>
 
-#include "app/kept_model.h"
+#include "app/items_model.h"
 #include "app/main_thread_poster.h"
 #include "app/row_variants.h"
 #include "client/orilo_binary.h"
+#include "conversation/transcript_updates.h"
 #include "runtime/result.h"
 #include "runtime/worker_runtime.h"
 #include "store/kanban_layout.h"
 #include "store/store.h"
 #include "store/transcript.h"
+#include "ui/kept_row_model.h"
 #include "ui/main_window.h"
-#include "ui/po_translator.h"
 #include "view/id_set.h"
 
 namespace orilo::app {
@@ -84,6 +85,8 @@ class App : public std::enable_shared_from_this<App> {
     void refresh_pane(bool refill);
     void refresh_board();
     void refresh_running_commands();
+    // Follows one transcript change of a conversation in its rows, while an answer streams.
+    void sync_items(std::string_view id, conversation::ItemChange change);
 
     // Card editing.
     void start_new_card(std::string_view project_id);
@@ -147,6 +150,9 @@ class App : public std::enable_shared_from_this<App> {
     }
     const BoardEditor& board_editor() const { return board_editor_; }
     const view::IdSet& fresh_ids() const { return fresh_ids_; }
+    // For the turns: the open transcripts and running conversations.
+    Transcript& transcript(std::string_view id) { return transcripts_.find(id)->second; }
+    view::IdSet& running_ids() { return running_ids_; }
     // The callbacks in the order they were installed.
     const std::vector<std::string>& installed_callbacks() const { return installed_callbacks_; }
 
@@ -160,9 +166,9 @@ class App : public std::enable_shared_from_this<App> {
     WorkerRuntime& runtime_;
     QPointer<ui::MainWindow> window_;
     std::thread::id window_thread_;
-    ui::ListModel* items_;
-    KeptModel<view::CardRow> cards_;
-    KeptModel<view::ConversationRow> conversations_;
+    ItemsModel items_;
+    ui::KeptRowModel<view::CardRow> cards_;
+    ui::KeptRowModel<view::ConversationRow> conversations_;
     ui::ListModel* usage_rows_;
     Store store_;
 
@@ -186,8 +192,6 @@ class App : public std::enable_shared_from_this<App> {
 
     QtMainThreadPoster poster_;
     QTimer usage_timer_;
-    ui::PoTranslator translator_;
-    bool translator_installed_ = false;
     std::vector<std::string> installed_callbacks_;
 };
 

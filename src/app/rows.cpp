@@ -29,7 +29,7 @@ void App::refresh_pane(bool refill) {
     if (!found) {
         composer_conversation_.reset();
         main_window.write_selected_id(QString());
-        items_->reset({});
+        items_.reset({});
         return;
     }
     const Conversation conversation = *found;

@@ -1,6 +1,7 @@
 // Conversation turns.
 
 #include "app/app.h"
+#include "conversation/tool_texts.h"
 
 namespace orilo::app {
 
@@ -10,7 +11,7 @@ void App::refresh_running_commands() {
     if (selected) {
         if (auto jobs = running_jobs_.find(*selected); jobs != running_jobs_.end()) {
             for (const RunningJob& job : jobs->second)
-                rows.push_back({job.job_id, job.label});
+                rows.push_back({job.job_id, conversation::first_line(job.label)});
         }
     }
     window().write_running_commands(running_command_model(rows));
@@ -25,10 +26,6 @@ void App::stop_session(std::string_view id) {
 }
 
 void App::stop_all_sessions() {}
-
-void App::fill_items(const std::string&, bool) {
-    items_->reset({});
-}
 
 // Completed with the agent sessions.
 void App::send_message(std::string_view) {}

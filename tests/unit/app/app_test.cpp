@@ -306,3 +306,48 @@ TEST_F(AppTest, CardOperations) {
 
 }  // namespace
 }  // namespace orilo::app
+
+namespace orilo::app {
+namespace {
+
+TEST_F(AppTest, StreamingAnswerSetsItsRowAndKeepsItsBlocks) {
+    start();  // c1 is selected and has a working folder of none; its transcript is open
+    ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
+    const int streaming_role = item_roles().indexOf("streaming");
+    const int blocks_role = item_roles().indexOf("blocks");
+    Transcript& transcript = app_->transcript("c1");
+    app_->running_ids().insert("c1");
+
+    app_->sync_items("c1", conversation::append_user_item(transcript, "Question"));
+    ASSERT_EQ(items.count(), 1);
+    EXPECT_TRUE(items.row(0)[streaming_role].toBool());
+
+    app_->sync_items("c1", conversation::append_answer_text(transcript, "First"));
+    ASSERT_EQ(items.count(), 2);
+    EXPECT_FALSE(items.row(0)[streaming_role].toBool());
+    EXPECT_TRUE(items.row(1)[streaming_role].toBool());
+    auto* blocks = qobject_cast<ui::ListModel*>(items.row(1)[blocks_role].value<QObject*>());
+    ASSERT_NE(blocks, nullptr);
+    ASSERT_EQ(blocks->count(), 1);
+
+    QSignalSpy rows_set(&items, &QAbstractItemModel::dataChanged);
+    QSignalSpy blocks_set(blocks, &QAbstractItemModel::dataChanged);
+    QSignalSpy blocks_added(blocks, &QAbstractItemModel::rowsInserted);
+    app_->sync_items("c1", conversation::append_answer_text(transcript, " words"));
+    app_->sync_items("c1", conversation::append_answer_text(transcript, "\n\nSecond"));
+    ASSERT_EQ(items.count(), 2);
+    EXPECT_EQ(rows_set.count(), 2);
+    EXPECT_EQ(rows_set[0][0].toModelIndex().row(), 1);
+    // The same block model, its first block set once, the second one added.
+    EXPECT_EQ(items.row(1)[blocks_role].value<QObject*>(), blocks);
+    EXPECT_EQ(blocks_set.count(), 1);
+    EXPECT_EQ(blocks_added.count(), 1);
+    ASSERT_EQ(blocks->count(), 2);
+
+    // Another conversation's changes touch no row.
+    app_->sync_items("c2", conversation::ItemChange::appended(5));
+    EXPECT_EQ(items.count(), 2);
+}
+
+}  // namespace
+}  // namespace orilo::app

@@ -1,0 +1,55 @@
+// The conversation pane's message rows: refilled from the transcript, or followed change by
+// change while an answer streams in.
+
+#include <QTimer>
+
+#include "app/app.h"
+#include "view/item_row.h"
+
+namespace orilo::app {
+
+void App::fill_items(const std::string& id, bool running) {
+    const std::vector<Item>& items = transcripts_.find(id)->second.items;
+    const TimeStamp now = view::now_ms();
+    std::vector<view::ItemRow> rows;
+    rows.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        rows.push_back(view::item_row(items[i], running && i + 1 == items.size(), now));
+    items_.reset(std::move(rows));
+}
+
+void App::sync_items(std::string_view id, conversation::ItemChange change) {
+    if (store_.data.settings.selected_conversation != id)
+        return;
+    if (change.kind != conversation::ItemChange::None) {
+        QTimer::singleShot(16, [] {
+            with_app([](App& app) {
+                if (app.window_)
+                    app.window_->invoke_scroll_to_bottom();
+            });
+        });
+    }
+    auto open = transcripts_.find(id);
+    if (open == transcripts_.end())
+        return;
+    const std::vector<Item>& items = open->second.items;
+    const std::size_t index = change.index;
+    if (change.kind == conversation::ItemChange::None || index >= items.size())
+        return;
+    const bool streaming = running_ids_.contains(id) && index + 1 == items.size();
+    const TimeStamp now = view::now_ms();
+
+    if (change.kind == conversation::ItemChange::Changed) {
+        if (index < items_.size())
+            items_.set(index, view::item_row(items[index], streaming, now));
+        return;
+    }
+    if (index > 0 && index - 1 < items_.size())
+        items_.set(index - 1, view::item_row(items[index - 1], false, now));
+    if (index == items_.size())
+        items_.append(view::item_row(items[index], streaming, now));
+    else if (index < items_.size())
+        items_.set(index, view::item_row(items[index], streaming, now));
+}
+
+}  // namespace orilo::app

@@ -192,7 +192,9 @@ void App::apply_language() {
     const std::string current(i18n::current_language());
 
     ui::MainWindow& main_window = window();
-    if (auto selected = main_window.select_translation(current); !selected)
+    // The bare interface (no window loaded) has no screens to translate.
+    const bool has_screens = !QGuiApplication::topLevelWindows().isEmpty();
+    if (auto selected = main_window.select_translation(current); !selected && has_screens)
         std::fputs(i18n::no_ui_translation_line(current, selected.error()).c_str(), stderr);
 
     const i18n::LanguageMenu menu = i18n::language_menu(stored, current, i18n::system_language());

@@ -351,3 +351,80 @@ TEST_F(AppTest, StreamingAnswerSetsItsRowAndKeepsItsBlocks) {
 
 }  // namespace
 }  // namespace orilo::app
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace orilo::app {
+namespace {
+
+TEST_F(AppTest, ThePaneFillsTheComposerOncePerOpenedConversation) {
+    AppData data;
+    data.projects = {{"general", "General", 1, true}};
+    data.conversations = {conversation("c1", "general", "One", 10),
+                          conversation("c2", "general", "Two", 20),
+                          conversation("c3", "general", "No folder", 30)};
+    data.conversations[0].workdir = dir_.string();
+    data.conversations[0].description = "  Fix the build  ";
+    data.conversations[1].workdir = dir_.string();
+    data.conversations[2].description = "Not shown";
+    data.settings.selected_conversation = "c1";
+    QSignalSpy composer(&window_, &ui::MainWindow::set_composer_text_requested);
+    start(std::move(data));
+    ASSERT_EQ(composer.count(), 1);
+    EXPECT_EQ(composer[0][0].toString(), QStringLiteral("Fix the build"));
+
+    app_->refresh_pane(true);
+    app_->refresh_pane(true);
+    EXPECT_EQ(composer.count(), 1);
+
+    window_.select_conversation(QStringLiteral("c2"));
+    ASSERT_EQ(composer.count(), 2);
+    EXPECT_EQ(composer[1][0].toString(), QString());  // no description: emptied
+    window_.select_conversation(QStringLiteral("c1"));
+    ASSERT_EQ(composer.count(), 3);
+    EXPECT_EQ(composer[2][0].toString(), QStringLiteral("Fix the build"));
+
+    // Without a working folder the composer is not on screen and keeps its text.
+    window_.select_conversation(QStringLiteral("c3"));
+    EXPECT_EQ(composer.count(), 3);
+    EXPECT_FALSE(window_.selected_has_workdir());
+
+    // No selection: no rows, the header keeps its last values.
+    app_->store().data.settings.selected_conversation.reset();
+    app_->refresh_pane(true);
+    EXPECT_EQ(window_.selected_id(), QString());
+    EXPECT_EQ(window_.selected_title(), QStringLiteral("No folder"));
+    EXPECT_EQ(window_.items()->rowCount(), 0);
+}
+
+TEST_F(AppTest, CopiedTextStaysOnTheClipboard) {
+    start();
+    window_.copy_text(QStringLiteral("copied words"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied words"));
+}
+
+TEST(MainThreadPoster, RunsPostsOnlyWhileTheLoopRuns) {
+    QtMainThreadPoster poster;
+    int ran = 0;
+    poster.post([&] { ++ran; });  // before the loop: dropped
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 0);
+
+    poster.set_loop_running(true);
+    std::thread worker([&] { poster.post([&] { ++ran; }); });
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1);
+
+    // Queued, but the loop ended before it was reached.
+    poster.post([&] { ++ran; });
+    poster.set_loop_running(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1);
+}
+
+}  // namespace
+}  // namespace orilo::app

@@ -64,6 +64,11 @@ TEST(Program, RestoresOnlyAGeometryOfAtLeast900By600AndSavesOnClose) {
     EXPECT_EQ(saved->settings.window->width, 900u);
     EXPECT_EQ(saved->settings.window->height, 600u);
     EXPECT_LT(saved->settings.window->x, 0);
+
+    // The screen it was on is gone: the size comes back, the position does not.
+    const Seen elsewhere = run_with(dir, WindowGeometry{5000, 4000, 1000, 700});
+    EXPECT_EQ(elsewhere.geometry.size(), QSize(1000, 700));
+    EXPECT_EQ(elsewhere.geometry.topLeft(), first.geometry.topLeft());
     fs::remove_all(dir);
 }
 

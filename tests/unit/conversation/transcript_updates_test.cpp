@@ -3,13 +3,46 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "conversation/session_updates.h"
 #include "i18n/languages.h"
 
-namespace orilo::conversation {
+namespace orilo {
+
+// Readable items in failure messages.
+inline void PrintTo(const Item& item, std::ostream* os) {
+    *os << item.kind();
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, Item::Tool>)
+                *os << "{" << v.call_id << ", " << v.tool << ", target \"" << v.target << "\", "
+                    << to_string(v.status) << ", output \"" << v.output.substr(0, 80) << "\" ("
+                    << v.output.size() << " bytes), detail \"" << v.detail << "\"}";
+            else if constexpr (std::is_same_v<T, Item::Approval>)
+                *os << "{" << v.call_id << ", " << to_string(v.state) << ", \"" << v.detail
+                    << "\"}";
+            else
+                *os << "{\"" << v.text << "\"}";
+        },
+        item.value);
+}
+
+namespace conversation {
+
+inline void PrintTo(const ItemChange& c, std::ostream* os) {
+    *os << (c.kind == ItemChange::None       ? "None"
+            : c.kind == ItemChange::Appended ? "Appended "
+                                             : "Changed ");
+    if (c.kind != ItemChange::None)
+        *os << c.index;
+}
+
 namespace {
 
 using nlohmann::json;
@@ -57,6 +90,41 @@ Step ask(std::string id, std::string name, std::string raw_input) {
 Step answer_permission(std::string id, ApprovalState state) {
     return [=](Transcript& t, TurnState& turn) { return set_approval_state(t, turn, id, state); };
 }
+using U = acp::SessionUpdate;
+
+Step update(U u) {
+    return [u](Transcript& t, TurnState& turn) {
+        return std::vector{apply_session_update(t, turn, u, kClock)};
+    };
+}
+Step delta(std::string text, bool reasoning = false) {
+    return update(U{U::AssistantDelta{std::move(text), reasoning}});
+}
+Step chunk(std::string text) {
+    return update(U{U::MessageChunk{std::move(text)}});
+}
+Step call(std::string id, std::string title, std::string raw_input) {
+    return update(U{U::ToolCall{std::move(id), std::move(title), json::parse(raw_input)}});
+}
+Step running(std::string id) {
+    return update(U{U::ToolCallRunning{std::move(id)}});
+}
+Step finished(std::string id, bool failed, std::string output) {
+    return update(U{U::ToolCallFinished{std::move(id), failed, std::move(output)}});
+}
+Step output(std::string id, std::string text) {
+    return update(U{U::ToolOutput{std::move(id), std::move(text)}});
+}
+Step job_end(std::string id, std::string status, std::string detail) {
+    return update(U{U::JobEnded{std::move(id), "j1", std::move(status), std::move(detail)}});
+}
+Step job_start(std::string id) {
+    return update(U{U::JobStarted{std::move(id), "j1", "npm test"}});
+}
+Step retrying() {
+    return update(U{U::Retrying{}});
+}
+
 Step finish() {
     return [](Transcript& t, TurnState&) { return finish_transcript(t); };
 }
@@ -159,6 +227,140 @@ INSTANTIATE_TEST_SUITE_P(
                   approval("b", ApprovalState::Allowed), Item::Notice{"x", NoticeLevel::Info}}}),
     [](const auto& param_info) { return param_info.param.name; });
 
+Item::Tool called(std::string id, std::string name, std::string target, ToolStatus status,
+                  std::string detail, std::string out = "") {
+    Item::Tool t;
+    t.call_id = std::move(id);
+    t.tool = std::move(name);
+    t.target = std::move(target);
+    t.status = status;
+    t.output = std::move(out);
+    t.detail = std::move(detail);
+    return t;
+}
+
+// 70,002 bytes of three-byte characters: the cut at length - 65,536 falls inside a character,
+// so one byte less than the limit is kept.
+const std::string kLongOutput = [] {
+    std::string s;
+    for (int i = 0; i < 23334; ++i)
+        s += "\u20ac";
+    return s;
+}();
+const std::string kKeptOutput = kLongOutput.substr(kLongOutput.size() - 65535);
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionUpdates, TranscriptUpdates,
+    ::testing::Values(
+        Scenario{"DeltasThenRepeatedChunkSkipped",
+                 {},
+                 {delta("wo"), delta("rd"), chunk("word"), chunk("!")},
+                 {appended(0), changed(0), kNone, changed(0)},
+                 {Item::Assistant{"word!", kNow}}},
+        Scenario{"ChunksWithoutDeltasAndAToolBetween",
+                 {},
+                 {chunk("a"), chunk(""), chunk("b"), call("c1", "read", "null"), chunk("c")},
+                 {appended(0), kNone, changed(0), appended(1), appended(2)},
+                 {Item::Assistant{"ab", kNow}, called("c1", "read", "", ToolStatus::Running, ""),
+                  Item::Assistant{"c", kNow}}},
+        Scenario{"ReasoningBetweenAnswerDeltas",
+                 {},
+                 {delta("a"), delta("t1", true), delta("t2", true), delta("b")},
+                 {appended(0), appended(1), changed(1), appended(2)},
+                 {Item::Assistant{"a", kNow}, Item::Thinking{"t1t2"}, Item::Assistant{"b", kNow}}},
+        Scenario{"ToolCallsStartPendingOrRunning",
+                 {},
+                 {call("c1", "bash", R"({"command": "ls\npwd"})"),
+                  call("c2", "grep", R"({"pattern": "x", "b": 1})"), call("c3", "Bash", "{}")},
+                 {appended(0), appended(1), appended(2)},
+                 {called("c1", "bash", "ls \u2026", ToolStatus::Pending, "ls\npwd"),
+                  called("c2", "grep", "x", ToolStatus::Running,
+                         "{\n  \"b\": 1,\n  \"pattern\": \"x\"\n}"),
+                  called("c3", "Bash", "", ToolStatus::Running, "{}")}},
+        Scenario{
+            "EditDiffAndJsonFallback",
+            {},
+            {call("c1", "edit", R"({"file_path": "a.rs", "old_string": "x", "new_string": "y"})"),
+             call("c2", "edit", R"({"file_path": "b.rs"})")},
+            {appended(0), appended(1)},
+            {called("c1", "edit", "a.rs", ToolStatus::Pending, "- x\n+ y"),
+             called("c2", "edit", "b.rs", ToolStatus::Pending, "{\n  \"file_path\": \"b.rs\"\n}")}},
+        Scenario{"DetailClippedToFourHundredLines",
+                 {},
+                 {call("c1", "bash", json{{"command", lines(1, 401)}}.dump())},
+                 {appended(0)},
+                 {called("c1", "bash", "1 \u2026", ToolStatus::Pending,
+                         lines(1, 400) + "\n... (1 more lines)")}},
+        Scenario{
+            "OutputMakesPendingRunningAndFinishKeepsIt",
+            {tool("c1", ToolStatus::Pending)},
+            {output("c1", "a\n"), output("c1", "b"), running("c1"), finished("c1", false, "other")},
+            {changed(0), changed(0), changed(0), changed(0)},
+            {tool("c1", ToolStatus::Done, "a\nb")}},
+        Scenario{
+            "FinishFillsBlankOutput",
+            {tool("c1", ToolStatus::Running, " \n\u3000"), tool("c2", ToolStatus::Running)},
+            {finished("c1", true, "boom"), finished("c2", false, kLongOutput)},
+            {changed(0), changed(1)},
+            {tool("c1", ToolStatus::Failed, "boom"), tool("c2", ToolStatus::Done, kKeptOutput)}},
+        Scenario{"DeniedCallStaysDenied",
+                 {tool("c1", ToolStatus::Pending), approval("c1", ApprovalState::Pending)},
+                 {answer_permission("c1", ApprovalState::Denied), finished("c1", false, "x")},
+                 {changed(1), changed(0), changed(0)},
+                 {tool("c1", ToolStatus::Denied, "x"), approval("c1", ApprovalState::Denied)},
+                 {"c1"}},
+        Scenario{"LatestToolWithTheCallId",
+                 {tool("c1", ToolStatus::Done), Item::Notice{"n", NoticeLevel::Info},
+                  tool("c1", ToolStatus::Pending)},
+                 {output("c1", "o")},
+                 {changed(2)},
+                 {tool("c1", ToolStatus::Done), Item::Notice{"n", NoticeLevel::Info},
+                  tool("c1", ToolStatus::Running, "o")}},
+        Scenario{"UnknownCallsChangeNothing",
+                 {Item::User{"u", 1}},
+                 {running("x"), finished("x", true, "o"), output("x", "o"),
+                  job_end("x", "completed", ""), job_start("x")},
+                 {kNone, kNone, kNone, kNone, kNone},
+                 {Item::User{"u", 1}}},
+        Scenario{
+            "OutputCapOnACharacterBoundary",
+            {tool("c1", ToolStatus::Running)},
+            {output("c1", kLongOutput.substr(0, 1000)), output("c1", kLongOutput.substr(1000))},
+            {changed(0), changed(0)},
+            {tool("c1", ToolStatus::Running, kKeptOutput)}},
+        Scenario{"JobLines",
+                 {tool("c1", ToolStatus::Running, "started"),
+                  tool("c2", ToolStatus::Running, "ok\n"), tool("c3", ToolStatus::Running)},
+                 {job_start("c1"), job_end("c1", "completed", ""),
+                  job_end("c2", "killed", "by user"), job_end("c3", "Completed", "")},
+                 {kNone, changed(0), changed(1), changed(2)},
+                 {tool("c1", ToolStatus::Done, "started\n[job completed]"),
+                  tool("c2", ToolStatus::Failed, "ok\n[job killed: by user]"),
+                  tool("c3", ToolStatus::Failed, "[job Completed]")}},
+        Scenario{"JobEndKeepsTheOutputLimit",
+                 {tool("c1", ToolStatus::Running, std::string(kOutputLimit, 'a'))},
+                 {job_end("c1", "completed", "")},
+                 {changed(0)},
+                 {tool("c1", ToolStatus::Done,
+                       std::string(kOutputLimit - 16, 'a') + "\n[job completed]")}},
+        Scenario{"RetryNoticeOncePerTurn",
+                 {},
+                 {retrying(), retrying(), chunk("a"), retrying()},
+                 {appended(0), kNone, appended(1), kNone},
+                 {Item::Notice{"The model did not answer. Retrying...", NoticeLevel::Info},
+                  Item::Assistant{"a", kNow}}}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+TEST(SessionUpdates, RetryNoticeIsTranslated) {
+    i18n::set_current_language("es");
+    Transcript t;
+    TurnState turn;
+    apply_session_update(t, turn, U{U::Retrying{}});
+    i18n::set_current_language("en");
+    ASSERT_EQ(t.items.size(), 1u);
+    EXPECT_NE(t.items[0].get_if<Item::Notice>()->text, "The model did not answer. Retrying...");
+}
+
 TEST(OutputLimit, KeepsTheNewestBytesFromACharacterBoundary) {
     std::string ascii(70000, 'a');
     ascii.back() = 'z';
@@ -194,4 +396,5 @@ TEST(PlainAppends, UseTheCurrentTime) {
 }
 
 }  // namespace
-}  // namespace orilo::conversation
+}  // namespace conversation
+}  // namespace orilo

@@ -177,6 +177,9 @@ DisplayBlocks BlockCache::blocks(std::string_view text) {
         restore_rest(match);
         match = best_match(text, false);
         rest = match.answer != nullptr ? parse_rest(match, text) : std::vector<TopBlock>{};
+    } else if (match.answer != nullptr && match.lead.end > match.lead.start) {
+        // Parsed after its lead the table stands alone; it still ended the paragraph before it.
+        rest.front().split_from_paragraph = old_rest_.front().split_from_paragraph;
     }
     if (match.answer == nullptr) {
         Answer& fresh = least_recently_used();
@@ -195,7 +198,13 @@ DisplayBlocks BlockCache::blocks(std::string_view text) {
     const std::size_t all_bracket_headings =
         kept_bracket_headings + count_bracket_headings(rest, top_of);
 
-    if (all_bracket_headings > 0 && text.find("]:") != std::string_view::npos) {
+    // Headings may name link references defined anywhere: the kept ones were read with the old
+    // text's definitions, the new ones without those before the rest.
+    const auto may_define = [](std::string_view t) {
+        return t.find("]:") != std::string_view::npos;
+    };
+    if ((kept_bracket_headings > 0 && (may_define(answer.text) || may_define(text))) ||
+        (all_bracket_headings > kept_bracket_headings && may_define(text))) {
         restore_rest(match);
         Answer previous = std::move(answer);
         parse_all(answer, text, &previous);

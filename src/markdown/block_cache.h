@@ -15,8 +15,8 @@
 // so a block whose text did not change is not converted again. The result is always the same
 // as a fresh conversion:
 // - a link reference definition may change the text of a heading anywhere in the answer, so
-//   when a heading that could name one and a possible definition ("]:") are both present, the
-//   whole text is parsed again;
+//   when a heading that could name one and a possible definition ("]:", in the new text or, for
+//   a kept heading, in the old one) are both present, the whole text is parsed again;
 // - a byte order mark counts only at the very start of a text, so a rest that starts with one
 //   is not parsed on its own.
 

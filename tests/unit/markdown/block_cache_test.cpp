@@ -126,6 +126,12 @@ TEST(BlockCache, RandomDocumentsStreamLikeFreshConversion) {
             const std::string prefix = text.substr(0, cut);
             ASSERT_EQ(cache.blocks(prefix), fresh_markdown_blocks(prefix))
                 << "document " << doc << ": \"" << prefix << "\"";
+            // Now and then the text is cut back and goes on differently.
+            if (std::uniform_int_distribution<int>(0, 9)(random) == 0) {
+                const std::size_t keep = std::uniform_int_distribution<std::size_t>(0, cut)(random);
+                text = text.substr(0, keep) + pick(pieces) + pick(endings) + text.substr(cut);
+                cut = keep;
+            }
         }
     }
 }
@@ -145,6 +151,26 @@ TEST(BlockCache, AnswersUpdatedInTurnAndEditedTextsStayCorrect) {
     for (std::string t :
          {a.substr(0, a.size() / 2), a.substr(0, 10) + "\n\n# new\n" + a.substr(40)}) {
         ASSERT_EQ(cache.blocks(t), fresh_markdown_blocks(t));
+    }
+}
+
+// Texts given one after another: each must convert as if it came alone, whatever came before.
+TEST(BlockCache, SequencesOfEditedTextsStayCorrect) {
+    const std::vector<std::vector<std::string>> sequences{
+        // A table split from a paragraph, continued from its last row, then its delimiter row
+        // edited away.
+        {"Intro\n| a |\n|---|\n| 1 |\n| 2", "Intro\n| a |\n|---|\n| 1 |\n| 2 |",
+         "Intro\n| a |\nno delimiter\n"},
+        {"# T\n\nIntro\n| a |\n|---|\n| 1 |\n| 2", "# T\n\nIntro\n| a |\n|---|\n| 1 |\n| 2 |\n",
+         "# T\n\nIntro\n| a |\n|--x|\n| 1 |\n"},
+        // A long table continued, then a row turned into a setext underline of nothing.
+        {"| a |\n|---|\n| 1 |\n| 2 |\n| 3", "| a |\n|---|\n| 1 |\n| 2 |\n| 3 |",
+         "| a |\n|---|\n===\n"},
+    };
+    for (const auto& sequence : sequences) {
+        BlockCache cache;
+        for (const std::string& text : sequence)
+            ASSERT_EQ(cache.blocks(text), fresh_markdown_blocks(text)) << text;
     }
 }
 

@@ -2,13 +2,11 @@
 // both should grow linearly with the conversations.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "store/kanban_layout.h"
 #include "store/state_file.h"
 #include "store/store.h"
+#include "support/temp_dir.h"
 
 namespace orilo {
 namespace {
@@ -58,16 +56,14 @@ void BM_KanbanLayoutFiltered(benchmark::State& state) {
 }
 
 void BM_StoreLoad(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orilo-bench-XXXXXX").string();
-    const std::filesystem::path dir = mkdtemp(pattern.data());
+    const testing_support::TempDir dir;
     if (!write_state(dir / "state.json", sample(static_cast<int>(state.range(0)))).ok()) {
         state.SkipWithError("could not write state.json");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(Store::load(dir));
+        benchmark::DoNotOptimize(Store::load(dir.path()));
     state.SetComplexityN(state.range(0));
-    std::filesystem::remove_all(dir);
 }
 
 BENCHMARK(BM_KanbanLayout)

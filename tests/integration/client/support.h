@@ -10,9 +10,11 @@
 #include <string>
 
 #include "fake_orilo_scenario.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace orilo::client::testing {
+
+using namespace orilo::testing_support;
 
 template <typename T>
 T run_to_end(asio::awaitable<T> task) {

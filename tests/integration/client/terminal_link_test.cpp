@@ -17,14 +17,6 @@ namespace {
 using namespace testing;
 using Kind = TerminalLinkOutcome::Kind;
 
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A home, a shipped folder beside a program, and a login shell that reports a PATH.
 class TerminalLink : public ::testing::Test {
   protected:

@@ -6,15 +6,15 @@
 
 #include "i18n/embedded.h"
 #include "i18n/languages.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace orilo::client {
 namespace {
 
-using testing::TempDir;
-using testing::write_file;
+using testing_support::TempDir;
+using testing_support::write_file;
 
 // A program folder, a home and an environment, all inside one temporary folder.
 class Locate : public ::testing::Test {

@@ -7,26 +7,18 @@
 #include <cstdio>
 #include <map>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace orilo::client {
 namespace {
 
-using testing::read_file;
-using testing::TempDir;
-using testing::write_file;
+using testing_support::names_in;
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
 using Kind = TerminalLinkOutcome::Kind;
-
-// The names in a folder, staging folders included.
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string run_sh(const std::string& script) {
     std::string out;

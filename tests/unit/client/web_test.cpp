@@ -7,14 +7,14 @@
 #include <thread>
 
 #include "client/site.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace orilo::client {
 namespace {
 
-using testing::read_file;
-using testing::TempDir;
-using testing::write_file;
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
 
 TEST(IsWebUrl, Table) {
     struct Case {

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "store/transcript_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace orilo {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "store/state_file.h"
 #include "store/transcript_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace orilo {
 namespace {

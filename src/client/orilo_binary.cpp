@@ -35,6 +35,14 @@ bool is_command_name(std::string_view value) {
     return !value.starts_with('/') && path_components(value).size() <= 1;
 }
 
+// The agent runs in the conversation's folder, so a client found relative to our current
+// folder is kept as an absolute path: the one found is the one that runs.
+OriloBinary found_at(const fs::path& program, BinarySource source) {
+    std::error_code error;
+    fs::path absolute = program.is_absolute() ? program : fs::absolute(program, error);
+    return OriloBinary{error ? program : absolute, {}, source};
+}
+
 std::optional<std::string> non_empty(const std::optional<std::string>& value) {
     if (value && !value->empty())
         return value;
@@ -141,12 +149,12 @@ Result<OriloBinary, std::string> locate_orilo_binary(const std::optional<std::st
         if (!value.empty()) {
             if (is_command_name(value)) {
                 if (auto found = find_on_path(value, path_value)) {
-                    return OriloBinary{*found, {}, BinarySource::Settings};
+                    return found_at(*found, BinarySource::Settings);
                 }
                 return fail("`" + std::string(value) + "` is not on the PATH.");
             }
             if (is_file(fs::path(value))) {
-                return OriloBinary{fs::path(value), {}, BinarySource::Settings};
+                return found_at(fs::path(value), BinarySource::Settings);
             }
             return fail(i18n::trf(i18n::tr(i18n::current_language(),
                                            "The orilo binary set in Settings does not exist: {}"),
@@ -154,13 +162,13 @@ Result<OriloBinary, std::string> locate_orilo_binary(const std::optional<std::st
         }
     }
     if (shipped)
-        return OriloBinary{*shipped, {}, BinarySource::Shipped};
+        return found_at(*shipped, BinarySource::Shipped);
     if (auto found = find_on_path("orilo", path_value)) {
-        return OriloBinary{*found, {}, BinarySource::Path};
+        return found_at(*found, BinarySource::Path);
     }
     for (const auto& candidate : candidates) {
         if (is_file(candidate))
-            return OriloBinary{candidate, {}, BinarySource::Installed};
+            return found_at(candidate, BinarySource::Installed);
     }
     return fail(i18n::tr(i18n::current_language(), i18n::not_installed_text()));
 }

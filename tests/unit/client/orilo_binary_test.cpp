@@ -113,6 +113,45 @@ TEST_F(Locate, ShippedThenPathThenInstallCandidates) {
     EXPECT_EQ(locate(std::nullopt)->program, home() / ".local" / "share" / "orilo" / "orilo");
 }
 
+// The agent is started in the conversation's folder: a client found relative to our
+// current folder must still be the one that runs there.
+TEST_F(Locate, RelativeFindsBecomeAbsolute) {
+    const fs::path cwd = root / "cwd";
+    write_file(cwd / "bin" / "orilo", "x", true);
+    write_file(cwd / "orilo", "x", true);
+    write_file(cwd / "orilo-dev", "x", true);
+    write_file(cwd / ".local" / "bin" / "orilo", "x", true);
+    const auto saved = fs::current_path();
+    fs::current_path(cwd);
+    auto setting_path = locate("bin/orilo");
+    auto dotted = locate("./orilo");
+    env.variables["PATH"] = (root / "nope").string() + "::";  // the empty entry: our folder
+    auto setting_name = locate("orilo-dev");
+    auto on_path = locate(std::nullopt);
+    env.variables.erase("PATH");
+    auto installed = locate_orilo_binary(std::nullopt, ".", context());
+    fs::current_path(saved);
+
+    struct Case {
+        const char* name;
+        Result<OriloBinary, std::string>& found;
+        fs::path program;
+    };
+    Case cases[] = {
+        {"setting path", setting_path, cwd / "bin" / "orilo"},
+        {"setting path with a dot", dotted, cwd / "orilo"},
+        {"setting name in the current folder", setting_name, cwd / "orilo-dev"},
+        {"empty PATH entry", on_path, cwd / "orilo"},
+        {"install candidate below home \".\"", installed, cwd / ".local" / "bin" / "orilo"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.found.ok());
+        EXPECT_TRUE(c.found->program.is_absolute()) << c.found->program;
+        EXPECT_TRUE(fs::equivalent(c.found->program, c.program)) << c.found->program;
+    }
+}
+
 TEST_F(Locate, NothingFoundNamesTheInstallCommand) {
     env.variables.erase("PATH");
     auto result = locate(std::nullopt);

@@ -234,7 +234,11 @@ StepResult link_command(const fs::path& target, const fs::path& link) {
         if (error)
             return fail(describe(error, link.parent_path()));
     }
-    fs::create_symlink(target, link, error);
+    // A link's text is read from the link's own folder: a relative target would point nowhere.
+    fs::path absolute = target.is_absolute() ? target : fs::absolute(target, error);
+    if (error)
+        return fail(describe(error, target));
+    fs::create_symlink(absolute, link, error);
     if (error)
         return fail(describe(error, link));
     return Unit{};

@@ -52,7 +52,7 @@ StepResult install_bundle(const std::filesystem::path& shipped,
 StepResult check_new_install_target(const std::filesystem::path& shipped,
                                     const std::filesystem::path& install);
 
-// A symbolic link at `link` to `target`, only when nothing at all is at `link`.
+// A symbolic link at `link` to `target` (made absolute), only when nothing at all is at `link`.
 StepResult link_command(const std::filesystem::path& target, const std::filesystem::path& link);
 
 // The line to add to a shell start-up file, or none when the folder is on PATH

@@ -73,6 +73,20 @@ TEST(PathLine, TheLineRunBySh) {
     EXPECT_FALSE(fs::exists("/tmp/orilo-pwned"));
 }
 
+// A relative install folder (no home known, or a relative ORILO_INSTALL_DIR) must not give a
+// link that is read relative to the bin folder and so points nowhere.
+TEST(LinkCommand, RelativeTargetStillReachesTheClient) {
+    TempDir dir;
+    write_file(dir / "install" / "orilo", "client", true);
+    const auto saved = fs::current_path();
+    fs::current_path(dir.path());
+    auto linked = link_command(fs::path("install") / "orilo", fs::path("bin") / "orilo");
+    fs::current_path(saved);
+    ASSERT_TRUE(linked);
+    EXPECT_TRUE(fs::read_symlink(dir / "bin" / "orilo").is_absolute());
+    EXPECT_EQ(read_file(dir / "bin" / "orilo"), "client");
+}
+
 TEST(LinkCommand, OnlyWhereNothingExists) {
     TempDir dir;
     auto target = dir / "install" / "orilo";

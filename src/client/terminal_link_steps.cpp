@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "client/client_version.h"
 #include "client/paths.h"
+#include "store/clock.h"
 
 namespace fs = std::filesystem;
 
@@ -87,14 +87,7 @@ bool exists_no_follow(const fs::path& path) {
     return !error && status.type() != fs::file_type::not_found;
 }
 
-std::int64_t now_ms() {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::system_clock::now().time_since_epoch())
-                  .count();
-    return ms < 0 ? 0 : ms;
-}
-
-fs::path staging_folder(const fs::path& install, std::string_view kind, std::int64_t ms) {
+fs::path staging_folder(const fs::path& install, std::string_view kind, TimeStamp ms) {
     return install / (".orilo-desktop-" + std::string(kind) + "-" + std::to_string(::getpid()) +
                       "-" + std::to_string(ms));
 }
@@ -191,7 +184,7 @@ StepResult install_bundle(const fs::path& shipped, const fs::path& install) {
     fs::create_directories(install, error);
     if (error)
         return fail(describe(error, install));
-    auto ms = now_ms();
+    auto ms = unix_ms_now();
     auto fresh = staging_folder(install, "new", ms);
     auto old = staging_folder(install, "old", ms);
 

@@ -10,74 +10,67 @@ struct Decoded {
     std::size_t length;  // 0: the bytes at this position are not valid UTF-8
 };
 
+// What a first byte promises: the sequence's length (0 for a byte that begins none), its
+// payload bits and the allowed range of the second byte.
+struct Lead {
+    std::size_t length = 0;
+    char32_t bits = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+};
+
+Lead lead(unsigned char b0) {
+    Lead l;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        l.length = 2;
+        l.bits = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        l.length = 3;
+        l.bits = b0 & 0x0F;
+        if (b0 == 0xE0)
+            l.lo = 0xA0;
+        if (b0 == 0xED)
+            l.hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        l.length = 4;
+        l.bits = b0 & 0x07;
+        if (b0 == 0xF0)
+            l.lo = 0x90;
+        if (b0 == 0xF4)
+            l.hi = 0x8F;
+    }
+    return l;
+}
+
+bool fits(const Lead& l, std::size_t i, unsigned char b) {
+    return b >= (i == 1 ? l.lo : 0x80) && b <= (i == 1 ? l.hi : 0xBF);
+}
+
 // Decodes one scalar value at the start of s (s not empty).
 Decoded decode(std::string_view s) {
     const auto b0 = static_cast<unsigned char>(s[0]);
     if (b0 < 0x80)
         return {b0, 1};
-    std::size_t length = 0;
-    char32_t scalar = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        scalar = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        scalar = b0 & 0x0F;
-        if (b0 == 0xE0)
-            lo = 0xA0;
-        if (b0 == 0xED)
-            hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        scalar = b0 & 0x07;
-        if (b0 == 0xF0)
-            lo = 0x90;
-        if (b0 == 0xF4)
-            hi = 0x8F;
-    } else {
+    const Lead l = lead(b0);
+    if (l.length == 0)
         return {0, 0};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= s.size())
+    char32_t scalar = l.bits;
+    for (std::size_t i = 1; i < l.length; ++i) {
+        if (i >= s.size() || !fits(l, i, static_cast<unsigned char>(s[i])))
             return {0, 0};
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF))
-            return {0, 0};
-        scalar = (scalar << 6) | (b & 0x3F);
+        scalar = (scalar << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
     }
-    return {scalar, length};
+    return {scalar, l.length};
 }
 
 // Length of the maximal prefix of an invalid sequence (at least 1), as the Unicode
 // recommendation for U+FFFD substitution counts it.
 std::size_t invalid_length(std::string_view s) {
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    std::size_t length = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        if (b0 == 0xE0)
-            lo = 0xA0;
-        if (b0 == 0xED)
-            hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        if (b0 == 0xF0)
-            lo = 0x90;
-        if (b0 == 0xF4)
-            hi = 0x8F;
-    } else {
+    const Lead l = lead(static_cast<unsigned char>(s[0]));
+    if (l.length == 0)
         return 1;
-    }
     std::size_t i = 1;
-    for (; i < length && i < s.size(); ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF))
-            break;
-    }
+    while (i < l.length && i < s.size() && fits(l, i, static_cast<unsigned char>(s[i])))
+        ++i;
     return i;
 }
 

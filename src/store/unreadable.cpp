@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <mutex>
 #include <set>
+
+#include "store/clock.h"
 
 namespace orilo {
 namespace {
@@ -25,12 +26,6 @@ std::filesystem::path key_for(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     return (ec ? path : absolute).lexically_normal();
-}
-
-std::uint64_t unix_ms_now() {
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
-    return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ class App : public std::enable_shared_from_this<App> {
     void mark_fresh(std::string_view id);
     void set_workdir(std::string_view text);
     void choose_folder();
+    // The folder dialog's answer: set only while that conversation is still selected and
+    // still has no folder.
+    void apply_chosen_folder(std::string_view conversation_id, std::string_view folder);
     void set_mode(Mode mode);
     void set_view(int value);
     // A title equal to the translated default is stored as the English default.
@@ -159,6 +162,9 @@ class App : public std::enable_shared_from_this<App> {
   private:
     void install_callbacks();
     void stop_all_sessions();
+    // The steps of a delete or archive once its rows have faded out.
+    void finish_delete_project(const std::string& id, bool delete_conversations);
+    void finish_remove_conversation(const std::string& id, bool delete_it);
     // Refills the message rows of the selected conversation from its transcript.
     void fill_items(const std::string& id, bool running);
     view::RowMarks marks() const;

@@ -3,10 +3,19 @@
 #include <QTimer>
 
 #include "app/app.h"
+#include "app/folder_dialog.h"
+#include "app/workdir_input.h"
 #include "i18n/tr.h"
+#include "store/clock.h"
+#include "store/data_dir.h"
 #include "store/text.h"
 
 namespace orilo::app {
+
+namespace {
+// Rows fade out for this long before they are archived or deleted.
+constexpr int kLeavingFadeMs = 260;
+}  // namespace
 
 std::string App::canonical_title(std::string_view title) {
     if (text::trim(title) == i18n::tr(i18n::current_language(), "New conversation"))
@@ -54,14 +63,152 @@ void App::set_view(int value) {
     window().write_view(value);
 }
 
-// Completed with the project and conversation operations.
-void App::create_project(std::string_view) {}
-void App::delete_project(std::string_view, bool) {}
-void App::new_conversation(std::string_view) {}
-void App::rename_conversation(std::string_view, std::string_view) {}
-void App::restore_conversation(std::string_view) {}
-void App::remove_conversation(std::string_view, bool) {}
-void App::set_workdir(std::string_view) {}
-void App::choose_folder() {}
+void App::create_project(std::string_view name) {
+    const std::string id = store_.create_project(name);
+    mark_fresh(id);
+    save_state();
+    refresh_sidebar();
+    refresh_board();
+}
+
+void App::delete_project(std::string_view id, bool delete_conversations) {
+    if (id == kGeneralProjectId || !store_.find_project(id))
+        return;
+    leaving_ids_.insert(std::string(id));
+    if (delete_conversations) {
+        for (const Conversation& conversation : store_.data.conversations) {
+            if (conversation.project_id == id)
+                leaving_ids_.insert(conversation.id);
+        }
+    }
+    refresh_sidebar();
+    refresh_board();
+    QTimer::singleShot(kLeavingFadeMs, [id = std::string(id), delete_conversations] {
+        with_app([&](App& app) { app.finish_delete_project(id, delete_conversations); });
+    });
+}
+
+void App::finish_delete_project(const std::string& id, bool delete_conversations) {
+    // Sessions end and transcripts are closed before the store deletes their files.
+    if (delete_conversations && id != kGeneralProjectId && store_.find_project(id)) {
+        std::vector<std::string> doomed;
+        for (const Conversation& conversation : store_.data.conversations) {
+            if (conversation.project_id == id)
+                doomed.push_back(conversation.id);
+        }
+        for (const std::string& conversation : doomed) {
+            stop_session(conversation);
+            transcripts_.erase(conversation);
+        }
+    }
+    const std::optional<std::vector<std::string>> deleted =
+        store_.delete_project(id, delete_conversations);
+    leaving_ids_.erase(id);
+    for (const std::string& conversation : deleted.value_or(std::vector<std::string>{}))
+        leaving_ids_.erase(conversation);
+    save_state();
+    refresh_sidebar();
+    refresh_pane(true);
+    refresh_board();
+}
+
+void App::new_conversation(std::string_view project_id) {
+    const std::string id = store_.create_conversation(project_id, "New conversation", "", false);
+    if (Project* project = store_.find_project(project_id))
+        project->expanded = true;
+    folder_error_.clear();
+    mark_fresh(id);
+    save_state();
+    select_conversation(id);
+    refresh_board();
+}
+
+void App::rename_conversation(std::string_view id, std::string_view title) {
+    if (!store_.rename_conversation(id, canonical_title(title)))
+        return;
+    save_state();
+    refresh_sidebar();
+    refresh_board();
+    if (store_.data.settings.selected_conversation == id)
+        refresh_pane(false);
+}
+
+void App::restore_conversation(std::string_view id) {
+    if (Conversation* conversation = store_.find_conversation(id))
+        conversation->archived = false;
+    save_state();
+    refresh_sidebar();
+    refresh_pane(true);
+    refresh_board();
+}
+
+void App::remove_conversation(std::string_view id, bool delete_it) {
+    leaving_ids_.insert(std::string(id));
+    refresh_board();
+    refresh_sidebar();
+    QTimer::singleShot(kLeavingFadeMs, [id = std::string(id), delete_it] {
+        with_app([&](App& app) { app.finish_remove_conversation(id, delete_it); });
+    });
+}
+
+void App::finish_remove_conversation(const std::string& id, bool delete_it) {
+    stop_session(id);
+    leaving_ids_.erase(id);
+    transcripts_.erase(id);
+    if (delete_it) {
+        store_.delete_conversation(id);
+    } else if (Conversation* conversation = store_.find_conversation(id)) {
+        conversation->archived = true;
+    }
+    save_state();
+    refresh_sidebar();
+    refresh_pane(true);
+    refresh_board();
+}
+
+void App::set_workdir(std::string_view text) {
+    const std::optional<Result<std::string, std::string>> resolved = resolve_workdir_input(text);
+    if (!resolved)
+        return;
+    if (!resolved->ok()) {
+        folder_error_ = resolved->error();
+        refresh_pane(false);
+        return;
+    }
+    const std::optional<std::string> selected = store_.data.settings.selected_conversation;
+    if (!selected)
+        return;
+    if (Conversation* conversation = store_.find_conversation(*selected)) {
+        conversation->workdir = resolved->value();
+        conversation->updated_at = unix_ms_now();
+    }
+    folder_error_.clear();
+    save_state();
+    refresh_pane(true);
+    refresh_board();
+    window().invoke_focus_composer();
+}
+
+void App::choose_folder() {
+    const std::vector<std::string> recent = store_.recent_workdirs(1);
+    FolderRequest request;
+    request.conversation_id = store_.data.settings.selected_conversation.value_or(std::string());
+    request.title = i18n::tr(i18n::current_language(), "Choose a working folder");
+    request.start_folder = recent.empty() ? home_dir_or_dot().string() : recent.front();
+    open_folder_dialog(std::move(request), runtime_, poster_,
+                       [](std::string id, std::string folder) {
+                           with_app([&](App& app) { app.apply_chosen_folder(id, folder); });
+                       });
+}
+
+void App::apply_chosen_folder(std::string_view conversation_id, std::string_view folder) {
+    // The dialog may have stayed open while the user went to another conversation.
+    if (conversation_id.empty() || store_.data.settings.selected_conversation != conversation_id)
+        return;
+    const Conversation* conversation = store_.find_conversation(conversation_id);
+    if (!conversation || conversation->workdir)
+        return;
+    set_workdir(folder);
+}
 
 }  // namespace orilo::app

@@ -1,0 +1,180 @@
+#include "app/folder_dialog.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFile>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <chrono>
+#include <utility>
+
+#include "runtime/process.h"
+#include "store/text.h"
+
+namespace orilo::app {
+
+namespace {
+
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kFileChooser = QStringLiteral("org.freedesktop.portal.FileChooser");
+const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
+
+// A dialog may stay open as long as the user likes.
+constexpr auto kDialogLimit = std::chrono::hours(24 * 365);
+
+asio::awaitable<void> zenity_task(FolderRequest request, MainThreadPoster& poster,
+                                  FolderChosen on_chosen) {
+    std::optional<std::string> folder =
+        co_await zenity_choose_folder(request.title, request.start_folder);
+    if (!folder)
+        co_return;
+    poster.post(
+        [on_chosen = std::move(on_chosen), id = std::move(request.conversation_id),
+         folder = std::move(*folder)]() mutable { on_chosen(std::move(id), std::move(folder)); });
+}
+
+void run_zenity(FolderRequest request, WorkerRuntime& runtime, MainThreadPoster& poster,
+                FolderChosen on_chosen) {
+    runtime.spawn(zenity_task(std::move(request), poster, std::move(on_chosen)));
+}
+
+// One portal request: listens for its Response signal, falls back to zenity when the call
+// itself fails.
+class PortalRequest : public QObject {
+    Q_OBJECT
+
+  public:
+    PortalRequest(QDBusConnection bus, FolderRequest request, WorkerRuntime& runtime,
+                  MainThreadPoster& poster, FolderChosen on_chosen)
+        : bus_(std::move(bus)),
+          request_(std::move(request)),
+          runtime_(runtime),
+          poster_(poster),
+          on_chosen_(std::move(on_chosen)) {}
+
+    void start() {
+        const QString token = QStringLiteral("orilo%1").arg(QRandomGenerator::global()->generate(),
+                                                            8, 16, QLatin1Char('0'));
+        // The request's path is known before the call, so no answer can be missed.
+        QString sender = bus_.baseService().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        listen(QStringLiteral("%1/request/%2/%3").arg(kPortalPath, sender, token));
+
+        QVariantMap options;
+        options.insert(QStringLiteral("handle_token"), token);
+        options.insert(QStringLiteral("directory"), true);
+        options.insert(QStringLiteral("multiple"), false);
+        options.insert(QStringLiteral("modal"), true);
+        if (!request_.start_folder.empty()) {
+            QByteArray folder(request_.start_folder.data(),
+                              static_cast<qsizetype>(request_.start_folder.size()));
+            folder.append('\0');
+            options.insert(QStringLiteral("current_folder"), folder);
+        }
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kPortalService, kPortalPath, kFileChooser, "OpenFile");
+        call << QString() << QString::fromStdString(request_.title) << options;
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher* done) {
+                    done->deleteLater();
+                    QDBusPendingReply<QDBusObjectPath> reply = *done;
+                    if (reply.isError()) {
+                        unlisten();
+                        run_zenity(std::move(request_), runtime_, poster_, std::move(on_chosen_));
+                        deleteLater();
+                        return;
+                    }
+                    const QString handle = reply.value().path();
+                    if (handle != handle_) {
+                        unlisten();
+                        listen(handle);
+                    }
+                });
+    }
+
+  public slots:
+    void response(uint code, const QVariantMap& results) {
+        unlisten();
+        deleteLater();
+        if (code != 0)
+            return;
+        const QStringList uris = results.value(QStringLiteral("uris")).toStringList();
+        if (uris.isEmpty())
+            return;
+        const QUrl url(uris.first());
+        if (!url.isLocalFile())
+            return;
+        const QByteArray path = QFile::encodeName(url.toLocalFile());
+        on_chosen_(std::move(request_.conversation_id),
+                   text::to_text_lossy(std::string_view(path.constData(), path.size())));
+    }
+
+  private:
+    void listen(const QString& handle) {
+        handle_ = handle;
+        bus_.connect(kPortalService, handle_, kRequest, QStringLiteral("Response"), this,
+                     SLOT(response(uint, QVariantMap)));
+    }
+    void unlisten() {
+        bus_.disconnect(kPortalService, handle_, kRequest, QStringLiteral("Response"), this,
+                        SLOT(response(uint, QVariantMap)));
+    }
+
+    QDBusConnection bus_;
+    FolderRequest request_;
+    WorkerRuntime& runtime_;
+    MainThreadPoster& poster_;
+    FolderChosen on_chosen_;
+    QString handle_;
+};
+
+}  // namespace
+
+void open_folder_dialog(FolderRequest request, WorkerRuntime& runtime, MainThreadPoster& poster,
+                        FolderChosen on_chosen) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        run_zenity(std::move(request), runtime, poster, std::move(on_chosen));
+        return;
+    }
+    auto* portal = new PortalRequest(std::move(bus), std::move(request), runtime, poster,
+                                     std::move(on_chosen));
+    portal->start();
+}
+
+asio::awaitable<std::optional<std::string>> zenity_choose_folder(std::string title,
+                                                                 std::string start_folder) {
+    Command command;
+    command.program = "zenity";
+    command.args = {"--file-selection", "--directory", "--title=" + title};
+    if (!start_folder.empty()) {
+        // A trailing slash opens the folder itself rather than selecting it in its parent.
+        if (!start_folder.ends_with('/'))
+            start_folder += '/';
+        command.args.push_back("--filename=" + start_folder);
+    }
+    command.stdin_mode = Stdio::Null;
+    auto result = co_await capture_output(std::move(command), kDialogLimit);
+    if (!result.ok() || !result.value().status.success())
+        co_return std::nullopt;
+    std::string out = std::move(result.value().out);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    if (out.empty())
+        co_return std::nullopt;
+    co_return text::to_text_lossy(out);
+}
+
+}  // namespace orilo::app
+
+#include "folder_dialog.moc"

@@ -1,0 +1,36 @@
+#pragma once
+
+// The desktop's folder dialog: the portal's file chooser over D-Bus, or zenity when no
+// portal answers. The answer names the conversation the dialog was opened for.
+
+#include <asio.hpp>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "runtime/main_thread.h"
+#include "runtime/worker_runtime.h"
+
+namespace orilo::app {
+
+struct FolderRequest {
+    std::string conversation_id;  // the conversation selected when the dialog opened
+    std::string title;
+    std::string start_folder;  // empty: the dialog's own choice
+};
+
+// Runs on the main thread with the chosen folder as text.
+using FolderChosen = std::function<void(std::string conversation_id, std::string folder)>;
+
+// Call on the main thread, with a Qt event loop running it. Returns at once; the portal
+// answers through a D-Bus signal, zenity through `poster`. A cancelled dialog, or one that
+// cannot be shown at all, calls nothing.
+void open_folder_dialog(FolderRequest request, WorkerRuntime& runtime, MainThreadPoster& poster,
+                        FolderChosen on_chosen);
+
+// The fallback alone: `zenity --file-selection --directory` found on PATH. Nothing when the
+// user cancels or zenity cannot be run.
+asio::awaitable<std::optional<std::string>> zenity_choose_folder(std::string title,
+                                                                 std::string start_folder);
+
+}  // namespace orilo::app

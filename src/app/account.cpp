@@ -1,20 +1,319 @@
 // Account, sign-in and plan usage.
 
+#include <algorithm>
+#include <asio.hpp>
+#include <utility>
+
+#include "app/account_initial.h"
+#include "app/account_state.h"
 #include "app/app.h"
+#include "app/usage_schedule.h"
+#include "client/account_commands.h"
+#include "client/usage_text.h"
+#include "client/version_probe.h"
+#include "client/web.h"
+#include "i18n/tr.h"
+#include "view/usage_rows.h"
 
 namespace orilo::app {
+namespace {
+
+using Kind = TaskGenerations::Kind;
+
+QVariantList usage_variants(const view::UsageRow& row) {
+    return {row.active,       qstr(row.left),  row.percent,
+            qstr(row.resets), qstr(row.title), qstr(row.used)};
+}
+
+asio::awaitable<void> version_check_task(client::OriloBinary binary, QtMainThreadPoster poster) {
+    std::optional<std::string> version = co_await client::probe_orilo_version(binary);
+    poster.post([binary = std::move(binary), version = std::move(version)] {
+        App::with_app([&](App& app) { app.apply_client_version(binary, version); });
+    });
+}
+
+asio::awaitable<void> status_task(client::OriloBinary binary, TaskGenerations::Ticket ticket,
+                                  QtMainThreadPoster poster) {
+    AccountStatusResult result = co_await client::account::query_status(std::move(binary));
+    poster.post([ticket, result = std::move(result)]() mutable {
+        App::with_app([&](App& app) { app.apply_account_status(ticket, std::move(result)); });
+    });
+}
+
+asio::awaitable<void> status_refresh_task(client::OriloBinary binary,
+                                          TaskGenerations::Ticket ticket,
+                                          QtMainThreadPoster poster) {
+    AccountStatusResult result = co_await client::account::query_status(std::move(binary));
+    poster.post([ticket, result = std::move(result)]() mutable {
+        App::with_app([&](App& app) { app.apply_usage_refresh(ticket, std::move(result)); });
+    });
+}
+
+}  // namespace
+
+void App::set_clocks(MonotonicClock monotonic, UtcClock utc) {
+    monotonic_now_ = std::move(monotonic);
+    utc_now_ = std::move(utc);
+}
 
 void App::set_account_state(int state) {
     account_state_ = state;
     window().write_account_state(state);
 }
 
-// Completed with the account commands.
-void App::run_checks() {}
-void App::sign_in() {}
-void App::sign_out() {}
-void App::usage_opened() {}
-void App::refresh_usage() {}
-void App::update_usage_age() {}
+void App::run_checks() {
+    ui::MainWindow& w = window();
+    w.write_account_error({});
+    auto located = locate_client();
+    if (!located) {
+        w.write_orilo_binary_path({});
+        w.write_orilo_binary_label({});
+        w.write_account_error(qstr(located.error()));
+        set_account_state(AccountProblem);
+        return;
+    }
+    const client::OriloBinary& binary = located.value();
+    w.write_orilo_binary_path(qstr(binary.display_name()));
+    w.write_orilo_binary_label(qstr(binary.source_label(std::nullopt)));
+    if (account_state_ != SignedIn)
+        set_account_state(Checking);
+    const TaskGenerations::Ticket ticket = generations_.start(Kind::Check);
+    runtime_.spawn(version_check_task(binary, poster_));
+    runtime_.spawn(status_task(binary, ticket, poster_));
+}
+
+void App::apply_client_version(const client::OriloBinary& binary,
+                               const std::optional<std::string>& version) {
+    // A probe of a client that is no longer the located one never shows.
+    auto located = locate_client();
+    if (!located || !(located.value() == binary))
+        return;
+    window().write_orilo_binary_label(qstr(binary.source_label(version)));
+}
+
+void App::apply_account_status(TaskGenerations::Ticket ticket, AccountStatusResult result) {
+    if (!generations_.current(ticket))
+        return;
+    ui::MainWindow& w = window();
+    if (!result) {
+        w.write_account_error(qstr(result.error().text()));
+        set_account_state(AccountProblem);
+        return;
+    }
+    const client::AccountStatus& status = result.value();
+    if (!status.logged_in) {
+        w.write_account_email({});
+        w.write_account_plan({});
+        set_account_state(SignedOut);
+        return;
+    }
+    update_usage(status);
+    service_url_ = status.orilo_url;
+    w.write_account_initial(qstr(account_initial(status.email)));
+    w.write_account_email(qstr(status.email));
+    w.write_account_plan(qstr(status.plan));
+    w.write_account_message(qstr(status.message));
+    set_account_state(SignedIn);
+}
+
+void App::sign_in() {
+    auto located = locate_client();
+    ui::MainWindow& w = window();
+    if (!located) {
+        w.write_account_error(qstr(located.error()));
+        set_account_state(AccountProblem);
+        return;
+    }
+    auto [cancel, cancelled] = make_oneshot<Unit>();
+    // Dropping the older slot stops a sign-in that still runs.
+    pending_sign_in_ = std::nullopt;
+    pending_sign_in_.emplace(std::move(cancel));
+    const TaskGenerations::Ticket ticket = start_account_task(Kind::SignIn);
+    w.write_account_error({});
+    w.write_sign_in_url({});
+    set_account_state(WaitingForBrowser);
+    runtime_.spawn(client::sign_in_task(
+        std::move(located).value(), std::move(cancelled),
+        [poster = poster_, ticket](client::SignInEvent event) mutable {
+            poster.post([ticket, event = std::move(event)] {
+                App::with_app([&](App& app) { app.on_sign_in_event(ticket, event); });
+            });
+        }));
+}
+
+void App::on_sign_in_event(TaskGenerations::Ticket ticket, const client::SignInEvent& event) {
+    if (!generations_.current(ticket))
+        return;
+    ui::MainWindow& w = window();
+    switch (event.kind) {
+        case client::SignInEvent::Kind::AuthorizeUrl:
+            w.write_sign_in_url(qstr(event.text));
+            if (!client::open_url(event.text)) {
+                w.write_account_error(
+                    qstr(i18n::tr(i18n::current_language(),
+                                  "Could not open the browser. Open the address above by hand.")));
+            }
+            return;
+        case client::SignInEvent::Kind::SignedIn:
+            end_sign_in();
+            w.write_account_initial(qstr(account_initial(event.text)));
+            w.write_account_email(qstr(event.text));
+            set_account_state(SignedIn);
+            run_checks();
+            return;
+        case client::SignInEvent::Kind::Failed:
+            end_sign_in();
+            w.write_account_error(qstr(event.text));
+            set_account_state(SignedOut);
+            return;
+    }
+}
+
+void App::cancel_sign_in() {
+    end_sign_in();
+    set_account_state(SignedOut);
+}
+
+void App::end_sign_in() {
+    // The task kills a client that still runs; whatever it already posted is dropped.
+    pending_sign_in_ = std::nullopt;
+    generations_.supersede(Kind::SignIn);
+}
+
+void App::sign_out() {
+    auto located = locate_client();
+    if (!located)
+        return;
+    stop_all_sessions();
+    const TaskGenerations::Ticket ticket = start_account_task(Kind::SignOut);
+    runtime_.spawn(client::sign_out_task(
+        std::move(located).value(),
+        [poster = poster_, ticket](client::SignOutResult result) mutable {
+            poster.post([ticket, result = std::move(result)]() mutable {
+                App::with_app([&](App& app) { app.apply_sign_out(ticket, std::move(result)); });
+            });
+        }));
+}
+
+void App::apply_sign_out(TaskGenerations::Ticket ticket, client::SignOutResult result) {
+    if (!generations_.current(ticket))
+        return;
+    // A check or refresh started while the client signed out may have read the old session.
+    generations_.supersede(Kind::Check);
+    generations_.supersede(Kind::Refresh);
+    end_refresh();
+    ui::MainWindow& w = window();
+    w.write_account_email({});
+    w.write_account_plan({});
+    w.write_account_message({});
+    if (!result)
+        w.write_account_error(qstr(result.error().text()));
+    else
+        w.write_account_error(qstr(result.value().value_or(std::string())));
+    set_account_state(SignedOut);
+    refresh_sidebar();
+    refresh_pane(true);
+    refresh_board();
+}
+
+TaskGenerations::Ticket App::start_account_task(TaskGenerations::Kind kind) {
+    const TaskGenerations::Ticket ticket = generations_.start(kind);
+    // A sign-in or sign-out drops the refresh under way, so none runs any more.
+    if (kind == Kind::SignIn || kind == Kind::SignOut)
+        end_refresh();
+    return ticket;
+}
+
+void App::end_refresh() {
+    if (!usage_refreshing_)
+        return;
+    usage_refreshing_ = false;
+    window().write_usage_refreshing(false);
+}
+
+void App::refresh_usage() {
+    if (usage_refreshing_ || account_state_ != SignedIn)
+        return;
+    usage_refresh_attempted_at_ = monotonic_now_();
+    auto located = locate_client();
+    if (!located)
+        return;
+    usage_refreshing_ = true;
+    window().write_usage_refreshing(true);
+    const TaskGenerations::Ticket ticket = generations_.start(Kind::Refresh);
+    runtime_.spawn(status_refresh_task(std::move(located).value(), ticket, poster_));
+}
+
+void App::apply_usage_refresh(TaskGenerations::Ticket ticket, AccountStatusResult result) {
+    if (!generations_.current(ticket))
+        return;
+    end_refresh();
+    if (!result || !result.value().logged_in) {
+        // The full check shows what is wrong, or signs the screens out.
+        run_checks();
+        return;
+    }
+    const client::AccountStatus& status = result.value();
+    ui::MainWindow& w = window();
+    w.write_account_plan(qstr(status.plan));
+    w.write_account_message(qstr(status.message));
+    update_usage(status);
+}
+
+void App::usage_opened() {
+    if (opened_refresh_due(usage_updated_at_, monotonic_now_()))
+        refresh_usage();
+}
+
+void App::update_usage_age() {
+    if (!window_)
+        return;
+    ui::MainWindow& w = window();
+    if (!usage_updated_at_) {
+        w.write_usage_updated_text({});
+        return;
+    }
+    const MonotonicInstant now = monotonic_now_();
+    w.write_usage_updated_text(
+        qstr(view::usage_age_text(view::whole_seconds_since(*usage_updated_at_, now))));
+    if (panel_refresh_due(w.view() == 2, usage_updated_at_, usage_refresh_attempted_at_, now))
+        refresh_usage();
+}
+
+void App::update_usage(const client::AccountStatus& status) {
+    usage_updated_at_ = monotonic_now_();
+    ui::MainWindow& w = window();
+    w.write_usage_message(qstr(status.message));
+    if (!status.usage) {
+        w.write_usage_available(false);
+        w.write_usage_peak_message({});
+    } else {
+        const client::UsageReport& report = *status.usage;
+        const auto rows = view::usage_rows(report, utc_now_());
+        if (usage_rows_->count() == 3) {
+            for (int i = 0; i < 3; ++i)
+                usage_rows_->set(i, usage_variants(rows[static_cast<std::size_t>(i)]));
+        } else {
+            QList<ui::ListModel::Row> all;
+            for (const view::UsageRow& row : rows)
+                all.append(usage_variants(row));
+            usage_rows_->reset(std::move(all));
+        }
+        const auto language = i18n::current_language();
+        w.write_usage_month_percent(
+            static_cast<int>(std::min<std::uint32_t>(report.month_pct, 100)));
+        w.write_usage_paused(report.paused);
+        w.write_usage_peak_message(qstr(report.peak_message));
+        w.write_usage_total_tokens(
+            qstr(client::format_token_count(report.input + report.output, language)));
+        w.write_usage_input_tokens(qstr(client::format_token_count(report.input, language)));
+        w.write_usage_cached_tokens(
+            qstr(client::format_token_count(report.cached_input, language)));
+        w.write_usage_output_tokens(qstr(client::format_token_count(report.output, language)));
+        w.write_usage_has_tokens(report.has_tokens);
+        w.write_usage_available(true);
+    }
+    update_usage_age();
+}
 
 }  // namespace orilo::app

@@ -176,14 +176,6 @@ void App::open_usage_page() {
     client::open_url(client::usage_page_url(service_url_, i18n::current_language()));
 }
 
-void App::cancel_sign_in() {
-    std::function<void()> cancel = std::move(pending_sign_in_);
-    pending_sign_in_ = nullptr;
-    if (cancel)
-        cancel();
-    set_account_state(1);
-}
-
 // --- translations ---
 
 void App::apply_language() {

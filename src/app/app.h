@@ -16,11 +16,18 @@
 #include <thread>
 #include <vector>
 
+#include "app/account_state.h"
 #include "app/items_model.h"
 #include "app/main_thread_poster.h"
+#include "app/path_hint.h"
 #include "app/row_variants.h"
+#include "app/task_generations.h"
+#include "app/usage_schedule.h"
+#include "client/account_commands.h"
 #include "client/orilo_binary.h"
+#include "client/terminal_link.h"
 #include "conversation/transcript_updates.h"
+#include "runtime/oneshot.h"
 #include "runtime/result.h"
 #include "runtime/worker_runtime.h"
 #include "store/kanban_layout.h"
@@ -130,6 +137,16 @@ class App : public std::enable_shared_from_this<App> {
     void refresh_usage();
     void update_usage_age();
     void set_account_state(int state);
+    // Results of the account tasks; a result whose ticket a later task replaced is dropped.
+    void apply_client_version(const client::OriloBinary& binary,
+                              const std::optional<std::string>& version);
+    void apply_account_status(TaskGenerations::Ticket ticket, AccountStatusResult result);
+    void apply_usage_refresh(TaskGenerations::Ticket ticket, AccountStatusResult result);
+    void on_sign_in_event(TaskGenerations::Ticket ticket, const client::SignInEvent& event);
+    void apply_sign_out(TaskGenerations::Ticket ticket, client::SignOutResult result);
+    void update_usage(const client::AccountStatus& status);
+    // Tests set their own clocks.
+    void set_clocks(MonotonicClock monotonic, UtcClock utc);
 
     // Settings.
     void set_dark(bool dark);
@@ -138,6 +155,9 @@ class App : public std::enable_shared_from_this<App> {
     void set_keep_terminal_command(bool keep);
     void dismiss_path_hint();
     void start_terminal_link();
+    void show_terminal_link_result(const client::TerminalLinkReport& report);
+    // Tests shorten the hide delay of a hint without a command line.
+    void set_path_hint_hide_after(std::chrono::milliseconds delay);
 
     // Translations.
     void apply_language();
@@ -168,6 +188,11 @@ class App : public std::enable_shared_from_this<App> {
     // Refills the message rows of the selected conversation from its transcript.
     void fill_items(const std::string& id, bool running);
     view::RowMarks marks() const;
+    // Account tasks.
+    TaskGenerations::Ticket start_account_task(TaskGenerations::Kind kind);
+    void end_sign_in();
+    void end_refresh();
+    void hide_path_hint(std::uint64_t serial);
 
     WorkerRuntime& runtime_;
     QPointer<ui::MainWindow> window_;
@@ -179,13 +204,17 @@ class App : public std::enable_shared_from_this<App> {
     Store store_;
 
     // Mutable interface state; none of it is stored.
-    // Cancels the running sign-in task; empty while none runs.
-    std::function<void()> pending_sign_in_;
+    // Cancels the running sign-in task when dropped or sent; empty while none runs.
+    std::optional<OneShotSender<Unit>> pending_sign_in_;
     BoardEditor board_editor_;
     std::string folder_error_;
     std::string service_url_;
     std::optional<std::string> composer_conversation_;
-    std::optional<std::chrono::steady_clock::time_point> usage_updated_at_;
+    std::optional<MonotonicInstant> usage_updated_at_;
+    std::optional<MonotonicInstant> usage_refresh_attempted_at_;
+    TaskGenerations generations_;
+    MonotonicClock monotonic_now_ = &std::chrono::steady_clock::now;
+    UtcClock utc_now_ = &utc_now;
     std::map<std::string, Transcript, std::less<>> transcripts_;
     view::IdSet running_ids_;
     view::IdSet just_moved_ids_;
@@ -198,6 +227,9 @@ class App : public std::enable_shared_from_this<App> {
 
     QtMainThreadPoster poster_;
     QTimer usage_timer_;
+    // Counts the hints shown, so that the hide timer of one leaves a later one alone.
+    std::uint64_t path_hint_serial_ = 0;
+    std::chrono::milliseconds path_hint_hide_after_ = path_hint_hide_after;
     std::vector<std::string> installed_callbacks_;
 };
 

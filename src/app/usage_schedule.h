@@ -5,9 +5,9 @@
 #include <chrono>
 #include <optional>
 
-namespace orilo::app {
+#include "app/clocks.h"
 
-using MonotonicInstant = std::chrono::steady_clock::time_point;
+namespace orilo::app {
 
 // The shown panel refreshes a report this old, and tries again no sooner than this after
 // its last attempt, so a refresh that keeps failing does not restart every second.

@@ -114,7 +114,8 @@ class Fake {
                        {"cwd", fs::current_path().string()},
                        {"env", env},
                        {"pid", ::getpid()}};
-        record_ << "#start " << header.dump() << "\n" << std::flush;
+        // One write per line, so that runs at the same time do not mix their lines.
+        record_ << ("#start " + header.dump() + "\n") << std::flush;
     }
 
     bool has_json_flag() const {
@@ -178,7 +179,7 @@ class Fake {
                 return false;
             }
             if (record_)
-                record_ << line << "\n" << std::flush;
+                record_ << (line + "\n") << std::flush;
             try {
                 message = json::parse(line);
             } catch (const json::exception&) {

@@ -641,6 +641,41 @@ TEST_F(AccountTest, AFailedLinkOnlyWritesALine) {
     EXPECT_FALSE(w().path_hint_visible());
 }
 
+// A client shipped beside the program is installed and linked for the terminal; switching the
+// option off and on runs the link again.
+TEST_F(AccountTest, TheShippedClientIsLinkedAndAnnounced) {
+    const fs::path shipped = fs::read_symlink("/proc/self/exe").parent_path() / "orilo";
+    fs::create_directories(shipped);
+    fs::copy_file(FAKE_ORILO_PATH, shipped / "orilo", fs::copy_options::overwrite_existing);
+    setenv("ORILO_INSTALL_DIR", (dir_ / "install").c_str(), 1);
+    setenv("ORILO_BIN_DIR", (dir_ / "bin").c_str(), 1);
+    setenv("SHELL", "/bin/sh", 1);
+    struct Cleanup {
+        fs::path shipped;
+        ~Cleanup() {
+            fs::remove_all(shipped);
+            unsetenv("ORILO_INSTALL_DIR");
+            unsetenv("ORILO_BIN_DIR");
+            unsetenv("SHELL");
+        }
+    } cleanup{shipped};
+
+    scenario({});
+    start([](Settings& s) { s.keep_terminal_orilo = true; });
+    ASSERT_TRUE(wait_until([&] { return w().path_hint_visible(); }, 10s));
+    EXPECT_EQ(w().path_hint_title(), "orilo 1.0.0 is now also available in your terminal");
+    EXPECT_NE(w().path_hint_command().toStdString().find((dir_ / "bin").string()),
+              std::string::npos)
+        << w().path_hint_command().toStdString();
+    EXPECT_TRUE(fs::is_symlink(dir_ / "bin" / "orilo"));
+
+    window_->set_keep_terminal_command(false);
+    w().write_path_hint_visible(false);
+    window_->set_keep_terminal_command(true);
+    ASSERT_TRUE(wait_until([&] { return w().path_hint_visible(); }, 10s));
+    EXPECT_EQ(w().path_hint_title(), "One line to use orilo in your terminal");
+}
+
 TEST_F(AccountTest, ThemeMotionAndTerminalSettingsAreStored) {
     scenario({});
     start();

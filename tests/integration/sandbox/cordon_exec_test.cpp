@@ -67,6 +67,11 @@ Finished run(const std::string& program, const std::vector<std::string>& args,
     return result;
 }
 
+// The Landlock ABI version as the kernel reports it to this test, negative without Landlock.
+long kernel_abi() {
+    return syscall(SYS_landlock_create_ruleset, nullptr, 0, 1U);
+}
+
 class CordonExec : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -76,9 +81,13 @@ class CordonExec : public ::testing::Test {
         work_ = scratch_ / "work";
         fs::create_directory(work_);
         const Finished probe = launch({"--probe"});
-        if (probe.status != 0) {
+        // Skip only when the kernel itself has no Landlock: a launcher that fails on a kernel
+        // that has it is a fault, not a reason to skip.
+        if (probe.status != 0 && kernel_abi() < 0) {
             GTEST_SKIP() << "Landlock is not enforced here: " << probe.err;
         }
+        ASSERT_EQ(probe.status, 0)
+            << "the kernel has Landlock, yet the probe failed: " << probe.err;
     }
     void TearDown() override { fs::remove_all(scratch_); }
 
@@ -91,7 +100,7 @@ class CordonExec : public ::testing::Test {
 };
 
 TEST_F(CordonExec, ProbeReportsWhatTheKernelsAbiImplies) {
-    const long abi = syscall(SYS_landlock_create_ruleset, nullptr, 0, 1U);
+    const long abi = kernel_abi();
     ASSERT_GT(abi, 0);
     const Finished probe = launch({"--probe"});
     EXPECT_EQ(probe.status, 0);

@@ -38,13 +38,15 @@ QString PoTranslator::translate(const char* /*context*/, const char* source_text
     const Forms& forms = found.value();
     // Without a count (n < 0) the singular; with one, the singular only for exactly 1.
     const bool plural = n >= 0 && n != 1 && !forms.english_plural.isEmpty();
+    // An empty result shows the source text, which is the English singular.
+    const QString english = plural ? forms.english_plural : QString();
     if (!spanish_)
-        return plural ? forms.english_plural : QString();
+        return english;
     const qsizetype index = plural ? 1 : 0;
     if (index < forms.spanish.size() && !forms.spanish[index].isEmpty()) {
         return forms.spanish[index];
     }
-    return {};
+    return english;
 }
 
 }  // namespace orilo::ui

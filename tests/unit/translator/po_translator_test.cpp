@@ -116,5 +116,18 @@ TEST_F(PoTranslatorTest, UnknownLanguageKeepsTheSelection) {
     EXPECT_EQ(text("title"), "Ajustes");
 }
 
+// A Spanish form that is missing or empty falls back to the English text for the count.
+TEST(PoTranslatorFallback, MissingSpanishFormGivesTheEnglishForTheCount) {
+    PoTranslator translator(
+        "msgid \"{n} file\"\nmsgid_plural \"{n} files\"\nmsgstr[0] \"{n} fichero\"\n"
+        "msgstr[1] \"\"\n\n"
+        "msgid \"{n} job\"\nmsgid_plural \"{n} jobs\"\nmsgstr[0] \"{n} tarea\"\n",
+        nullptr);
+    ASSERT_TRUE(translator.select("es").ok());
+    EXPECT_EQ(translator.translate("C", "{n} file", "", 1).toStdString(), "{n} fichero");
+    EXPECT_EQ(translator.translate("C", "{n} file", "", 2).toStdString(), "{n} files");
+    EXPECT_EQ(translator.translate("C", "{n} job", "", 0).toStdString(), "{n} jobs");
+}
+
 }  // namespace
 }  // namespace orilo::ui

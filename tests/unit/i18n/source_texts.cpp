@@ -266,8 +266,12 @@ std::vector<SourceText> find(std::string_view source, const std::string& file, b
     for (size_t i = 0; i + 1 < t.size(); ++i) {
         if (t[i].kind != Kind::Identifier || !is(t, i + 1, Kind::Punctuation, "("))
             continue;
+        // Counted.text(count, "{n} ...") hands its text on to qsTr.
+        const bool counted = javascript && t[i].text == "text" && i >= 2 &&
+                             is(t, i - 1, Kind::Punctuation, ".") &&
+                             is(t, i - 2, Kind::Identifier, "Counted");
         const bool takes_first = first.count(t[i].text) != 0;
-        const bool takes_second = second.count(t[i].text) != 0;
+        const bool takes_second = counted || second.count(t[i].text) != 0;
         if (!takes_first && !takes_second)
             continue;
         size_t arg = i + 2;

@@ -19,7 +19,7 @@ struct SourceText {
 // Literal texts given to tr (the second argument, or the only one), trf and tr_noop.
 std::vector<SourceText> cpp_texts(std::string_view source, const std::string& file);
 
-// Literal texts given to qsTr, QT_TR_NOOP, qsTranslate and QT_TRANSLATE_NOOP.
+// Literal texts given to qsTr, QT_TR_NOOP, qsTranslate, QT_TRANSLATE_NOOP and Counted.text.
 std::vector<SourceText> qml_texts(std::string_view source, const std::string& file);
 
 // Every such text in the C++, QML and JavaScript files under the folder (none when it is

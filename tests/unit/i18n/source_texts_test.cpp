@@ -50,10 +50,12 @@ TEST(SourceTexts, FindsQmlTexts) {
         Text { text: qsTr("{n} command running", "", count).replace("{n}", count) }
         Text { text: qsTranslate("Main", "Stop") }
         Text { text: qsTr(label) }
+        Text { text: Counted.text(jobs.count, "{n} command running") }
+        Text { text: other.text(jobs.count, "Not a text to translate") }
     )qml";
     EXPECT_EQ(texts(qml_texts(source, "x.qml")),
               (std::vector<std::string>{"Copy", "Single", "To do", "Done", "{n} command running",
-                                        "Stop"}));
+                                        "Stop", "{n} command running"}));
 }
 
 }  // namespace

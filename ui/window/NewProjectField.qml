@@ -40,6 +40,16 @@ Item {
     width: 240
     height: new_project_entry_height
     clip: true
+
+    // A closed entry takes no keys: typing and Enter would otherwise go on
+    // into a field nobody sees and create a project from it.
+    Connections {
+        target: WindowState
+        function onAdding_projectChanged() {
+            if (!WindowState.adding_project)
+                input.focus = false;
+        }
+    }
     Behavior on height  {
         NumberAnimation {
             duration: Theme.duration

@@ -247,6 +247,23 @@ TestCase {
         compare(fixture.calls, []);
     }
 
+    function test_closed_entry_takes_no_keys() {
+        const input = part("new_project_input");
+        mouseClick(part("add_project_button"));
+        tryVerify(() => input.activeFocus);
+        keyClick(Qt.Key_A);
+        mouseClick(part("add_project_button"));
+        verify(!input.visible);
+        verify(!input.activeFocus);
+        keyClick(Qt.Key_B);
+        keyClick(Qt.Key_Return);
+        compare(input.text, "a");
+        compare(fixture.calls, []);
+        // Opening it again gives the focus back.
+        mouseClick(part("add_project_button"));
+        tryVerify(() => input.activeFocus);
+    }
+
     function test_new_project_entry_data() {
         return [{
                 "tag": "empty does nothing",

@@ -21,13 +21,27 @@ Item {
     readonly property alias usage_panel: usage_panel
     readonly property alias kanban_board: kanban_board
 
+    // A layer that leaves keeps no keyboard focus: keys typed on the page in
+    // front would otherwise go on into an input nobody sees.
+    function release_focus(layer) {
+        for (let item = layers.Window.activeFocusItem; item; item = item.parent) {
+            if (item === layer) {
+                layers.forceActiveFocus();
+                return;
+            }
+        }
+    }
+
     Item {
         id: conversation_stack
         objectName: "conversation_stack"
         width: layers.width
         height: layers.height
         x: layers.conversation_stack_x
-        opacity: layers.view === 0 ? 1 : 0
+        readonly property bool shown: layers.view === 0
+        onShownChanged: if (!shown)
+            layers.release_focus(conversation_stack)
+        opacity: shown ? 1 : 0
         visible: opacity > 0
         Behavior on x  {
             NumberAnimation {
@@ -59,7 +73,10 @@ Item {
             objectName: "new_conversation_layer"
             width: conversation_stack.width
             height: conversation_stack.height
-            opacity: layers.new_conversation_shown ? 1 : 0
+            readonly property bool shown: layers.new_conversation_shown
+            onShownChanged: if (!shown)
+                layers.release_focus(new_conversation_layer)
+            opacity: shown ? 1 : 0
             visible: opacity > 0
             Behavior on opacity  {
                 NumberAnimation {
@@ -100,7 +117,10 @@ Item {
             objectName: "conversation_pane_layer"
             width: conversation_stack.width
             height: conversation_stack.height
-            opacity: layers.pane_visible ? 1 : 0
+            readonly property bool shown: layers.pane_visible
+            onShownChanged: if (!shown)
+                layers.release_focus(conversation_pane_layer)
+            opacity: shown ? 1 : 0
             visible: opacity > 0
             Behavior on opacity  {
                 NumberAnimation {
@@ -148,7 +168,10 @@ Item {
         objectName: "usage_layer"
         width: layers.width
         height: layers.height
-        opacity: layers.view === 2 ? 1 : 0
+        readonly property bool shown: layers.view === 2
+        onShownChanged: if (!shown)
+            layers.release_focus(usage_layer)
+        opacity: shown ? 1 : 0
         visible: opacity > 0
         Behavior on opacity  {
             NumberAnimation {
@@ -193,7 +216,10 @@ Item {
         objectName: "board_layer"
         width: layers.width
         height: layers.height
-        opacity: layers.view === 1 ? 1 : 0
+        readonly property bool shown: layers.view === 1
+        onShownChanged: if (!shown)
+            layers.release_focus(board_layer)
+        opacity: shown ? 1 : 0
         visible: opacity > 0
         Behavior on opacity  {
             NumberAnimation {

@@ -113,6 +113,55 @@ TestCase {
         compare(fixture.calls, ['send_message("hello")', 'answer_permission("call-1", 1)', 'move_card("c1", 2)', 'save_card("new-card", "T", "D")', 'refresh_usage()', 'set_workdir("/tmp")']);
     }
 
+    // An input inside a page that leaves loses the keyboard focus, so keys
+    // typed on the page in front do not reach it.
+    function test_leaving_layer_keeps_no_keyboard_focus_data() {
+        return [{
+                "tag": "conversation pane, to the board",
+                "page": "conversation_pane",
+                "view": 0,
+                "workdir": true,
+                "leave": () => MainWindow.view = 1
+            }, {
+                "tag": "conversation pane, folder gone",
+                "page": "conversation_pane",
+                "view": 0,
+                "workdir": true,
+                "leave": () => MainWindow.selected_has_workdir = false
+            }, {
+                "tag": "new conversation page, folder chosen",
+                "page": "new_conversation_page",
+                "view": 0,
+                "workdir": false,
+                "leave": () => MainWindow.selected_has_workdir = true
+            }, {
+                "tag": "usage panel, to classic",
+                "page": "usage_panel",
+                "view": 2,
+                "workdir": true,
+                "leave": () => MainWindow.view = 0
+            }, {
+                "tag": "board, to the usage panel",
+                "page": "kanban_board",
+                "view": 1,
+                "workdir": true,
+                "leave": () => MainWindow.view = 2
+            }];
+    }
+    function test_leaving_layer_keeps_no_keyboard_focus(data) {
+        MainWindow.view = data.view;
+        MainWindow.selected_id = "c1";
+        MainWindow.selected_has_workdir = data.workdir;
+        const input = createTemporaryQmlObject("import QtQuick; TextInput { width: 200; height: 30 }", window.pages[data.page]);
+        input.forceActiveFocus();
+        verify(input.activeFocus);
+        keyClick(Qt.Key_A);
+        data.leave();
+        verify(!input.activeFocus);
+        keyClick(Qt.Key_B);
+        compare(input.text, "a");
+    }
+
     function test_sign_in_layer_blocks_every_state_but_signed_in_data() {
         return [0, 1, 2, 3, 4].map(state => ({
                         "tag": "state " + state,

@@ -9,11 +9,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QPixmap>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -99,6 +101,14 @@ bool save(const QImage& image, const Options& options) {
     return false;
 }
 
+// What the window shows. On X the pixels come from the server: the scene graph's own grab
+// renders again without the multisampling of the window, so its edges come out jagged.
+QImage window_pixels(QQuickWindow& window) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && window.screen())
+        return window.screen()->grabWindow(window.winId()).toImage();
+    return window.grabWindow();
+}
+
 // Shows the window, lets it draw for a while and writes what it shows; with a transparent
 // background only the item is drawn, into an image with alpha.
 int shoot(QQuickWindow& window, const Options& options, QQuickItem* item = nullptr) {
@@ -107,7 +117,7 @@ int shoot(QQuickWindow& window, const Options& options, QQuickItem* item = nullp
     QSharedPointer<QQuickItemGrabResult> grab;
     QTimer::singleShot(options.wait_ms, &window, [&] {
         if (!options.transparent || !item) {
-            status = save(window.grabWindow(), options) ? 0 : 1;
+            status = save(window_pixels(window), options) ? 0 : 1;
             QGuiApplication::quit();
             return;
         }

@@ -110,5 +110,24 @@ TEST(WindowCreation, AnIdleWindowDrawsNoFrames) {
     quick->hide();
 }
 
+// With motion on, a signed-in window showing a conversation has nothing that moves by design:
+// the logos of the sign-in layer and of the welcome pane are gone and hold no clock.
+TEST(WindowCreation, AnOpenConversationDrawsNoFramesWithMotionOn) {
+    auto window = create_window();
+    ASSERT_TRUE(window);
+    window->write_account_state(4);
+    window->write_selected_id(QStringLiteral("c1"));
+    window->write_selected_has_workdir(true);
+    QQuickWindow* quick = window->window();
+    QSignalSpy frames(quick, &QQuickWindow::frameSwapped);
+    quick->show();
+    ASSERT_TRUE(frames.wait(3000));
+    QTest::qWait(800);  // the sign-in layer fades out
+    frames.clear();
+    QTest::qWait(500);
+    EXPECT_EQ(frames.count(), 0);
+    quick->hide();
+}
+
 }  // namespace
 }  // namespace orilo::ui

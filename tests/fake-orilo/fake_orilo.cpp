@@ -44,6 +44,34 @@ std::string compact(const json& value) {
     return value.dump();
 }
 
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Bytes given as pairs of hexadecimal digits; anything between them is skipped.
+std::string from_hex(const std::string& digits) {
+    std::string bytes;
+    int high = -1;
+    for (char c : digits) {
+        const int v = hex_digit(c);
+        if (v < 0)
+            continue;
+        if (high < 0) {
+            high = v;
+        } else {
+            bytes += static_cast<char>(high * 16 + v);
+            high = -1;
+        }
+    }
+    return bytes;
+}
+
 fs::path own_folder() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -304,6 +332,8 @@ class Fake {
             write_line(1, a["stdout"].get<std::string>());
         } else if (a.contains("stderr")) {
             write_line(2, a["stderr"].get<std::string>());
+        } else if (a.contains("stderr_hex")) {
+            write_all(2, from_hex(a["stderr_hex"].get<std::string>()));
         } else if (a.contains("sleep_ms")) {
             std::this_thread::sleep_for(std::chrono::milliseconds(a["sleep_ms"].get<int>()));
         } else if (a.contains("exit")) {

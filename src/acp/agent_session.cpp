@@ -245,28 +245,24 @@ class Session {
         }
         auto& incoming = peer_->incoming();
         for (;;) {
-            if (prompt_) {
-                auto woken = co_await (commands_.wait_ready() || incoming.wait_ready() ||
-                                       prompt_->wait_ready());
-                (void)woken;
-            } else {
-                auto woken = co_await (commands_.wait_ready() || incoming.wait_ready());
-                (void)woken;
-            }
-
-            // One of each ready source per round, so none of them starves the others.
+            // One of each ready source per round, so none of them starves the
+            // others; the wait comes only after a round that found nothing.
+            bool busy = false;
             auto message = incoming.try_receive();
             if (message.ok() ? std::holds_alternative<IncomingMessage::Closed>(message->value)
                              : message.error() == TryReceiveError::Ended) {
                 co_await child_exited();
                 co_return;
             }
-            if (message.ok())
+            if (message.ok()) {
+                busy = true;
                 handle_incoming(std::move(message).value());
+            }
 
             if (prompt_) {
                 auto reply = prompt_->try_receive();
                 if (reply.ok() || reply.error() == OneShotError::Closed) {
+                    busy = true;
                     ReplyResult answer = reply.ok() ? std::move(reply).value()
                                                     : ReplyResult(fail(RpcError::closed()));
                     const bool going_on = co_await end_turn(std::move(answer));
@@ -281,9 +277,21 @@ class Session {
                 co_return;
             }
             if (command.ok()) {
+                busy = true;
                 const bool going_on = co_await handle_command(std::move(command).value());
                 if (!going_on)
                     co_return;
+            }
+
+            if (busy)
+                continue;
+            if (prompt_) {
+                auto woken = co_await (commands_.wait_ready() || incoming.wait_ready() ||
+                                       prompt_->wait_ready());
+                (void)woken;
+            } else {
+                auto woken = co_await (commands_.wait_ready() || incoming.wait_ready());
+                (void)woken;
             }
         }
     }

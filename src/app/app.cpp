@@ -36,6 +36,9 @@ std::shared_ptr<App>& App::slot() {
 std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime, Store store) {
     auto app = std::make_shared<App>(Private{}, window, runtime, std::move(store));
     slot() = app;
+    // The start-up checks below may answer before the event loop starts: Qt keeps those
+    // posts queued until it does, so they must not be dropped.
+    app->poster_.set_loop_running(true);
 
     std::weak_ptr<App> weak = app;
     app->usage_timer_.setInterval(1000);
@@ -55,7 +58,7 @@ std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime,
     window.theme()->write_reduced_motion(settings.reduced_motion);
     window.write_view(settings.view == View::Kanban ? 1 : 0);
     window.write_orilo_binary_setting(qstr(settings.orilo_binary.value_or(std::string())));
-    window.write_version(QStringLiteral("0.1.3"));
+    window.write_version(QStringLiteral(ORILO_VERSION));
     window.write_keep_terminal_command(settings.keep_terminal_orilo);
 
     app->apply_language();

@@ -406,6 +406,16 @@ TEST_F(AppTest, CopiedTextStaysOnTheClipboard) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied words"));
 }
 
+TEST_F(AppTest, ResultsPostedDuringStartUpAreDelivered) {
+    start();
+    // A start-up check may answer before the event loop starts.
+    int ran = 0;
+    std::thread worker([&] { app_->poster().post([&] { ++ran; }); });
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1);
+}
+
 TEST(MainThreadPoster, RunsPostsOnlyWhileTheLoopRuns) {
     QtMainThreadPoster poster;
     int ran = 0;

@@ -17,6 +17,11 @@ constexpr std::string_view kStyledStart =
     "<style>a{color:@link@}</style><p style=\"margin:0;white-space:pre-wrap\">";
 constexpr std::string_view kStyledEnd = "</p>";
 
+// Lists nested deeper than this are indented like this level: each item of a list nested
+// thousands deep would otherwise carry kilobytes of blanks, and a short answer would become
+// hundreds of megabytes of text.
+constexpr std::size_t kDeepestIndent = 16;
+
 enum class Tag : std::uint8_t { Italic, Bold, Strike, Code, Link };
 
 std::string_view open_tag(Tag tag) {
@@ -206,7 +211,8 @@ class Walk {
             case CMARK_NODE_ITEM: {
                 if (!ends_line())
                     text("\n");
-                for (std::size_t i = 1; i < lists_.size(); ++i)
+                const std::size_t levels = std::min(lists_.size() - 1, kDeepestIndent);
+                for (std::size_t i = 0; i < levels; ++i)
                     text("    ");
                 if (!lists_.empty() && lists_.back()) {
                     text(std::to_string(*lists_.back()));

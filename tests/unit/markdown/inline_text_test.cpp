@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "markdown/block_cache.h"
 #include "markdown/markdown.h"
 
 namespace orilo::markdown {
@@ -122,6 +123,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StyledText, PlaceholderComesBeforeAnyAnswerText) {
     const std::string styled = styled_text("@link@ [x](http://ex.io)");
     EXPECT_EQ(styled.find(kLinkColorPlaceholder), std::string("<style>a{color:").size());
+}
+
+}  // namespace
+}  // namespace orilo::markdown
+
+namespace orilo::markdown {
+namespace {
+
+// A list nested thousands deep stays text of about its own size; the first seventeen levels
+// are indented by four blanks for every list beyond the first.
+TEST(PlainText, DeepListsKeepToTheirSize) {
+    std::string deep;
+    for (int i = 0; i < 2000; ++i)
+        deep += "- ";
+    deep += "x\n";
+    const std::string plain = markdown_plain_text(deep);
+    EXPECT_LT(plain.size(), 64 * deep.size());
+    EXPECT_TRUE(plain.ends_with(std::string(64, ' ') + "\u2022 x")) << plain.substr(0, 200);
+    EXPECT_EQ(fresh_markdown_blocks(deep)[0].text, plain);
+
+    std::string seventeen;
+    for (int level = 0; level < 17; ++level)
+        seventeen += std::string(2 * level, ' ') + "- " + std::to_string(level) + "\n";
+    const std::string lines = markdown_plain_text(seventeen);
+    EXPECT_NE(lines.find("\n" + std::string(60, ' ') + "\u2022 15\n"), std::string::npos);
+    EXPECT_TRUE(lines.ends_with("\n" + std::string(64, ' ') + "\u2022 16")) << lines;
 }
 
 }  // namespace

@@ -42,8 +42,12 @@ std::size_t count_bracket_headings(const Blocks& blocks, Get get) {
 // End of the line that starts at line_start, with its line ending; 0 when the line is not
 // complete yet (a "\r" at the very end may still become "\r\n").
 std::size_t complete_line_end(std::string_view text, std::size_t line_start) {
-    const std::size_t end = text.find_first_of("\r\n", line_start);
-    if (end == std::string_view::npos)
+    // A plain loop: find_first_of calls memchr on its set for every byte it passes, and this
+    // runs several times per streamed update.
+    std::size_t end = line_start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+        ++end;
+    if (end >= text.size())
         return 0;
     if (text[end] == '\n')
         return end + 1;

@@ -178,6 +178,15 @@ TEST(BlockCache, MarkdownBlocksUsesTheCacheAndGivesTheFreshResult) {
     const std::string& text = fixtures()[0].text;
     for (std::size_t cut = 0; cut <= text.size(); cut += 9)
         ASSERT_EQ(markdown_blocks(text.substr(0, cut)), fresh_markdown_blocks(text.substr(0, cut)));
+
+    // The blocks before the growing one are kept, not converted again.
+    const DisplayBlocks before = markdown_blocks("# Title\n\nFirst *one*.\n\nSecond");
+    const DisplayBlocks after = markdown_blocks("# Title\n\nFirst *one*.\n\nSecond and more");
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_TRUE(after.same_block(0, before));
+    EXPECT_TRUE(after.same_block(1, before));
+    EXPECT_FALSE(after.same_block(2, before));
+    EXPECT_EQ(after, fresh_markdown_blocks("# Title\n\nFirst *one*.\n\nSecond and more"));
 }
 
 }  // namespace

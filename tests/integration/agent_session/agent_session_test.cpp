@@ -527,5 +527,16 @@ TEST(AgentSessionStderr, ChildGoesOnAfterInvalidUtf8) {
     })) << read_file(run.log_path());
 }
 
+TEST(AgentSessionStderr, LogThatCannotBeOpenedIsLeftOut) {
+    SessionRun run(acp(json::object(), {{"start", {{{"stderr", "failing"}}, {{"exit", 1}}}}}));
+    SessionStart start = run.start_request();
+    start.log_path = run.fake().folder();  // a folder, not a file
+    run.spawn(std::move(start));
+
+    const auto events = run.events().wait_ended();
+    ASSERT_EQ(kinds(events), (std::vector<std::string>{"StartFailed"}));
+    EXPECT_EQ(as<AgentEvent::StartFailed>(events[0]).message, "orilo code did not start: failing");
+}
+
 }  // namespace
 }  // namespace orilo::acp::testing

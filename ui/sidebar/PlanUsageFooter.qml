@@ -10,7 +10,9 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("Plan usage")
-    Accessible.onPressAction: WindowState.plan_usage_clicked()
+    // Like a click: nothing while the footer cannot be clicked.
+    Accessible.onPressAction: if (footer.enabled && footer.visible)
+        WindowState.plan_usage_clicked()
 
     Rectangle {
         anchors.fill: parent

@@ -10,7 +10,9 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: label
-    Accessible.onPressAction: WindowState.view_chosen(index)
+    // Like a click: nothing while the option cannot be clicked.
+    Accessible.onPressAction: if (option.enabled && option.visible)
+        WindowState.view_chosen(index)
 
     MouseArea {
         anchors.fill: parent

@@ -29,7 +29,10 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("Your Orilo account")
-    Accessible.onPressAction: click()
+    // Like a click: nothing while the touch area cannot be clicked (covered
+    // by the sign-in layer, or faded out).
+    Accessible.onPressAction: if (account.enabled && account.visible)
+        click()
 
     // The row's touch area holds the content, so the row stays hovered while
     // the pointer is over the sign-out button, whose own area lies on top.
@@ -162,7 +165,7 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Sign out")
             Accessible.onPressAction: {
-                if (sign_out_touch.enabled)
+                if (sign_out_touch.enabled && sign_out_button.enabled && sign_out_button.visible)
                     account.click_sign_out();
             }
 

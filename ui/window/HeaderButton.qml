@@ -22,7 +22,10 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: label
-    Accessible.onPressAction: click()
+    // Like a click: nothing while the touch area cannot be clicked (covered
+    // by the sign-in layer, or faded out).
+    Accessible.onPressAction: if (button.enabled && button.visible)
+        click()
 
     Item {
         anchors.fill: parent

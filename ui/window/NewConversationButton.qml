@@ -18,7 +18,10 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("New conversation")
-    Accessible.onPressAction: click()
+    // Like a click: nothing while the touch area cannot be clicked (covered
+    // by the sign-in layer, or faded out).
+    Accessible.onPressAction: if (button.enabled && button.visible)
+        click()
 
     Rectangle {
         id: frame

@@ -138,7 +138,9 @@ Item {
 
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Close")
-            Accessible.onPressAction: banner.click_close()
+            // Like a click: nothing while the banner is hidden or covered.
+            Accessible.onPressAction: if (close_button.enabled && close_button.visible)
+                banner.click_close()
 
             Rectangle {
                 anchors.fill: parent

@@ -61,6 +61,7 @@ Rectangle {
     }
 
     Row {
+        objectName: "view_switch_options"
         x: 3
         y: 3
         Repeater {

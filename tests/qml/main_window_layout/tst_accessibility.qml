@@ -139,6 +139,44 @@ TestCase {
             WindowState.settings_popup.close();
     }
 
+    // A press does what a click would: nothing on an element that the
+    // sign-in layer covers, or that is faded out.
+    function test_press_on_an_element_that_cannot_be_clicked_data() {
+        const covered = ["new_conversation_button", "add_project_button", "account_row", "sign_out_button", "theme_button", "settings_button", "banner_close_button"].map(name => ({
+                        "tag": name + " under the sign-in layer",
+                        "part": name,
+                        "state": 1,
+                        "hint": true
+                    }));
+        return covered.concat([{
+                    "tag": "close of a hidden banner",
+                    "part": "banner_close_button",
+                    "state": 4,
+                    "hint": false
+                }]);
+    }
+    function test_press_on_an_element_that_cannot_be_clicked(data) {
+        MainWindow.path_hint_visible = data.hint;
+        MainWindow.account_state = data.state;
+        part(data.part).Accessible.pressAction();
+        compare(fixture.calls, []);
+        verify(!WindowState.adding_project);
+        verify(!WindowState.settings_popup);
+    }
+
+    function test_view_switch_options_under_the_sign_in_layer() {
+        const row = findChild(part("view_switch"), "view_switch_options");
+        const options = Array.from(row.children).filter(child => child.label !== undefined);
+        compare(options.length, 2);
+        MainWindow.account_state = 1;
+        for (const option of options)
+            option.Accessible.pressAction();
+        compare(fixture.calls, []);
+        MainWindow.account_state = 4;
+        options[1].Accessible.pressAction();
+        compare(fixture.calls, ['set_view(1)']);
+    }
+
     function test_theme_label_follows_the_palette() {
         const button = part("theme_button");
         compare(button.Accessible.name, "Light theme");

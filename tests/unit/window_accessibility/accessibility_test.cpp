@@ -121,5 +121,19 @@ TEST_F(WindowAccessibility, NewProjectInputIsAnEditableText) {
     EXPECT_EQ(iface->textInterface()->characterCount(), 4);
 }
 
+TEST_F(WindowAccessibility, PressesUnderTheSignInLayerDoNothing) {
+    window->write_account_state(1);
+    for (const Element& e : elements) {
+        if (e.role != QAccessible::Button)
+            continue;
+        SCOPED_TRACE(e.name);
+        raised.clear();
+        QAccessibleInterface* iface = element(e.name);
+        ASSERT_NE(iface, nullptr);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(raised.empty());
+    }
+}
+
 }  // namespace
 }  // namespace orilo::ui

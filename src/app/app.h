@@ -168,6 +168,10 @@ class App : public std::enable_shared_from_this<App> {
     WorkerRuntime& runtime() { return runtime_; }
     // How background tasks hand their results to the main thread.
     QtMainThreadPoster& poster() { return poster_; }
+    // A poster that background tasks keep by value: it stays valid after the controller.
+    std::function<void(Closure)> post_to_main() const {
+        return [poster = poster_](Closure task) mutable { poster.post(std::move(task)); };
+    }
     const std::map<std::string, Transcript, std::less<>>& transcripts() const {
         return transcripts_;
     }

@@ -31,20 +31,18 @@ const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 // A dialog may stay open as long as the user likes.
 constexpr auto kDialogLimit = std::chrono::hours(24 * 365);
 
-asio::awaitable<void> zenity_task(FolderRequest request, MainThreadPoster& poster,
-                                  FolderChosen on_chosen) {
+asio::awaitable<void> zenity_task(FolderRequest request, PostToMain post, FolderChosen on_chosen) {
     std::optional<std::string> folder =
         co_await zenity_choose_folder(request.title, request.start_folder);
     if (!folder)
         co_return;
-    poster.post(
-        [on_chosen = std::move(on_chosen), id = std::move(request.conversation_id),
-         folder = std::move(*folder)]() mutable { on_chosen(std::move(id), std::move(folder)); });
+    post([on_chosen = std::move(on_chosen), id = std::move(request.conversation_id),
+          folder = std::move(*folder)]() mutable { on_chosen(std::move(id), std::move(folder)); });
 }
 
-void run_zenity(FolderRequest request, WorkerRuntime& runtime, MainThreadPoster& poster,
+void run_zenity(FolderRequest request, WorkerRuntime& runtime, PostToMain post,
                 FolderChosen on_chosen) {
-    runtime.spawn(zenity_task(std::move(request), poster, std::move(on_chosen)));
+    runtime.spawn(zenity_task(std::move(request), std::move(post), std::move(on_chosen)));
 }
 
 // One portal request: listens for its Response signal, falls back to zenity when the call
@@ -54,11 +52,11 @@ class PortalRequest : public QObject {
 
   public:
     PortalRequest(QDBusConnection bus, FolderRequest request, WorkerRuntime& runtime,
-                  MainThreadPoster& poster, FolderChosen on_chosen)
+                  PostToMain post, FolderChosen on_chosen)
         : bus_(std::move(bus)),
           request_(std::move(request)),
           runtime_(runtime),
-          poster_(poster),
+          post_(std::move(post)),
           on_chosen_(std::move(on_chosen)) {}
 
     void start() {
@@ -90,7 +88,8 @@ class PortalRequest : public QObject {
                     QDBusPendingReply<QDBusObjectPath> reply = *done;
                     if (reply.isError()) {
                         unlisten();
-                        run_zenity(std::move(request_), runtime_, poster_, std::move(on_chosen_));
+                        run_zenity(std::move(request_), runtime_, std::move(post_),
+                                   std::move(on_chosen_));
                         deleteLater();
                         return;
                     }
@@ -133,21 +132,21 @@ class PortalRequest : public QObject {
     QDBusConnection bus_;
     FolderRequest request_;
     WorkerRuntime& runtime_;
-    MainThreadPoster& poster_;
+    PostToMain post_;
     FolderChosen on_chosen_;
     QString handle_;
 };
 
 }  // namespace
 
-void open_folder_dialog(FolderRequest request, WorkerRuntime& runtime, MainThreadPoster& poster,
+void open_folder_dialog(FolderRequest request, WorkerRuntime& runtime, PostToMain post,
                         FolderChosen on_chosen) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        run_zenity(std::move(request), runtime, poster, std::move(on_chosen));
+        run_zenity(std::move(request), runtime, std::move(post), std::move(on_chosen));
         return;
     }
-    auto* portal = new PortalRequest(std::move(bus), std::move(request), runtime, poster,
+    auto* portal = new PortalRequest(std::move(bus), std::move(request), runtime, std::move(post),
                                      std::move(on_chosen));
     portal->start();
 }

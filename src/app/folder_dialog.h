@@ -19,13 +19,16 @@ struct FolderRequest {
     std::string start_folder;  // empty: the dialog's own choice
 };
 
+// Hands a closure to the main thread; callable from any thread, kept by value.
+using PostToMain = std::function<void(Closure)>;
+
 // Runs on the main thread with the chosen folder as text.
 using FolderChosen = std::function<void(std::string conversation_id, std::string folder)>;
 
 // Call on the main thread, with a Qt event loop running it. Returns at once; the portal
-// answers through a D-Bus signal, zenity through `poster`. A cancelled dialog, or one that
+// answers through a D-Bus signal, zenity through `post`. A cancelled dialog, or one that
 // cannot be shown at all, calls nothing.
-void open_folder_dialog(FolderRequest request, WorkerRuntime& runtime, MainThreadPoster& poster,
+void open_folder_dialog(FolderRequest request, WorkerRuntime& runtime, PostToMain post,
                         FolderChosen on_chosen);
 
 // The fallback alone: `zenity --file-selection --directory` found on PATH. Nothing when the

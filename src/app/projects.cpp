@@ -195,7 +195,7 @@ void App::choose_folder() {
     request.conversation_id = store_.data.settings.selected_conversation.value_or(std::string());
     request.title = i18n::tr(i18n::current_language(), "Choose a working folder");
     request.start_folder = recent.empty() ? home_dir_or_dot().string() : recent.front();
-    open_folder_dialog(std::move(request), runtime_, poster_,
+    open_folder_dialog(std::move(request), runtime_, post_to_main(),
                        [](std::string id, std::string folder) {
                            with_app([&](App& app) { app.apply_chosen_folder(id, folder); });
                        });

@@ -99,11 +99,13 @@ TEST_F(FolderDialogFallback, ZenityAnswersForTheConversationItWasOpenedFor) {
     const std::string chosen = temp.folder("chosen folder").string();
     ::setenv("ZENITY_ANSWER", chosen.c_str(), 1);
     std::string got_id, got_folder;
-    open_folder_dialog({"conv-1", "Choose a working folder", temp.path().string()}, runtime, poster,
-                       [&](std::string id, std::string folder) {
-                           got_id = std::move(id);
-                           got_folder = std::move(folder);
-                       });
+    open_folder_dialog(
+        {"conv-1", "Choose a working folder", temp.path().string()}, runtime,
+        [this](Closure task) { poster.post(std::move(task)); },
+        [&](std::string id, std::string folder) {
+            got_id = std::move(id);
+            got_folder = std::move(folder);
+        });
     ASSERT_TRUE(poster.run_next());
     EXPECT_EQ(got_id, "conv-1");
     EXPECT_EQ(got_folder, chosen);

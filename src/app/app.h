@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "acp/agent_types.h"
+#include "app/agent_handle.h"
+#include "app/agent_spawner.h"
 #include "app/account_state.h"
 #include "app/items_model.h"
 #include "app/main_thread_poster.h"
@@ -128,6 +131,17 @@ class App : public std::enable_shared_from_this<App> {
     void answer_permission(std::string_view call_id, int choice);
     void kill_job(std::string_view job_id);
     void stop_session(std::string_view id);
+    void start_agent_session(std::string_view id, client::OriloBinary binary,
+                             std::filesystem::path workdir,
+                             std::optional<std::string> resume_session_id);
+    void on_agent_event(std::string_view id, acp::AgentEvent event);
+    void finish_turn(std::string_view id, acp::TurnOutcome outcome);
+    void fail_turn(std::string_view id, std::string text);
+    void add_notice(std::string_view id, std::string text, NoticeLevel level);
+    // Sessions start through the runtime unless a test puts in its own spawner.
+    void set_agent_spawner(AgentSpawner spawner);
+    const std::map<std::string, AgentHandle, std::less<>>& agents() const { return agents_; }
+    const view::IdSet& just_moved_ids() const { return just_moved_ids_; }
 
     // Account, sign-in and plan usage.
     void run_checks();
@@ -186,6 +200,17 @@ class App : public std::enable_shared_from_this<App> {
   private:
     void install_callbacks();
     void stop_all_sessions();
+    // Turn steps.
+    conversation::TurnState& turn_state(std::string_view id);
+    bool send_command(std::string_view id, acp::AgentCommand command);
+    void cancel_pending(std::string_view id);
+    void on_session_started(std::string_view id, const acp::AgentEvent::SessionStarted& started);
+    void on_update(std::string_view id, const acp::SessionUpdate& update);
+    void on_permission_requested(std::string_view id,
+                                 const acp::AgentEvent::PermissionRequested& request);
+    void mark_just_moved(std::string_view id);
+    // The session's handle and jobs are dropped; the turn is left to the caller.
+    void drop_session(std::string_view id);
     // The steps of a delete or archive once its rows have faded out.
     void finish_delete_project(const std::string& id, bool delete_conversations);
     void finish_remove_conversation(const std::string& id, bool delete_it);
@@ -225,6 +250,9 @@ class App : public std::enable_shared_from_this<App> {
     view::IdSet leaving_ids_;
     view::IdSet fresh_ids_;
     std::map<std::string, std::vector<RunningJob>, std::less<>> running_jobs_;
+    std::map<std::string, conversation::TurnState, std::less<>> turn_states_;
+    std::map<std::string, AgentHandle, std::less<>> agents_;
+    AgentSpawner spawner_;
     int account_state_ = 0;
     bool showing_path_line_ = false;
     bool usage_refreshing_ = false;

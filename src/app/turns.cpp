@@ -1,9 +1,394 @@
-// Conversation turns.
+// Conversation turns: sending, the agent's events, permission answers, stopping and the end
+// of a turn.
+
+#include <QTimer>
+#include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "app/app.h"
+#include "app/auto_allow.h"
+#include "app/in_flight.h"
+#include "conversation/session_updates.h"
 #include "conversation/tool_texts.h"
+#include "i18n/tr.h"
+#include "store/clock.h"
+#include "store/paths.h"
+#include "store/text.h"
+#include "view/item_row.h"
 
 namespace orilo::app {
+
+namespace {
+
+using conversation::ItemChange;
+
+// A card a finished turn moved to In review is marked for this long.
+constexpr int kJustMovedMs = 1600;
+
+std::string tr_now(std::string_view english) {
+    return i18n::tr(i18n::current_language(), english);
+}
+
+}  // namespace
+
+void App::set_agent_spawner(AgentSpawner spawner) {
+    spawner_ = std::move(spawner);
+}
+
+conversation::TurnState& App::turn_state(std::string_view id) {
+    return turn_states_.try_emplace(std::string(id)).first->second;
+}
+
+bool App::send_command(std::string_view id, acp::AgentCommand command) {
+    auto agent = agents_.find(id);
+    if (agent == agents_.end())
+        return false;
+    // A session that has ended has closed its channel: the command is dropped.
+    agent->second.commands.send(std::move(command));
+    return true;
+}
+
+void App::cancel_pending(std::string_view id) {
+    auto agent = agents_.find(id);
+    if (agent == agents_.end())
+        return;
+    std::unordered_map<std::string, AgentPendingPermission> pending;
+    pending.swap(agent->second.pending);
+    for (auto& [call_id, request] : pending) {
+        agent->second.commands.send({acp::AgentCommand::AnswerPermission{
+            acp::PermissionDecision::Cancelled, std::move(request.request_id),
+            std::move(request.options)}});
+    }
+}
+
+void App::send_message(std::string_view message) {
+    const std::string_view kept = text::trim_end(message);
+    if (text::is_blank(kept))
+        return;
+    const std::optional<std::string> selected = store_.data.settings.selected_conversation;
+    if (!selected || running_ids_.contains(*selected))
+        return;
+    const std::string id = *selected;
+    const Conversation* found = store_.find_conversation(id);
+    if (!found || !found->workdir)
+        return;
+    const std::string workdir = *found->workdir;
+    const std::optional<std::string> resume = found->acp_session_id;
+
+    ensure_transcript(id);
+    if (Conversation* conversation = store_.find_conversation(id)) {
+        if (!conversation->title_set && conversation->title == "New conversation")
+            conversation->title = title_from_message(kept);
+        conversation->column = Column::InProgress;
+        conversation->updated_at = unix_ms_now();
+    }
+    running_ids_.insert(id);
+    turn_state(id) = {};
+    const ItemChange change = conversation::append_user_item(transcript(id), std::string(kept));
+
+    save_state();
+    save_transcript(id);
+    sync_items(id, change);
+    refresh_pane(false);
+    refresh_sidebar();
+    refresh_board();
+
+    if (!agents_.contains(id)) {
+        Result<client::OriloBinary, std::string> located = locate_client();
+        if (!located) {
+            fail_turn(id, located.error());
+            return;
+        }
+        start_agent_session(id, std::move(located).value(), strip_verbatim_prefix(workdir), resume);
+    }
+    send_command(id, {acp::AgentCommand::Prompt{std::string(kept)}});
+}
+
+void App::start_agent_session(std::string_view id, client::OriloBinary binary,
+                              std::filesystem::path workdir,
+                              std::optional<std::string> resume_session_id) {
+    acp::SessionStart start;
+    start.binary = std::move(binary);
+    start.workdir = std::move(workdir);
+    start.resume_session_id = std::move(resume_session_id);
+    start.log_path = store_.dir / "logs" / "orilo-acp.log";
+
+    acp::AgentEventSink sink = [post = post_to_main(),
+                                id = std::string(id)](acp::AgentEvent event) {
+        post([id, event = std::move(event)]() mutable {
+            with_app([&](App& app) { app.on_agent_event(id, std::move(event)); });
+        });
+    };
+    if (!spawner_)
+        spawner_ = runtime_agent_spawner(runtime_);
+    AgentHandle handle{spawner_(std::move(start), std::move(sink)), {}};
+    agents_.insert_or_assign(std::string(id), std::move(handle));
+}
+
+void App::on_agent_event(std::string_view id, acp::AgentEvent event) {
+    if (!store_.find_conversation(id))
+        return;
+    ensure_transcript(id);
+    std::visit(
+        [&](auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, acp::AgentEvent::SessionStarted>) {
+                on_session_started(id, e);
+            } else if constexpr (std::is_same_v<E, acp::AgentEvent::Update>) {
+                on_update(id, e.update);
+            } else if constexpr (std::is_same_v<E, acp::AgentEvent::PermissionRequested>) {
+                on_permission_requested(id, e);
+            } else if constexpr (std::is_same_v<E, acp::AgentEvent::TurnEnded>) {
+                finish_turn(id, std::move(e.outcome));
+            } else if constexpr (std::is_same_v<E, acp::AgentEvent::StartFailed>) {
+                drop_session(id);
+                if (e.not_signed_in) {
+                    set_account_state(1);
+                    fail_turn(id, tr_now("You are not signed in to Orilo. Sign in, then send the "
+                                         "message again."));
+                } else {
+                    fail_turn(id, e.message);
+                }
+            } else if constexpr (std::is_same_v<E, acp::AgentEvent::ProcessExited>) {
+                drop_session(id);
+                if (running_ids_.contains(id)) {
+                    fail_turn(id, e.last_line.empty()
+                                      ? tr_now("orilo code stopped.")
+                                      : i18n::trf(tr_now("orilo code stopped: {}"), e.last_line));
+                }
+            } else if constexpr (std::is_same_v<E, acp::AgentEvent::JobKillFailed>) {
+                std::string name = e.job_id;
+                if (auto jobs = running_jobs_.find(id); jobs != running_jobs_.end()) {
+                    auto job =
+                        std::find_if(jobs->second.begin(), jobs->second.end(),
+                                     [&](const RunningJob& j) { return j.job_id == e.job_id; });
+                    if (job != jobs->second.end())
+                        name = job->label;
+                }
+                add_notice(id, i18n::trf(tr_now("Could not stop {}: {}"), name, e.error),
+                           NoticeLevel::Error);
+            }
+        },
+        event.value);
+}
+
+void App::on_session_started(std::string_view id, const acp::AgentEvent::SessionStarted& started) {
+    if (Conversation* conversation = store_.find_conversation(id))
+        conversation->acp_session_id = started.session_id;
+    save_state();
+    if (started.resume_failed) {
+        add_notice(id,
+                   tr_now("The earlier session could not be resumed: Orilo starts this one "
+                          "without its earlier context."),
+                   NoticeLevel::Info);
+    }
+}
+
+void App::on_update(std::string_view id, const acp::SessionUpdate& update) {
+    if (const auto* started = std::get_if<acp::SessionUpdate::JobStarted>(&update.value)) {
+        running_jobs_[std::string(id)].push_back({started->job_id, started->label});
+        refresh_running_commands();
+    } else if (const auto* ended = std::get_if<acp::SessionUpdate::JobEnded>(&update.value)) {
+        if (auto jobs = running_jobs_.find(id); jobs != running_jobs_.end()) {
+            std::erase_if(jobs->second,
+                          [&](const RunningJob& job) { return job.job_id == ended->job_id; });
+        }
+        refresh_running_commands();
+    }
+    const ItemChange change =
+        conversation::apply_session_update(transcript(id), turn_state(id), update);
+    sync_items(id, change);
+}
+
+void App::on_permission_requested(std::string_view id,
+                                  const acp::AgentEvent::PermissionRequested& request) {
+    const Conversation* conversation = store_.find_conversation(id);
+    const Mode mode = conversation->mode;
+    const std::string workdir = conversation->workdir.value_or(std::string());
+
+    Transcript& open = transcript(id);
+    std::string tool = request.title;
+    if (tool.empty()) {
+        const std::size_t index = conversation::latest_tool(open, request.tool_call_id);
+        if (index != conversation::kNoItem)
+            tool = open.items[index].get_if<ToolItem>()->tool;
+    }
+    const bool allowed = auto_allow(mode, tool, request.raw_input, workdir);
+
+    std::vector<ItemChange> changes{
+        conversation::add_approval_item(open, request.tool_call_id, tool, request.raw_input)};
+    if (allowed) {
+        for (const ItemChange& change : conversation::set_approval_state(
+                 open, turn_state(id), request.tool_call_id, ApprovalState::AutoAllowed))
+            changes.push_back(change);
+    }
+    if (auto agent = agents_.find(id); agent != agents_.end()) {
+        if (allowed) {
+            agent->second.commands.send({acp::AgentCommand::AnswerPermission{
+                acp::PermissionDecision::Allow, request.request_id, request.options}});
+        } else {
+            agent->second.pending.insert_or_assign(
+                request.tool_call_id, AgentPendingPermission{request.request_id, request.options});
+        }
+    }
+    for (const ItemChange& change : changes)
+        sync_items(id, change);
+    save_transcript(id);
+}
+
+void App::answer_permission(std::string_view call_id, int choice) {
+    const std::optional<std::string> selected = store_.data.settings.selected_conversation;
+    if (!selected)
+        return;
+    const std::string id = *selected;
+    ApprovalState state = ApprovalState::Denied;
+    acp::PermissionDecision decision = acp::PermissionDecision::Reject;
+    if (choice == 1) {
+        set_mode(Mode::Auto);
+        state = ApprovalState::AllowedAll;
+        decision = acp::PermissionDecision::Allow;
+    } else if (choice == 0) {
+        state = ApprovalState::Allowed;
+        decision = acp::PermissionDecision::Allow;
+    }
+
+    auto agent = agents_.find(id);
+    if (agent == agents_.end())
+        return;
+    auto pending = agent->second.pending.find(std::string(call_id));
+    if (pending == agent->second.pending.end())
+        return;
+    AgentPendingPermission request = std::move(pending->second);
+    agent->second.pending.erase(pending);
+    agent->second.commands.send({acp::AgentCommand::AnswerPermission{
+        decision, std::move(request.request_id), std::move(request.options)}});
+
+    ensure_transcript(id);
+    for (const ItemChange& change :
+         conversation::set_approval_state(transcript(id), turn_state(id), call_id, state))
+        sync_items(id, change);
+    save_transcript(id);
+}
+
+void App::stop_turn() {
+    const std::optional<std::string> selected = store_.data.settings.selected_conversation;
+    if (!selected || !agents_.contains(*selected))
+        return;
+    cancel_pending(*selected);
+    send_command(*selected, {acp::AgentCommand::Cancel{}});
+}
+
+void App::kill_job(std::string_view job_id) {
+    const std::optional<std::string> selected = store_.data.settings.selected_conversation;
+    if (!selected)
+        return;
+    send_command(*selected, {acp::AgentCommand::KillJob{std::string(job_id)}});
+}
+
+void App::add_notice(std::string_view id, std::string text, NoticeLevel level) {
+    ensure_transcript(id);
+    const ItemChange change =
+        conversation::append_notice_item(transcript(id), std::move(text), level);
+    sync_items(id, change);
+    save_transcript(id);
+}
+
+void App::finish_turn(std::string_view id, acp::TurnOutcome outcome) {
+    const bool was_running = running_ids_.erase(std::string(id)) > 0;
+    cancel_pending(id);
+    ensure_transcript(id);
+    for (const ItemChange& change : conversation::finish_transcript(transcript(id)))
+        sync_items(id, change);
+    refresh_usage();
+
+    const bool cancelled = std::holds_alternative<acp::TurnOutcome::Cancelled>(outcome.value);
+    if (cancelled)
+        add_notice(id, tr_now("Stopped."), NoticeLevel::Info);
+    else if (auto* failed = std::get_if<acp::TurnOutcome::Failed>(&outcome.value))
+        add_notice(id, std::move(failed->message), NoticeLevel::Error);
+
+    if (was_running) {
+        if (Conversation* conversation = store_.find_conversation(id)) {
+            const Column before = conversation->column;
+            if (conversation->column != Column::Done)
+                conversation->column = Column::InReview;
+            conversation->updated_at = unix_ms_now();
+            if (!cancelled && conversation->column != before)
+                mark_just_moved(id);
+        }
+    }
+    save_state();
+    save_transcript(id);
+
+    if (store_.data.settings.selected_conversation == id) {
+        const std::vector<Item>& items = transcript(id).items;
+        if (!items.empty() && items.size() - 1 < items_.size())
+            items_.set(items.size() - 1, view::item_row(items.back(), false, view::now_ms()));
+    }
+    refresh_pane(false);
+    refresh_sidebar();
+    refresh_board();
+}
+
+void App::fail_turn(std::string_view id, std::string text) {
+    finish_turn(id, {acp::TurnOutcome::Failed{std::move(text)}});
+}
+
+void App::mark_just_moved(std::string_view id) {
+    just_moved_ids_.insert(std::string(id));
+    QTimer::singleShot(kJustMovedMs, [id = std::string(id)] {
+        with_app([&](App& app) {
+            app.just_moved_ids_.erase(id);
+            app.refresh_board();
+        });
+    });
+}
+
+void App::drop_session(std::string_view id) {
+    if (auto agent = agents_.find(id); agent != agents_.end())
+        agents_.erase(agent);
+    if (auto jobs = running_jobs_.find(id); jobs != running_jobs_.end())
+        running_jobs_.erase(jobs);
+    refresh_running_commands();
+}
+
+void App::stop_session(std::string_view id) {
+    const auto agent = agents_.find(id);
+    const bool had_session = agent != agents_.end();
+    if (had_session) {
+        agent->second.commands.send({acp::AgentCommand::Shutdown{}});
+        agents_.erase(agent);
+    }
+    const bool was_running = running_ids_.erase(std::string(id)) > 0;
+    if (auto jobs = running_jobs_.find(id); jobs != running_jobs_.end())
+        running_jobs_.erase(jobs);
+    refresh_running_commands();
+
+    // What the session streamed since the last save is kept, and what it left open is
+    // closed, so that no tool keeps spinning and no prompt keeps waiting.
+    auto open = transcripts_.find(id);
+    if (open == transcripts_.end() || (!had_session && !was_running))
+        return;
+    const std::vector<ItemChange> changes = abandon_in_flight(open->second);
+    save_transcript(id);
+    for (const ItemChange& change : changes)
+        sync_items(id, change);
+    if (was_running && store_.data.settings.selected_conversation == id) {
+        const std::vector<Item>& items = open->second.items;
+        if (!items.empty() && items.size() - 1 < items_.size())
+            items_.set(items.size() - 1, view::item_row(items.back(), false, view::now_ms()));
+        window().write_selected_running(false);
+    }
+}
+
+void App::stop_all_sessions() {
+    std::vector<std::string> live;
+    for (const auto& [id, handle] : agents_)
+        live.push_back(id);
+    for (const std::string& id : live)
+        stop_session(id);
+}
 
 void App::refresh_running_commands() {
     std::vector<JobRow> rows;
@@ -16,21 +401,5 @@ void App::refresh_running_commands() {
     }
     window().write_running_commands(running_command_model(rows));
 }
-
-void App::stop_session(std::string_view id) {
-    if (auto found = running_ids_.find(id); found != running_ids_.end())
-        running_ids_.erase(found);
-    if (auto jobs = running_jobs_.find(id); jobs != running_jobs_.end())
-        running_jobs_.erase(jobs);
-    refresh_running_commands();
-}
-
-void App::stop_all_sessions() {}
-
-// Completed with the agent sessions.
-void App::send_message(std::string_view) {}
-void App::stop_turn() {}
-void App::answer_permission(std::string_view, int) {}
-void App::kill_job(std::string_view) {}
 
 }  // namespace orilo::app

@@ -1,0 +1,26 @@
+#pragma once
+
+// The controller's end of one agent session.
+
+#include <string>
+#include <unordered_map>
+
+#include "acp/agent_session.h"
+#include "acp/wire_json.h"
+
+namespace orilo::app {
+
+// A permission request waiting for the user, as it came with the request.
+struct AgentPendingPermission {
+    acp::json request_id;
+    acp::json options;
+};
+
+// Dropping the handle ends the session.
+struct AgentHandle {
+    acp::AgentCommandSender commands;
+    // By tool call id.
+    std::unordered_map<std::string, AgentPendingPermission> pending;
+};
+
+}  // namespace orilo::app

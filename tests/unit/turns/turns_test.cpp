@@ -1,0 +1,413 @@
+#include <fstream>
+
+#include "app_fixture.h"
+#include "conversation/tool_texts.h"
+#include "recording_spawner.h"
+
+namespace orilo::app {
+namespace {
+
+using nlohmann::json;
+using testing::RecordedSession;
+using E = acp::AgentEvent;
+using U = acp::SessionUpdate;
+using Strings = std::vector<std::string>;
+
+// "c1" has a working folder and a located client; its commands go to a recording spawner.
+class Turns : public testing::AppFixture {
+  protected:
+    void start_turns(AppData data) {
+        workdir = temp.folder("work").string();
+        temp.folder("work/src");
+        temp.folder("outside");
+        temp.link("work/out", temp / "outside");
+        const std::filesystem::path client = temp.file("bin/orilo", "#!/bin/sh\nexit 0\n");
+        data.conversations[0].workdir = workdir;
+        data.settings.orilo_binary = client.string();
+        start(std::move(data));
+        app().set_agent_spawner(recorder.spawner());
+    }
+    void start_turns() { start_turns(sample()); }
+
+    void feed(auto event, std::string_view id = "c1") {
+        app().on_agent_event(id, E{std::move(event)});
+    }
+    void update(auto value, std::string_view id = "c1") {
+        feed(E::Update{U{std::move(value)}}, id);
+    }
+    void permission(std::string call, std::string title, json input, int request_id) {
+        feed(E::PermissionRequested{std::move(call), std::move(title), request_id, std::move(input),
+                                    json::array({"allow", "reject"})});
+    }
+
+    RecordedSession& session() { return recorder.last(); }
+    const std::vector<Item>& items(std::string_view id = "c1") {
+        return app().transcripts().find(id)->second.items;
+    }
+    std::vector<Item> saved_items(std::string_view id = "c1") {
+        return read_transcript(data_dir / "transcripts" / (std::string(id) + ".json"))
+            .value_or(Transcript{})
+            .items;
+    }
+    template <typename T>
+    const T& item(std::size_t index, std::string_view id = "c1") {
+        const T* got = items(id).at(index).get_if<T>();
+        if (!got)
+            throw std::runtime_error("item " + std::to_string(index) + " is another kind");
+        return *got;
+    }
+    std::vector<std::string> notices(std::string_view id = "c1") {
+        std::vector<std::string> out;
+        for (const Item& i : items(id)) {
+            if (const auto* notice = i.get_if<NoticeItem>())
+                out.push_back(std::string(to_string(notice->level)) + ": " + notice->text);
+        }
+        return out;
+    }
+    bool running(std::string_view id = "c1") { return app().running_ids().contains(id); }
+
+    std::string workdir;
+    testing::RecordingSpawner recorder;
+};
+
+TEST_F(Turns, SendingStartsASessionAndPrompts) {
+    start_turns();
+    app().send_message("  hello  \n");
+    ASSERT_EQ(recorder.sessions.size(), 1u);
+    EXPECT_EQ(session().start.workdir, workdir);
+    EXPECT_EQ(session().start.resume_session_id, std::nullopt);
+    EXPECT_EQ(session().start.log_path, data_dir / "logs" / "orilo-acp.log");
+    EXPECT_EQ(session().take(), Strings{"prompt   hello"});
+    EXPECT_EQ(item<UserItem>(0).text, "  hello");
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(window_.selected_running());
+    EXPECT_EQ(conversation("c1").column, Column::InProgress);
+    EXPECT_EQ(conversation("c1").title, "hello");
+    // Saved on send.
+    EXPECT_EQ(saved_items().size(), 1u);
+    EXPECT_EQ(saved_state().conversations[0].column, Column::InProgress);
+
+    feed(E::SessionStarted{"sess-9", false, false});
+    EXPECT_EQ(conversation("c1").acp_session_id, "sess-9");
+    EXPECT_EQ(saved_state().conversations[0].acp_session_id, "sess-9");
+}
+
+TEST_F(Turns, MessagesThatAreDropped) {
+    AppData data = sample();
+    data.conversations[1].workdir.reset();
+    start_turns(std::move(data));
+    app().send_message(" \n\t ");
+    EXPECT_TRUE(recorder.sessions.empty());
+    EXPECT_TRUE(items().empty());
+
+    app().select_conversation("c2");  // no working folder
+    app().send_message("hello");
+    EXPECT_TRUE(recorder.sessions.empty());
+    EXPECT_TRUE(items("c2").empty());
+
+    store().data.settings.selected_conversation.reset();
+    app().send_message("hello");
+    EXPECT_TRUE(recorder.sessions.empty());
+
+    app().select_conversation("c1");
+    app().send_message("first");
+    app().send_message("second");  // the turn still runs
+    EXPECT_EQ(session().take(), Strings{"prompt first"});
+    EXPECT_EQ(items().size(), 1u);
+}
+
+TEST_F(Turns, TheTitleComesFromTheMessageOnlyWhileItIsTheDefault) {
+    AppData data = sample();
+    data.conversations.push_back(
+        testing::make_conversation("c4", "general", "New conversation", 30));
+    data.conversations.back().title_set = true;
+    data.conversations.push_back(
+        testing::make_conversation("c5", "general", "New conversation ", 31));
+    for (std::size_t i = 1; i < data.conversations.size(); ++i)
+        data.conversations[i].workdir = temp.folder("w").string();
+    start_turns(std::move(data));
+    app().send_message("\n  Fix the parser\nand more");
+    EXPECT_EQ(conversation("c1").title, "Fix the parser");
+    for (const char* id : {"c4", "c5", "c2"}) {
+        const std::string before = conversation(id).title;
+        app().select_conversation(id);
+        app().send_message("Something else");
+        EXPECT_EQ(conversation(id).title, before) << id;
+    }
+}
+
+TEST_F(Turns, ColumnsMoveWithTheTurnAndAreMarkedForAMoment) {
+    AppData data = sample();
+    data.conversations[0].column = Column::Done;
+    start_turns(std::move(data));
+    app().send_message("go");
+    EXPECT_EQ(conversation("c1").column, Column::InProgress);
+    update(U::AssistantDelta{"Done.", false});
+    feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
+    EXPECT_FALSE(running());
+    EXPECT_EQ(conversation("c1").column, Column::InReview);
+    EXPECT_TRUE(app().just_moved_ids().contains("c1"));
+    EXPECT_TRUE(notices().empty());
+    ASSERT_TRUE(wait_for([&] { return !app().just_moved_ids().contains("c1"); }));
+
+    // Already In review: no move, no mark.
+    app().send_message("again");
+    conversation("c1").column = Column::InReview;
+    feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
+    EXPECT_FALSE(app().just_moved_ids().contains("c1"));
+
+    // Cancelled: moved, with a notice, but not marked.
+    app().send_message("once more");
+    feed(E::TurnEnded{{acp::TurnOutcome::Cancelled{}}});
+    EXPECT_EQ(conversation("c1").column, Column::InReview);
+    EXPECT_FALSE(app().just_moved_ids().contains("c1"));
+    EXPECT_EQ(notices(), Strings{"info: Stopped."});
+}
+
+TEST_F(Turns, TheTranscriptIsSavedAtTheTurnsStepsButNotOnStreamedUpdates) {
+    start_turns();
+    app().send_message("hi");
+    update(U::AssistantDelta{"Think", true});
+    update(U::AssistantDelta{"Hello", false});
+    update(U::ToolCall{"t1", "read", json{{"path", "a.txt"}}});
+    EXPECT_EQ(saved_items().size(), 1u);
+
+    permission("t2", "bash", json{{"command", "ls"}}, 7);
+    EXPECT_EQ(saved_items().size(), 5u);
+    update(U::AssistantDelta{" there", false});
+    EXPECT_EQ(saved_items().size(), 5u);
+
+    app().answer_permission("t2", 0);
+    EXPECT_EQ(session().take(), (Strings{"prompt hi", "answer allow 7 [\"allow\",\"reject\"]"}));
+    EXPECT_EQ(saved_items().size(), 6u);
+
+    feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
+    const std::vector<Item> saved = saved_items();
+    ASSERT_EQ(saved.size(), 6u);
+    EXPECT_EQ(saved[3].get_if<ToolItem>()->status, ToolStatus::Done);
+    EXPECT_EQ(saved[4].get_if<ApprovalItem>()->state, ApprovalState::Allowed);
+    EXPECT_EQ(saved[5].get_if<AssistantItem>()->text, " there");
+}
+
+TEST_F(Turns, AutoAllowedRequestsAreAnsweredAtOnce) {
+    AppData data = sample();
+    data.conversations[0].mode = Mode::Edits;
+    start_turns(std::move(data));
+    app().send_message("edit things");
+    session().take();
+
+    update(U::ToolCall{"t1", "edit", json{{"file_path", "src/main.c"}}});
+    permission("t1", "", json{{"file_path", "src/main.c"}}, 1);   // tool name from the tool item
+    permission("t2", "edit", json{{"file_path", "out/x.c"}}, 2);  // a link that leads out
+    permission("t3", "edit", json{{"file_path", "/etc/hosts"}}, 3);
+    permission("t4", "bash", json{{"command", "make"}}, 4);
+    EXPECT_EQ(session().take(), Strings{"answer allow 1 [\"allow\",\"reject\"]"});
+    EXPECT_EQ(item<ApprovalItem>(2).tool, "edit");
+    EXPECT_EQ(item<ApprovalItem>(2).state, ApprovalState::AutoAllowed);
+    EXPECT_EQ(item<ToolItem>(1).status, ToolStatus::Running);
+    EXPECT_EQ(app().agents().at("c1").pending.size(), 3u);
+
+    app().set_mode(Mode::Auto);
+    permission("t5", "bash", json{{"command", "make"}}, 5);
+    permission("t6", "bash", json{{"sandbox_permissions", "require_escalated"}}, 6);
+    EXPECT_EQ(session().take(), Strings{"answer allow 5 [\"allow\",\"reject\"]"});
+    EXPECT_EQ(app().agents().at("c1").pending.size(), 4u);
+}
+
+TEST_F(Turns, AllowAllSwitchesToAutoEvenWithNothingWaiting) {
+    start_turns();
+    app().send_message("go");
+    session().take();
+    app().answer_permission("gone", 1);
+    EXPECT_EQ(conversation("c1").mode, Mode::Auto);
+    EXPECT_EQ(window_.selected_mode(), 2);
+    EXPECT_TRUE(session().take().empty());
+
+    conversation("c1").mode = Mode::Ask;
+    permission("t1", "bash", json::object(), 11);
+    permission("t2", "bash", json::object(), 12);
+    app().answer_permission("t1", 1);
+    app().answer_permission("t2", 5);
+    EXPECT_EQ(session().take(), (Strings{"answer allow 11 [\"allow\",\"reject\"]",
+                                         "answer reject 12 [\"allow\",\"reject\"]"}));
+    EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::AllowedAll);
+    EXPECT_EQ(item<ApprovalItem>(2).state, ApprovalState::Denied);
+    EXPECT_EQ(conversation("c1").mode, Mode::Auto);
+}
+
+TEST_F(Turns, StopCancelsWaitingRequestsThenTheTurn) {
+    start_turns();
+    app().send_message("go");
+    session().take();
+    permission("t1", "bash", json::object(), 1);
+    permission("t2", "bash", json::object(), 2);
+    app().stop_turn();
+    Strings sent = session().take();
+    ASSERT_EQ(sent.size(), 3u);
+    std::sort(sent.begin(), sent.begin() + 2);
+    EXPECT_EQ(sent, (Strings{"answer cancelled 1 [\"allow\",\"reject\"]",
+                             "answer cancelled 2 [\"allow\",\"reject\"]", "cancel"}));
+    EXPECT_TRUE(running());
+    EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::Pending);
+
+    feed(E::TurnEnded{{acp::TurnOutcome::Cancelled{}}});
+    EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::Expired);
+    EXPECT_EQ(item<ApprovalItem>(2).state, ApprovalState::Expired);
+    EXPECT_TRUE(session().take().empty());
+}
+
+TEST_F(Turns, AClientThatCannotBeFoundEndsTheTurnAtOnce) {
+    start_turns();
+    conversation("c1").title_set = true;
+    store().data.settings.orilo_binary = (temp / "missing/orilo").string();
+    app().send_message("hello");
+    EXPECT_TRUE(recorder.sessions.empty());
+    EXPECT_FALSE(running());
+    EXPECT_EQ(notices(), Strings{"error: The orilo binary set in Settings does not exist: " +
+                                 (temp / "missing/orilo").string()});
+    EXPECT_EQ(item<UserItem>(0).text, "hello");
+    EXPECT_EQ(conversation("c1").column, Column::InReview);
+    EXPECT_EQ(saved_items().size(), 2u);
+}
+
+TEST_F(Turns, TheClientExitingEndsOnlyARunningTurn) {
+    start_turns();
+    app().send_message("one");
+    feed(E::SessionStarted{"sess-1", false, false});
+    feed(E::ProcessExited{"panic: boom"});
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(app().agents().empty());
+    EXPECT_EQ(notices(), Strings{"error: orilo code stopped: panic: boom"});
+
+    app().send_message("two");
+    ASSERT_EQ(recorder.sessions.size(), 2u);
+    EXPECT_EQ(session().start.resume_session_id, "sess-1");
+    feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
+    feed(E::ProcessExited{""});  // between turns: no trace
+    EXPECT_EQ(notices().size(), 1u);
+    EXPECT_TRUE(app().agents().empty());
+
+    app().send_message("three");
+    EXPECT_EQ(recorder.sessions.size(), 3u);
+    feed(E::ProcessExited{""});
+    EXPECT_EQ(notices().back(), "error: orilo code stopped.");
+}
+
+TEST_F(Turns, FailedStarts) {
+    start_turns();
+    app().send_message("one");
+    feed(E::StartFailed{"Could not start orilo code: no such file", false});
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(app().agents().empty());
+    EXPECT_TRUE(recorder.last().ended());
+    EXPECT_EQ(notices(), Strings{"error: Could not start orilo code: no such file"});
+
+    app().send_message("two");
+    feed(E::StartFailed{"ignored", true});
+    EXPECT_EQ(window_.account_state(), 1);
+    EXPECT_EQ(notices().back(),
+              "error: You are not signed in to Orilo. Sign in, then send the message again.");
+}
+
+TEST_F(Turns, ResumeFailureIsNoted) {
+    start_turns();
+    app().send_message("one");
+    feed(E::SessionStarted{"new", false, true});
+    EXPECT_EQ(notices(), Strings{"info: The earlier session could not be resumed: Orilo starts "
+                                 "this one without its earlier context."});
+    EXPECT_EQ(saved_items().size(), 2u);
+}
+
+TEST_F(Turns, JobsAreListedUntilTheyEndAndAFailedKillNamesThem) {
+    start_turns();
+    app().send_message("build");
+    session().take();
+    update(U::ToolCall{"t1", "bash", json{{"command", "make"}}});
+    update(U::JobStarted{"t1", "job-1", "make all\nand more"});
+    update(U::JobStarted{"t1", "job-2", "npm test"});
+    auto* jobs = static_cast<ui::ListModel*>(window_.running_commands());
+    ASSERT_EQ(jobs->count(), 2);
+    EXPECT_EQ(jobs->row(0)[1].toString().toStdString(),
+              conversation::first_line("make all\nand more"));
+
+    app().kill_job("job-1");
+    EXPECT_EQ(session().take(), Strings{"kill job-1"});
+    feed(E::JobKillFailed{"job-1", "permission denied"});
+    feed(E::JobKillFailed{"job-9", "no such job"});
+    EXPECT_EQ(notices(), (Strings{"error: Could not stop make all\nand more: permission denied",
+                                  "error: Could not stop job-9: no such job"}));
+    EXPECT_EQ(static_cast<ui::ListModel*>(window_.running_commands())->count(), 2);
+
+    update(U::JobEnded{"t1", "job-1", "completed", ""});
+    EXPECT_EQ(static_cast<ui::ListModel*>(window_.running_commands())->count(), 1);
+}
+
+TEST_F(Turns, EventsForADeletedConversationAreDropped) {
+    start_turns();
+    app().send_message("go");
+    store().delete_conversation("c2");
+    feed(E::ProcessExited{"x"}, "c2");
+    feed(E::Update{U{U::AssistantDelta{"hi", false}}}, "nope");
+    EXPECT_EQ(app().transcripts().count("nope"), 0u);
+}
+
+// Archiving or deleting during a turn keeps what was streamed and closes what was open.
+TEST_F(Turns, ArchivingDuringATurnSavesTheFinishedTranscript) {
+    start_turns();
+    app().send_message("go");
+    update(U::AssistantDelta{"Working on it", false});
+    update(U::ToolCall{"t1", "read", json{{"path", "a"}}});
+    permission("t2", "bash", json::object(), 3);
+    update(U::AssistantDelta{"streamed after the last save", false});
+    RecordedSession& live = session();
+    live.take();
+
+    app().remove_conversation("c1", false);
+    ASSERT_TRUE(wait_for([&] { return conversation("c1").archived; }));
+    EXPECT_EQ(live.take(), Strings{"shutdown"});
+    EXPECT_TRUE(live.ended());
+    EXPECT_FALSE(running());
+    const std::vector<Item> saved = saved_items();
+    ASSERT_EQ(saved.size(), 5u);
+    EXPECT_EQ(saved[2].get_if<ToolItem>()->status, ToolStatus::Failed);
+    EXPECT_EQ(saved[3].get_if<ApprovalItem>()->state, ApprovalState::Expired);
+    EXPECT_EQ(saved[4].get_if<AssistantItem>()->text, "streamed after the last save");
+}
+
+TEST_F(Turns, DeletingDuringATurnStillDeletesTheFile) {
+    start_turns();
+    app().send_message("go");
+    update(U::AssistantDelta{"partial", false});
+    app().remove_conversation("c1", true);
+    ASSERT_TRUE(wait_for([&] { return store().find_conversation("c1") == nullptr; }));
+    EXPECT_FALSE(std::filesystem::exists(data_dir / "transcripts/c1.json"));
+    EXPECT_TRUE(app().agents().empty());
+}
+
+// Signing out stops every session: no tool or prompt stays shown as in flight.
+TEST_F(Turns, StoppingASessionMidTurnClosesItsRows) {
+    start_turns();
+    app().send_message("go");
+    update(U::ToolCall{"t1", "read", json{{"path", "a"}}});
+    permission("t2", "bash", json::object(), 3);
+    update(U::AssistantDelta{"partial", false});
+    auto* model = window_.items();
+    const int status_role = model->roleNames().key("status", -1);
+    const int streaming_role = model->roleNames().key("streaming", -1);
+    ASSERT_GE(status_role, 0);
+    EXPECT_TRUE(model->index(3, 0).data(streaming_role).toBool());
+
+    app().stop_session("c1");
+    EXPECT_FALSE(running());
+    EXPECT_FALSE(window_.selected_running());
+    EXPECT_EQ(item<ToolItem>(1).status, ToolStatus::Failed);
+    EXPECT_EQ(item<ApprovalItem>(2).state, ApprovalState::Expired);
+    EXPECT_EQ(model->index(1, 0).data(status_role).toInt(), static_cast<int>(ToolStatus::Failed));
+    EXPECT_FALSE(model->index(3, 0).data(streaming_role).toBool());
+    EXPECT_EQ(saved_items().size(), 4u);
+    EXPECT_EQ(saved_items()[1].get_if<ToolItem>()->status, ToolStatus::Failed);
+    EXPECT_TRUE(notices().empty());
+}
+
+}  // namespace
+}  // namespace orilo::app

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "acp/agent_types.h"
+#include "app/account_state.h"
 #include "app/agent_handle.h"
 #include "app/agent_spawner.h"
-#include "app/account_state.h"
 #include "app/items_model.h"
 #include "app/main_thread_poster.h"
 #include "app/path_hint.h"

@@ -1,0 +1,185 @@
+#include <stdlib.h>
+
+#include "app_fixture.h"
+#include "fake_orilo_scenario.h"
+
+namespace orilo::app {
+namespace {
+
+using nlohmann::json;
+
+json delta(std::string text, bool reasoning = false) {
+    json params = {{"sessionId", "sess-1"}, {"text", std::move(text)}};
+    if (reasoning)
+        params["kind"] = "reasoning";
+    return {{"notify", "orilo/assistant-delta"}, {"params", params}};
+}
+json update(json value) {
+    return {{"update", std::move(value)}};
+}
+json notify(std::string method, json params) {
+    params["sessionId"] = "sess-1";
+    return {{"notify", std::move(method)}, {"params", std::move(params)}};
+}
+json end_turn() {
+    return {{"result", {{"stopReason", "end_turn"}}}};
+}
+
+// The controller with the real session spawner; the terminal client is fake-orilo.
+class WholeTurns : public testing::AppFixture {
+  protected:
+    void start_with(const json& acp) {
+        scenario = std::make_unique<testing::FakeOriloScenario>(
+            json{{"session_id", "sess-1"}, {"acp", acp}});
+        const auto [name, value] = scenario->environment();
+        ::setenv(name.c_str(), value.c_str(), 1);
+        AppData data = sample();
+        data.conversations[0].workdir = temp.folder("work").string();
+        data.settings.orilo_binary = testing::FakeOriloScenario::program().string();
+        start(std::move(data));
+        app().poster().set_loop_running(true);
+    }
+    void TearDown() override {
+        if (app_)
+            app().poster().set_loop_running(false);
+        ::unsetenv("FAKE_ORILO_SCENARIO");
+        AppFixture::TearDown();
+    }
+
+    const std::vector<Item>& items() { return app().transcripts().find("c1")->second.items; }
+    bool has_pending_approval() {
+        for (const Item& item : items()) {
+            if (const auto* approval = item.get_if<ApprovalItem>())
+                return approval->state == ApprovalState::Pending;
+        }
+        return false;
+    }
+    bool running() { return app().running_ids().contains("c1"); }
+    int running_jobs() { return static_cast<ui::ListModel*>(window_.running_commands())->count(); }
+    std::vector<Item> saved_items() {
+        return read_transcript(data_dir / "transcripts/c1.json").value_or(Transcript{}).items;
+    }
+    std::string last_notice() {
+        for (auto it = items().rbegin(); it != items().rend(); ++it) {
+            if (const auto* notice = it->get_if<NoticeItem>())
+                return notice->text;
+        }
+        return {};
+    }
+
+    std::unique_ptr<testing::FakeOriloScenario> scenario;
+};
+
+TEST_F(WholeTurns, AStreamedAnswerWithAToolAndAnAnsweredPermission) {
+    const json options = json::array({{{"kind", "allow_once"}, {"optionId", "yes"}},
+                                      {{"kind", "reject_once"}, {"optionId", "no"}}});
+    start_with(
+        {{"on",
+          {{"session/prompt",
+            json::array({delta("Looking at the build", true),
+                         delta("I will run make."),
+                         update({{"sessionUpdate", "tool_call"},
+                                 {"toolCallId", "t1"},
+                                 {"title", "bash"},
+                                 {"rawInput", {{"command", "make"}}}}),
+                         {{"request", "session/request_permission"},
+                          {"id", 50},
+                          {"await", true},
+                          {"params",
+                           {{"sessionId", "sess-1"},
+                            {"toolCall",
+                             {{"toolCallId", "t1"},
+                              {"title", "bash"},
+                              {"rawInput", {{"command", "make"}}}}},
+                            {"options", options}}}},
+                         notify("orilo/tool-output", {{"callId", "t1"}, {"text", "cc main.c\n"}}),
+                         update({{"sessionUpdate", "tool_call_update"},
+                                 {"toolCallId", "t1"},
+                                 {"status", "completed"}}),
+                         delta("Built."),
+                         end_turn()})}}}});
+
+    app().send_message("Build it");
+    ASSERT_TRUE(wait_for([&] { return has_pending_approval(); }));
+    app().answer_permission("t1", 0);
+    ASSERT_TRUE(wait_for([&] { return !running(); }));
+
+    const std::vector<Item> saved = saved_items();
+    ASSERT_EQ(saved.size(), 6u);
+    EXPECT_EQ(saved[0].get_if<UserItem>()->text, "Build it");
+    EXPECT_EQ(saved[1].get_if<ThinkingItem>()->text, "Looking at the build");
+    EXPECT_EQ(saved[2].get_if<AssistantItem>()->text, "I will run make.");
+    ASSERT_TRUE(saved[3].is<ToolItem>());
+    EXPECT_EQ(saved[3].get_if<ToolItem>()->status, ToolStatus::Done);
+    EXPECT_EQ(saved[3].get_if<ToolItem>()->output, "cc main.c\n");
+    ASSERT_TRUE(saved[4].is<ApprovalItem>());
+    EXPECT_EQ(saved[4].get_if<ApprovalItem>()->state, ApprovalState::Allowed);
+    EXPECT_EQ(saved[5].get_if<AssistantItem>()->text, "Built.");
+    EXPECT_EQ(conversation("c1").column, Column::InReview);
+    EXPECT_EQ(saved_state().conversations[0].acp_session_id, "sess-1");
+
+    bool answered = false;
+    for (const std::string& line : scenario->received_lines()) {
+        const json message = json::parse(line);
+        if (message.value("id", json()) == 50 && message.contains("result"))
+            answered = message["result"]["outcome"]["optionId"] == "yes";
+    }
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(WholeTurns, AJobIsListedUntilItEndsAndAFailedKillIsNoted) {
+    start_with(
+        {{"on",
+          {{"session/prompt",
+            json::array(
+                {json::array({update({{"sessionUpdate", "tool_call"},
+                                      {"toolCallId", "t2"},
+                                      {"title", "bash"},
+                                      {"rawInput", {{"command", "npm run dev"}}}}),
+                              notify("orilo/tool-job-start",
+                                     {{"callId", "t2"}, {"jobId", "j1"}, {"label", "npm run dev"}}),
+                              end_turn()}),
+                 json::array({notify("orilo/tool-job-end",
+                                     {{"callId", "t2"}, {"jobId", "j1"}, {"status", "completed"}}),
+                              end_turn()})})},
+           {"orilo/job-kill",
+            json::array({{{"error", {{"code", -32000}, {"message", "no such job"}}}}})}}}});
+
+    app().send_message("Start the server");
+    ASSERT_TRUE(wait_for([&] { return !running(); }));
+    EXPECT_EQ(running_jobs(), 1);
+
+    app().kill_job("j1");
+    ASSERT_TRUE(
+        wait_for([&] { return last_notice().starts_with("Could not stop npm run dev: "); }));
+    EXPECT_NE(last_notice().find("no such job"), std::string::npos) << last_notice();
+    EXPECT_EQ(running_jobs(), 1);
+
+    app().send_message("Thanks");
+    ASSERT_TRUE(wait_for([&] { return !running() && running_jobs() == 0; }));
+    int agent_runs = 0;
+    for (const json& run : scenario->runs())
+        agent_runs += run["argv"].back() == "acp" ? 1 : 0;
+    EXPECT_EQ(agent_runs, 1);  // one client served both turns
+}
+
+TEST_F(WholeTurns, AClientThatCrashesMidTurnEndsIt) {
+    start_with({{"on",
+                 {{"session/prompt", json::array({delta("Partial answer"),
+                                                  {{"stderr", "fatal: out of memory"}},
+                                                  {{"sleep_ms", 50}},
+                                                  {{"exit", 3}}})}}}});
+    app().send_message("Go");
+    ASSERT_TRUE(wait_for([&] { return !running(); }));
+    // The prompt's answer never comes: the session ends the turn before it reports the exit.
+    EXPECT_EQ(last_notice(),
+              "orilo code stopped while answering. Send the message again to restart it.");
+    EXPECT_TRUE(app().agents().empty());
+    const std::vector<Item> saved = saved_items();
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[1].get_if<AssistantItem>()->text, "Partial answer");
+    EXPECT_EQ(conversation("c1").column, Column::InReview);
+}
+
+}  // namespace
+}  // namespace orilo::app

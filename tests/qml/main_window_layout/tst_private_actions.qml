@@ -295,6 +295,13 @@ TestCase {
         compare(fixture.calls, data.calls);
         compare(WindowState.adding_project, data.open);
         compare(input.text, data.left);
+        // Closed by Enter, it takes no more keys: a second Enter creates nothing.
+        compare(input.activeFocus, data.open);
+        if (!data.open) {
+            keyClick(Qt.Key_X);
+            keyClick(Qt.Key_Return);
+            compare(fixture.calls, data.calls);
+        }
     }
 
     function test_sign_out_button_data() {

@@ -374,12 +374,16 @@ void App::stop_session(std::string_view id) {
     save_transcript(id);
     for (const ItemChange& change : changes)
         sync_items(id, change);
-    if (was_running && store_.data.settings.selected_conversation == id) {
+    if (!was_running)
+        return;
+    if (store_.data.settings.selected_conversation == id) {
         const std::vector<Item>& items = open->second.items;
         if (!items.empty() && items.size() - 1 < items_.size())
             items_.set(items.size() - 1, view::item_row(items.back(), false, view::now_ms()));
         window().write_selected_running(false);
     }
+    refresh_sidebar();
+    refresh_board();
 }
 
 void App::stop_all_sessions() {

@@ -397,9 +397,11 @@ TEST_F(Turns, StoppingASessionMidTurnClosesItsRows) {
     ASSERT_GE(status_role, 0);
     EXPECT_TRUE(model->index(3, 0).data(streaming_role).toBool());
 
+    EXPECT_TRUE(sidebar_value(view::ConversationRow::Conversation, "c1", "running").toBool());
     app().stop_session("c1");
     EXPECT_FALSE(running());
     EXPECT_FALSE(window_.selected_running());
+    EXPECT_FALSE(sidebar_value(view::ConversationRow::Conversation, "c1", "running").toBool());
     EXPECT_EQ(item<ToolItem>(1).status, ToolStatus::Failed);
     EXPECT_EQ(item<ApprovalItem>(2).state, ApprovalState::Expired);
     EXPECT_EQ(model->index(1, 0).data(status_role).toInt(), static_cast<int>(ToolStatus::Failed));

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <future>
@@ -64,6 +65,15 @@ struct Pipe {
     }
 };
 
+// CPU time of the whole process (every thread) in milliseconds: on a busy
+// machine it says more than the wall clock about what each side costs.
+double process_cpu_ms() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 std::thread feed(int fd) {
     return std::thread([fd] {
         const std::string& bytes = input();
@@ -80,6 +90,7 @@ std::thread feed(int fd) {
 
 void BM_Baseline_SplitAndParse(benchmark::State& state) {
     input();
+    const double cpu_before = process_cpu_ms();
     for (auto _ : state) {
         Pipe pipe;
         std::thread writer = feed(pipe.write_end);
@@ -106,6 +117,7 @@ void BM_Baseline_SplitAndParse(benchmark::State& state) {
         if (parsed != kLines)
             state.SkipWithError("lost lines");
     }
+    state.counters["cpu_ms_per_run"] = (process_cpu_ms() - cpu_before) / state.iterations();
     state.SetItemsProcessed(state.iterations() * kLines);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input().size()));
 }
@@ -113,6 +125,7 @@ void BM_Baseline_SplitAndParse(benchmark::State& state) {
 void BM_Transport_ReadAndParseNotifications(benchmark::State& state) {
     input();
     WorkerRuntime runtime;
+    const double cpu_before = process_cpu_ms();
     for (auto _ : state) {
         Pipe out;
         Pipe in;  // the peer's writer stays idle
@@ -143,6 +156,7 @@ void BM_Transport_ReadAndParseNotifications(benchmark::State& state) {
         if (updates != kLines)
             state.SkipWithError("lost updates");
     }
+    state.counters["cpu_ms_per_run"] = (process_cpu_ms() - cpu_before) / state.iterations();
     state.SetItemsProcessed(state.iterations() * kLines);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input().size()));
 }

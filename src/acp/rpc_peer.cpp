@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::int64_t kInternalError = -32603;
 // While lines keep coming, the session still gets them in batches this big.
-constexpr std::size_t kMaxBatch = 256;
+constexpr std::size_t kMaxBatch = 64;
 
 }  // namespace
 
@@ -226,11 +226,15 @@ class IncomingBatch {
 };
 
 // One line of the child's output: a request or notification for the
-// session, or an answer that completes a waiting request.
-void handle_line(std::string_view line, PendingRequests& pending, IncomingBatch& batch) {
+// session, or an answer that completes a waiting request. False when the line
+// does not parse (the parser refuses bytes that are not UTF-8, so only such
+// lines need that check).
+bool handle_line(std::string_view line, PendingRequests& pending, IncomingBatch& batch) {
     auto parsed = parse_wire(line);
-    if (!parsed || !parsed->is_object())
-        return;
+    if (!parsed)
+        return false;
+    if (!parsed->is_object())
+        return true;
     json& message = *parsed;
 
     const auto method_it = message.find("method");
@@ -249,15 +253,16 @@ void handle_line(std::string_view line, PendingRequests& pending, IncomingBatch&
             batch.add(IncomingMessage{
                 IncomingMessage::Notification{std::move(method), std::move(params)}});
         }
-        return;
+        return true;
     }
 
     auto answer = classify_answer(message);
     if (!answer)
-        return;
+        return true;
     batch.flush();
     if (auto slot = pending.remove(answer->id))
         slot->send(std::move(answer->result));
+    return true;
 }
 
 asio::awaitable<void> read_loop(asio::posix::stream_descriptor child_stdout,
@@ -269,16 +274,18 @@ asio::awaitable<void> read_loop(asio::posix::stream_descriptor child_stdout,
     bool readable = true;
     while (readable) {
         while (auto line = reader.take_line()) {
-            if (!is_valid_utf8(*line)) {
+            if (!handle_line(*line, *pending, batch) && !is_valid_utf8(*line)) {
                 readable = false;
                 break;
             }
-            handle_line(*line, *pending, batch);
         }
         if (!readable || reader.ended())
             break;
-        if (batch.size() >= kMaxBatch)
+        if (batch.size() >= kMaxBatch) {
+            // Output keeps coming: let the session take its turn first.
             batch.flush();
+            co_await asio::defer(co_await asio::this_coro::executor, asio::use_awaitable);
+        }
         if (!reader.read_now()) {
             // Nothing more to read for now: the session gets what we have.
             batch.flush();

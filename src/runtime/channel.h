@@ -117,6 +117,7 @@ class ChannelReceiver {
         if (this != &other) {
             drop();
             state_ = std::move(other.state_);
+            local_ = std::move(other.local_);
         }
         return *this;
     }
@@ -127,13 +128,16 @@ class ChannelReceiver {
     Result<T, TryReceiveError> try_receive() {
         if (!state_)
             return fail(TryReceiveError::Ended);
-        std::lock_guard lock(state_->mutex);
-        if (!state_->items.empty()) {
-            T value = std::move(state_->items.front());
-            state_->items.pop_front();
-            return value;
+        if (local_.empty()) {
+            // Takes everything queued at once: one lock per batch, not per item.
+            std::lock_guard lock(state_->mutex);
+            if (state_->items.empty())
+                return fail(state_->senders == 0 ? TryReceiveError::Ended : TryReceiveError::Empty);
+            local_.swap(state_->items);
         }
-        return fail(state_->senders == 0 ? TryReceiveError::Ended : TryReceiveError::Empty);
+        T value = std::move(local_.front());
+        local_.pop_front();
+        return value;
     }
 
     // The next item, or nothing once the channel has ended.
@@ -154,9 +158,7 @@ class ChannelReceiver {
         if (!state_)
             co_return;
         auto& s = *state_;
-        co_await detail::wait_until(
-            s.mutex, s.wake, [&s] { return s.ready(); },
-            std::chrono::steady_clock::time_point::max());
+        co_await detail::wait_until_ready(s.mutex, s.wake, [&s] { return s.ready(); });
     }
 
     // Later sends fail; items already queued can still be received.
@@ -175,12 +177,15 @@ class ChannelReceiver {
         {
             std::lock_guard lock(state_->mutex);
             state_->receiver_open = false;
-            dropped.swap(state_->items);
+            for (auto& item : state_->items)
+                dropped.push_back(std::move(item));
+            state_->items.clear();
         }
         state_.reset();
     }
 
     std::shared_ptr<detail::ChannelState<T>> state_;
+    std::deque<T> local_;  // taken from the queue, not yet received
 };
 
 template <typename T>

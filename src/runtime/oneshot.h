@@ -129,7 +129,10 @@ class OneShotReceiver {
 
     // Waits until the value has come or the slot has closed, taking nothing.
     asio::awaitable<void> wait_ready() {
-        co_await wait_ready_until(std::chrono::steady_clock::time_point::max());
+        if (!state_)
+            co_return;
+        auto& s = *state_;
+        co_await detail::wait_until_ready(s.mutex, s.wake, [&s] { return s.ready(); });
     }
 
     // As wait_ready, but gives up at `deadline`; false when it gave up.

@@ -26,7 +26,7 @@ struct Unit {
 
 template <typename T, typename E>
 class Result {
-public:
+  public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     template <typename G>
     Result(Unexpected<G> e) : state_(std::in_place_index<1>, std::move(e.error)) {}
@@ -51,13 +51,15 @@ public:
         return ok() ? value() : static_cast<T>(std::forward<U>(fallback));
     }
 
-private:
+  private:
     std::variant<T, E>& checked(bool want_value) {
-        if (ok() != want_value) die(want_value);
+        if (ok() != want_value)
+            die(want_value);
         return state_;
     }
     const std::variant<T, E>& checked(bool want_value) const {
-        if (ok() != want_value) die(want_value);
+        if (ok() != want_value)
+            die(want_value);
         return state_;
     }
     [[noreturn]] static void die(bool want_value) {

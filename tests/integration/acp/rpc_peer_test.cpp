@@ -271,8 +271,11 @@ TEST(RpcPeer, ReadsLongLinesCrLfAndALastLineWithoutLineFeed) {
 
 TEST(RpcPeer, ALineThatIsNotUtf8EndsTheReading) {
     WorkerRuntime runtime;
-    auto c = connect_shell(runtime,
-                           "printf '{\"method\":\"a\"}\\n\\377\\n{\"method\":\"b\"}\\n'; exec sleep 30");
+    // The child prints only once it has read our request, so that request is
+    // still waiting when the reading stops.
+    auto c = connect_shell(
+        runtime,
+        "read request; printf '{\"method\":\"a\"}\\n\\377\\n{\"method\":\"b\"}\\n'; exec sleep 30");
     auto waiting = c.peer.request("x", json::object());
     EXPECT_EQ(drain(runtime, c.peer), (std::vector<std::string>{"n:a", "closed"}));
     auto got = waiting.try_receive();

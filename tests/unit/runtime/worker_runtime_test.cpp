@@ -66,20 +66,20 @@ TEST(WorkerRuntime, ShutdownDestroysSuspendedTasks) {
 
 TEST(WorkerRuntime, ShutdownWaitsAtMostTheLimitForABusyThread) {
     auto runtime = std::make_unique<WorkerRuntime>();
-    std::atomic<bool> release = false;
-    std::latch started(1);
-    asio::post(runtime->executor(), [&] {
-        started.count_down();
-        while (!release)
+    // Shared, because the busy thread outlives this test's stack frame.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto started = std::make_shared<std::latch>(1);
+    asio::post(runtime->executor(), [release, started] {
+        started->count_down();
+        while (!*release)
             std::this_thread::sleep_for(1ms);
     });
-    started.wait();
+    started->wait();
     const auto before = std::chrono::steady_clock::now();
     EXPECT_FALSE(runtime->shutdown(50ms));
     EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
     runtime.reset();  // must not wait for the busy thread either
-    release = true;
-    std::this_thread::sleep_for(20ms);
+    *release = true;
 }
 
 TEST(WorkerRuntime, AFailedTaskDoesNotStopTheRuntime) {

@@ -266,6 +266,24 @@ TEST_F(AppTest, SwitchingTheLanguageSetsOnlyTheTranslatedRows) {
     EXPECT_TRUE(reset.isEmpty());
 }
 
+TEST_F(AppTest, SwitchingTheLanguageRerunsTheChecks) {
+    AppData data;
+    data.projects = {{"general", "General", 1, true}};
+    data.settings.language = "en";
+    data.settings.orilo_binary = "/nonexistent/orilo";
+    start(std::move(data));
+    ASSERT_EQ(window_.account_state(), 3);
+    EXPECT_EQ(
+        window_.account_error(),
+        QStringLiteral("The orilo binary set in Settings does not exist: /nonexistent/orilo"));
+
+    window_.set_language(QStringLiteral("es"));
+    EXPECT_EQ(window_.account_state(), 3);
+    EXPECT_EQ(window_.account_error(),
+              QStringLiteral("El binario de orilo configurado en Ajustes no existe: "
+                             "/nonexistent/orilo"));
+}
+
 TEST_F(AppTest, CardOperations) {
     start();
     const TimeStamp updated = app_->store().find_conversation("c2")->updated_at;

@@ -125,8 +125,6 @@ class AccountTest : public testing::Test {
         app_ = App::create(*window_, runtime_, Store::load(dir_));
         app_->poster().set_loop_running(true);
         app_->set_clocks([this] { return mono_; }, [this] { return utc_; });
-        // The first checks may have answered before the loop counted as running.
-        app_->run_checks();
     }
 
     void stop() {
@@ -380,7 +378,7 @@ TEST_F(AccountTest, UsageAgeOverTime) {
         EXPECT_EQ(w().usage_updated_text(), c.text) << c.seconds;
     }
     EXPECT_FALSE(w().usage_refreshing()) << "the panel is not shown";
-    EXPECT_EQ(runs_of("estado"), 2);
+    EXPECT_EQ(runs_of("estado"), 1) << "only the start-up check";
 }
 
 TEST_F(AccountTest, TheShownPanelRefreshesAfterThirtySeconds) {

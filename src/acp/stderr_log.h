@@ -29,6 +29,8 @@ class AgentLog {
     bool is_open() const { return fd_ >= 0; }
     // The line's bytes as they came, then a line feed. A failed write is dropped.
     void append_line(std::string_view line);
+    // Bytes as they came, with nothing added.
+    void append(std::string_view bytes);
 
   private:
     explicit AgentLog(int fd) : fd_(fd) {}

@@ -14,6 +14,14 @@ std::string without_carriage_return(std::string line) {
 }  // namespace
 
 void StderrTail::append(std::string_view line) {
+    if (line.size() > kMaxLineBytes) {
+        std::size_t cut = kMaxLineBytes;
+        // Not inside a character: back over at most three continuation bytes.
+        for (int k = 0; k < 3 && cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80;
+             ++k)
+            --cut;
+        line = line.substr(0, cut);
+    }
     std::string decoded = text::to_text_lossy(line);
     std::lock_guard lock(mutex_);
     lines_.push_back(std::move(decoded));
@@ -47,6 +55,15 @@ std::optional<std::string> LineSplitter::finish() {
     std::string last = without_carriage_return(std::move(partial_));
     partial_.clear();
     return last;
+}
+
+std::optional<std::string> LineSplitter::take_long_start(std::size_t limit) {
+    if (partial_.size() <= limit)
+        return std::nullopt;
+    const std::size_t held_back = partial_.back() == '\r' ? 1 : 0;
+    std::string start = partial_.substr(0, partial_.size() - held_back);
+    partial_.erase(0, start.size());
+    return start;
 }
 
 }  // namespace orilo::acp

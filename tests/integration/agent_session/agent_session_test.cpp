@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "acp/stderr_tail.h"
 #include "i18n/languages.h"
 #include "session_harness.h"
 
@@ -525,6 +526,28 @@ TEST(AgentSessionStderr, ChildGoesOnAfterInvalidUtf8) {
     EXPECT_TRUE(eventually([&] {
         return read_file(run.log_path()) == "earlier session\none\n\x80\ntwo\nduring the turn\n";
     })) << read_file(run.log_path());
+}
+
+TEST(AgentSessionStderr, AHugeLineReachesTheLogWholeAndTheTailCut) {
+    // Megabytes without a line feed must not be held in memory, nor kept in
+    // the tail and shown to the user.
+    const std::string huge(1024 * 1024, 'x');
+    SessionRun run(acp_start({{{"stderr", "before"}},
+                              {{"stderr_hex", "61 62 0d"}},
+                              {{"stderr", huge}},
+                              {{"stderr", "after"}},
+                              {{"stderr_hex", "6c 61 73 74 20 0d 0a"}},
+                              {{"stderr", huge + "\r"}},
+                              {{"exit", 1}}}));
+    run.spawn();
+
+    const auto events = run.events().wait_ended();
+    ASSERT_EQ(kinds(events), (std::vector<std::string>{"StartFailed"}));
+    const std::string& message = as<AgentEvent::StartFailed>(events[0]).message;
+    EXPECT_EQ(message, "orilo code did not start: " + huge.substr(0, StderrTail::kMaxLineBytes));
+    std::string expected_log = "before\nab\r" + huge + "\nafter\nlast \n" + huge + "\n";
+    EXPECT_TRUE(eventually([&] { return read_file(run.log_path()) == expected_log; }))
+        << read_file(run.log_path()).size() << " bytes in the log";
 }
 
 TEST(AgentSessionStderr, LogThatCannotBeOpenedIsLeftOut) {

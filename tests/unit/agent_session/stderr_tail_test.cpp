@@ -25,6 +25,27 @@ TEST(StderrTail, DecodesInvalidUtf8Lossily) {
     EXPECT_EQ(tail.lines(), (std::vector<std::string>{"bad \uFFFD\uFFFD end", "caf\u00e9"}));
 }
 
+TEST(StderrTail, KeepsOnlyTheStartOfALongLine) {
+    StderrTail tail;
+    const std::string start(StderrTail::kMaxLineBytes - 1, 'a');
+    tail.append(start + "\u00e9" + std::string(100000, 'b'));  // é across the cut
+    tail.append("short");
+    EXPECT_EQ(tail.lines(), (std::vector<std::string>{start, "short"}));
+}
+
+TEST(LineSplitter, HandsOutTheStartOfALineThatGrowsPastALimit) {
+    LineSplitter splitter;
+    EXPECT_TRUE(splitter.feed("abc").empty());
+    EXPECT_EQ(splitter.take_long_start(3), std::nullopt);
+    EXPECT_TRUE(splitter.feed("de\r").empty());
+    // The carriage return may come right before the line feed: it stays.
+    EXPECT_EQ(splitter.take_long_start(3), std::optional<std::string>("abcde"));
+    EXPECT_EQ(splitter.feed("\nnext\n"), (std::vector<std::string>{"", "next"}));
+    EXPECT_TRUE(splitter.feed("xyzw").empty());
+    EXPECT_EQ(splitter.take_long_start(3), std::optional<std::string>("xyzw"));
+    EXPECT_EQ(splitter.finish(), std::nullopt);
+}
+
 TEST(LineSplitter, CutsAtLineFeedsAcrossReads) {
     LineSplitter splitter;
     EXPECT_EQ(splitter.feed("one\r\ntw"), (std::vector<std::string>{"one"}));

@@ -137,7 +137,10 @@ void BM_Transport_ReadAndParseNotifications(benchmark::State& state) {
             runtime.executor(),
             [&]() -> asio::awaitable<void> {
                 std::size_t updates = 0;
-                while (auto m = co_await peer.incoming().receive()) {
+                for (;;) {
+                    auto m = co_await peer.incoming().receive();
+                    if (!m)
+                        break;
                     auto* n = std::get_if<IncomingMessage::Notification>(&m->value);
                     if (!n)
                         break;

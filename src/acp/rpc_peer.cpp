@@ -351,7 +351,10 @@ asio::awaitable<ReplyResult> RpcPeer::call(std::string_view method, json params)
 asio::awaitable<std::optional<ReplyResult>> RpcPeer::call_with_timeout(
     std::string_view method, json params, std::chrono::steady_clock::duration limit) {
     auto reply = request(method, std::move(params));
-    if (!co_await reply.wait_ready_until(std::chrono::steady_clock::now() + limit))
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // Never co_await inside a condition: GCC 12 miscompiles it.
+    const bool ready = co_await reply.wait_ready_until(deadline);
+    if (!ready)
         co_return std::nullopt;
     auto got = reply.try_receive();
     if (!got.ok())

@@ -53,7 +53,10 @@ Connection connect_shell(WorkerRuntime& runtime, std::string script) {
 std::vector<std::string> drain(WorkerRuntime& runtime, RpcPeer& peer) {
     return run_sync(runtime, [&]() -> asio::awaitable<std::vector<std::string>> {
         std::vector<std::string> seen;
-        while (auto m = co_await peer.incoming().receive()) {
+        for (;;) {
+            auto m = co_await peer.incoming().receive();
+            if (!m)
+                break;
             if (auto* n = std::get_if<IncomingMessage::Notification>(&m->value)) {
                 seen.push_back("n:" + n->method);
             } else if (auto* r = std::get_if<IncomingMessage::Request>(&m->value)) {
@@ -183,7 +186,10 @@ TEST(RpcPeer, PendingRequestsGetClosedBeforeTheReaderReportsClosed) {
     waiting.push_back(c.peer.request("probe/quit", json::object()));
     auto slots_when_closed = run_sync(runtime, [&]() -> asio::awaitable<std::vector<std::string>> {
         std::vector<std::string> states;
-        while (auto m = co_await c.peer.incoming().receive()) {
+        for (;;) {
+            auto m = co_await c.peer.incoming().receive();
+            if (!m)
+                break;
             if (!std::holds_alternative<IncomingMessage::Closed>(m->value))
                 continue;
             for (auto& slot : waiting) {
@@ -256,7 +262,10 @@ TEST(RpcPeer, ReadsLongLinesCrLfAndALastLineWithoutLineFeed) {
             long_text + "\"}\\n'; printf '{\"method\":\"last\"}'");
     auto seen = run_sync(runtime, [&]() -> asio::awaitable<std::vector<std::string>> {
         std::vector<std::string> out;
-        while (auto m = co_await c.peer.incoming().receive()) {
+        for (;;) {
+            auto m = co_await c.peer.incoming().receive();
+            if (!m)
+                break;
             if (auto* n = std::get_if<IncomingMessage::Notification>(&m->value))
                 out.push_back(n->method + ":" + std::to_string(n->params.dump().size()));
             else

@@ -30,8 +30,12 @@ TEST(Channel, KeepsEachSendersOrderAndEndsWhenAllSendersAreGone) {
     auto received =
         run_sync(runtime, [](ChannelReceiver<int> r) -> asio::awaitable<std::vector<int>> {
             std::vector<int> got;
-            while (auto v = co_await r.receive())
+            for (;;) {
+                auto v = co_await r.receive();
+                if (!v)
+                    break;
                 got.push_back(*v);
+            }
             co_return got;
         }(std::move(rx)));
     for (auto& t : producers)

@@ -166,7 +166,8 @@ TEST(Process, ATimedWaitThatRunsOutLeavesTheChildToKill) {
     auto child = spawn_process(runtime.executor(), program("/bin/sleep", {"30"}));
     ASSERT_TRUE(child.ok());
     auto status = run_sync(runtime, [&]() -> asio::awaitable<std::optional<ExitStatus>> {
-        if (co_await child->wait_for(100ms))
+        const auto early = co_await child->wait_for(100ms);
+        if (early)
             co_return std::nullopt;  // ended by itself?
         child->kill();
         co_return co_await child->wait_for(5s);

@@ -122,8 +122,9 @@ class AccountTest : public testing::Test {
             adjust(data.settings);
         ASSERT_TRUE(write_state(dir_ / "state.json", data));
         window_ = std::make_unique<ui::MainWindow>();
+        // What the start-up checks post is applied only once the loop below runs, so the
+        // clocks are in place by then.
         app_ = App::create(*window_, runtime_, Store::load(dir_));
-        app_->poster().set_loop_running(true);
         app_->set_clocks([this] { return mono_; }, [this] { return utc_; });
     }
 

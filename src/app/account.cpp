@@ -63,6 +63,8 @@ void App::set_account_state(int state) {
 
 void App::run_checks() {
     ui::MainWindow& w = window();
+    // Even a check that finds no client replaces the checks before it.
+    const TaskGenerations::Ticket ticket = generations_.start(Kind::Check);
     w.write_account_error({});
     auto located = locate_client();
     if (!located) {
@@ -77,7 +79,6 @@ void App::run_checks() {
     w.write_orilo_binary_label(qstr(binary.source_label(std::nullopt)));
     if (account_state_ != SignedIn)
         set_account_state(Checking);
-    const TaskGenerations::Ticket ticket = generations_.start(Kind::Check);
     runtime_.spawn(version_check_task(binary, poster_));
     runtime_.spawn(status_task(binary, ticket, poster_));
 }

@@ -482,6 +482,21 @@ TEST_F(AccountTest, ALateStatusAfterASignOutIsDropped) {
     EXPECT_EQ(w().account_plan(), "");
 }
 
+// A check that finds no client is still a new check: the answer of the one before it is
+// dropped, so it cannot sign the screens in over the missing-client page.
+TEST_F(AccountTest, ACheckThatFindsNoClientDropsTheCheckBeforeIt) {
+    scenario({{"estado", {{{"sleep_ms", 400}}, session(true), status("Pro", kFullUsage)}}});
+    start();
+    ASSERT_TRUE(wait_until([&] { return runs_of("estado") == 1; }));
+    app_->set_orilo_binary("/nonexistent/orilo");
+    EXPECT_EQ(w().account_state(), 3);
+    wait_for_runs_of("estado");
+    EXPECT_EQ(w().account_state(), 3);
+    EXPECT_EQ(w().account_error(),
+              "The orilo binary set in Settings does not exist: /nonexistent/orilo");
+    EXPECT_EQ(w().account_email(), "");
+}
+
 TEST_F(AccountTest, ALateSignedOutDoesNotEndAWaitingSignIn) {
     scenario({{"estado", {session(false, "")}}});
     start();

@@ -155,7 +155,8 @@ class ChannelReceiver {
     // Waits until an item is queued or the channel has ended, taking nothing.
     // Safe to race against other waits (awaitable operators): losing loses no item.
     asio::awaitable<void> wait_ready() {
-        if (!state_)
+        // Items taken from the queue but not handed out yet are ready too.
+        if (!state_ || !local_.empty())
             co_return;
         auto& s = *state_;
         co_await detail::wait_until_ready(s.mutex, s.wake, [&s] { return s.ready(); });

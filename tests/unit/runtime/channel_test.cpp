@@ -59,6 +59,24 @@ TEST(Channel, TryReceiveTellsEmptyFromEnded) {
     EXPECT_EQ(rx.try_receive().error(), TryReceiveError::Ended);
 }
 
+TEST(Channel, WaitReadySeesItemsAlreadyTakenFromTheQueue) {
+    // try_receive takes the whole queue at once; what it has not handed out
+    // yet is ready.
+    WorkerRuntime runtime;
+    auto [tx, rx] = make_channel<int>();
+    tx.send(1);
+    tx.send(2);
+    ASSERT_EQ(rx.try_receive().value(), 1);
+    auto woken = run_sync(runtime, [&]() -> asio::awaitable<std::size_t> {
+        using namespace asio::experimental::awaitable_operators;
+        asio::steady_timer bound(co_await asio::this_coro::executor, 10s);
+        auto which = co_await (rx.wait_ready() || bound.async_wait(asio::use_awaitable));
+        co_return which.index();
+    }());
+    EXPECT_EQ(woken, 0u);
+    EXPECT_EQ(rx.try_receive().value(), 2);
+}
+
 TEST(Channel, SendsFailOnceTheReceiverIsClosedOrGone) {
     auto [tx, rx] = make_channel<int>();
     ASSERT_TRUE(tx.send(1));

@@ -59,13 +59,17 @@ class Session {
 
     asio::awaitable<void> run() {
         auto spawned = spawn_process(io_, agent_command(start_, i18n::current_language()));
+        // A session stopped before it could start reports nothing either.
         if (!spawned.ok()) {
-            emit({AgentEvent::StartFailed{spawn_failure_message(start_.binary, spawned.error())}});
+            if (!take_commands_for_later())
+                emit({AgentEvent::StartFailed{
+                    spawn_failure_message(start_.binary, spawned.error())}});
             co_return;
         }
         child_.emplace(std::move(spawned).value());
         if (!child_->stdin_pipe || !child_->stdout_pipe || !child_->stderr_pipe) {
-            emit({AgentEvent::StartFailed{std::string(kNoStdioMessage)}});
+            if (!take_commands_for_later())
+                emit({AgentEvent::StartFailed{std::string(kNoStdioMessage)}});
             co_return;
         }
         auto [stderr_done_sender, stderr_done] = make_oneshot<Unit>();

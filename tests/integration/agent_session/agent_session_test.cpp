@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <map>
 
 #include "acp/stderr_tail.h"
@@ -148,6 +150,31 @@ TEST(AgentSessionSetup, ProgramThatCannotStart) {
     EXPECT_EQ(as<AgentEvent::StartFailed>(events[0]).message,
               "Could not start " + (run.fake().folder() / "no-such-orilo").string() +
                   ": No such file or directory");
+}
+
+TEST(AgentSessionSetup, StartStoppedBeforeItCouldFailReportsNothing) {
+    SessionRun run(json::object());
+    // Both worker threads wait, so the session task runs only after the
+    // controller has already ended it.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> waiting{0};
+    for (int i = 0; i < WorkerRuntime::kThreads; ++i) {
+        asio::post(run.runtime().executor(), [released, &waiting] {
+            ++waiting;
+            released.wait();
+        });
+    }
+    ASSERT_TRUE(eventually([&] { return waiting == WorkerRuntime::kThreads; }));
+    SessionStart start = run.start_request();
+    start.binary.program = run.fake().folder() / "no-such-orilo";
+    run.spawn(std::move(start));
+    run.shutdown();
+    run.drop_handle();
+    release.set_value();
+
+    const auto events = run.events().wait_ended();
+    EXPECT_TRUE(events.empty()) << kinds(events).size() << " events";
 }
 
 TEST(AgentSessionSetup, MissingWorkingFolderFailsTheStart) {

@@ -158,6 +158,7 @@ class SessionRun {
     }
 
     EventLog& events() { return events_; }
+    WorkerRuntime& runtime() { return runtime_; }
     const orilo::testing::FakeOriloScenario& fake() const { return fake_; }
     std::filesystem::path log_path() const { return fake_.folder() / "logs" / "orilo-acp.log"; }
 

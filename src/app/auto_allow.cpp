@@ -74,10 +74,30 @@ std::optional<std::string> resolve_as_opened(std::string_view path) {
         resolved = std::move(step);
         prefix = std::move(next);
     }
+    // Below a missing folder ".." cannot be judged: once the folders are made it climbs
+    // back into whatever was there, links included.
     std::string out = *resolved;
-    for (; i < parts.size(); ++i)
+    for (; i < parts.size(); ++i) {
+        if (parts[i] == "..")
+            return std::nullopt;
         append_component(out, parts[i]);
+    }
     return normalize_path_lexically(out);
+}
+
+// Whether `target` is strictly below `base`, by whole components.
+bool inside(const std::string& base, const std::optional<std::string>& target) {
+    if (!target)
+        return false;
+    const std::vector<std::string_view> base_parts = components(base);
+    const std::vector<std::string_view> target_parts = components(*target);
+    if (target_parts.size() <= base_parts.size())
+        return false;
+    for (std::size_t i = 0; i < base_parts.size(); ++i) {
+        if (base_parts[i] != target_parts[i])
+            return false;
+    }
+    return true;
 }
 
 bool non_empty_string(const nlohmann::json& value) {
@@ -119,18 +139,11 @@ bool path_inside_folder(std::string_view folder, std::string_view path) {
         append_component(joined, path);
     }
     const std::optional<std::string> base = resolve_as_opened(folder);
-    const std::optional<std::string> target = resolve_as_opened(joined);
-    if (!base || !target)
+    if (!base)
         return false;
-    const std::vector<std::string_view> base_parts = components(*base);
-    const std::vector<std::string_view> target_parts = components(*target);
-    if (target_parts.size() <= base_parts.size())
-        return false;
-    for (std::size_t i = 0; i < base_parts.size(); ++i) {
-        if (base_parts[i] != target_parts[i])
-            return false;
-    }
-    return true;
+    // A tool may open the path as given or tidy it first: both readings must stay inside.
+    return inside(*base, resolve_as_opened(joined)) &&
+           inside(*base, resolve_as_opened(normalize_path_lexically(joined)));
 }
 
 std::string_view request_path(const nlohmann::json& raw_input) {

@@ -16,7 +16,8 @@ std::string normalize_path_lexically(std::string_view path);
 
 // Whether `path` (relative to `folder`, or absolute) names something strictly inside
 // `folder`, judged as the kernel would open it: symbolic links on the way are followed in
-// both, so a link inside the folder that points outside does not count as inside.
+// both, so a link inside the folder that points outside does not count as inside. The path
+// tidied lexically first must land inside as well.
 bool path_inside_folder(std::string_view folder, std::string_view path);
 
 // The request's path: the first non-empty string of "file_path", "path", "filePath".

@@ -29,13 +29,14 @@ class AutoAllowFolder : public ::testing::Test {
   protected:
     void SetUp() override {
         work = temp.folder("work").string();
-        temp.folder("work/src");
+        temp.folder("work/src/deep");
         temp.file("work/notes.txt");
         temp.folder("outside");
         temp.folder("work2");
         temp.link("work/inside_link", temp / "work/src");
         temp.link("work/out_link", temp / "outside");
         temp.link("work/dangling", temp / "outside/new-file");
+        temp.link("work/deep_link", temp / "work/src/deep");
         temp.link("work_link", temp / "work");
     }
 
@@ -66,6 +67,11 @@ TEST_F(AutoAllowFolder, EditsModeAllowsOnlyPathsThatLandInsideTheFolder) {
         {"out_link/../x", false},
         {"dangling", false},
         {"notes.txt/x", false},
+        // Made folders, or a tool that tidies the path first, reach the link.
+        {"newdir/../out_link/file", false},
+        // Inside as the kernel walks it, outside once tidied.
+        {"deep_link/../../x", false},
+        {"deep_link/../x", true},
         {std::string("src/a\0b", 7), false},
     };
     for (const Case& c : cases) {

@@ -171,10 +171,11 @@ TEST_F(WholeTurns, AClientThatCrashesMidTurnEndsIt) {
                                                   {{"exit", 3}}})}}}});
     app().send_message("Go");
     ASSERT_TRUE(wait_for([&] { return !running(); }));
+    // The exit is reported once the child has been reaped, a moment after the turn ended.
+    ASSERT_TRUE(wait_for([&] { return app().agents().empty(); }));
     // The prompt's answer never comes: the session ends the turn before it reports the exit.
     EXPECT_EQ(last_notice(),
               "orilo code stopped while answering. Send the message again to restart it.");
-    EXPECT_TRUE(app().agents().empty());
     const std::vector<Item> saved = saved_items();
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(saved[1].get_if<AssistantItem>()->text, "Partial answer");

@@ -75,10 +75,13 @@ class ParkedHandler final : public Parked {
     explicit ParkedHandler(Handler handler) : handler_(std::move(handler)) {}
 
     void resume() override {
-        asio::get_associated_cancellation_slot(handler_).clear();
         auto executor = asio::get_associated_executor(handler_);
-        asio::defer(executor,
-                    [h = std::move(handler_)]() mutable { std::move(h)(std::error_code()); });
+        // The slot is cleared on the waiter's executor, not the waker's thread, where an
+        // awaitable operator may be emitting cancellation into it at the same moment.
+        asio::defer(executor, [h = std::move(handler_)]() mutable {
+            asio::get_associated_cancellation_slot(h).clear();
+            std::move(h)(std::error_code());
+        });
     }
     void drop() override {
         Handler gone(std::move(handler_));

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/stop_signals.h"
 #include "app/window_geometry.h"
 #include "store/data_dir.h"
 #include "store/store.h"
@@ -74,11 +75,14 @@ Status<std::string> run_program(const ProgramHooks& hooks) {
         return ui::MainWindow::CloseAnswer::hide;
     });
 
+    auto stop_signals =
+        std::make_unique<StopSignals>([shown = window->window()] { shown->close(); });
     if (hooks.before_run)
         hooks.before_run(*window);
     app->poster().set_loop_running(true);
     const Status<QString> ran = window->run();
     app->poster().set_loop_running(false);
+    stop_signals.reset();
     if (!ran) {
         window->set_close_handler(nullptr);
         App::slot().reset();

@@ -4,6 +4,7 @@
 
 #include <QQuickWindow>
 #include <QTimer>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,8 +20,12 @@ struct Seen {
     QRect geometry;
 };
 
-// Runs the program on a data folder holding the given geometry; a timer closes the window.
-Seen run_with(const fs::path& dir, std::optional<WindowGeometry> stored) {
+enum class Stop { close_window, sigterm };
+
+// Runs the program on a data folder holding the given geometry; a timer closes the window or
+// sends the program SIGTERM.
+Seen run_with(const fs::path& dir, std::optional<WindowGeometry> stored,
+              Stop stop = Stop::close_window) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     AppData data;
@@ -34,7 +39,12 @@ Seen run_with(const fs::path& dir, std::optional<WindowGeometry> stored) {
         QQuickWindow* shown = window.window();
         // What the window is shown with; the platform may still move it by its frame.
         seen.geometry = shown->geometry();
-        QTimer::singleShot(200, shown, [shown] { shown->close(); });
+        QTimer::singleShot(200, shown, [shown, stop] {
+            if (stop == Stop::sigterm)
+                ::kill(::getpid(), SIGTERM);
+            else
+                shown->close();
+        });
     };
     const Status<std::string> ran = run_program(hooks);
     unsetenv("ORILO_DOZODUV_DATA_DIR");
@@ -69,6 +79,16 @@ TEST(Program, RestoresOnlyAGeometryOfAtLeast900By600AndSavesOnClose) {
     const Seen elsewhere = run_with(dir, WindowGeometry{5000, 4000, 1000, 700});
     EXPECT_EQ(elsewhere.geometry.size(), QSize(1000, 700));
     EXPECT_EQ(elsewhere.geometry.topLeft(), first.geometry.topLeft());
+    fs::remove_all(dir);
+}
+
+TEST(Program, SigtermClosesLikeTheWindowAndSaves) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("orilo-program-sigterm-" + std::to_string(::getpid()));
+    run_with(dir, std::nullopt, Stop::sigterm);
+    const auto saved = read_state(dir / "state.json");
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->settings.window);
     fs::remove_all(dir);
 }
 

@@ -2,6 +2,7 @@
 
 // The controller's end of one agent session.
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -21,6 +22,8 @@ struct AgentHandle {
     acp::AgentCommandSender commands;
     // By tool call id.
     std::unordered_map<std::string, AgentPendingPermission> pending;
+    // Names this session among the conversation's sessions; its sink carries the same one.
+    std::shared_ptr<const int> session;
 };
 
 }  // namespace orilo::app

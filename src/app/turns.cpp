@@ -114,15 +114,23 @@ void App::start_agent_session(std::string_view id, client::OriloBinary binary,
     start.resume_session_id = std::move(resume_session_id);
     start.log_path = store_.dir / "logs" / "orilo-acp.log";
 
-    acp::AgentEventSink sink = [post = post_to_main(),
-                                id = std::string(id)](acp::AgentEvent event) {
-        post([id, event = std::move(event)]() mutable {
-            with_app([&](App& app) { app.on_agent_event(id, std::move(event)); });
+    // Events still queued from a session that was stopped or replaced are dropped: they
+    // would bring back tools and prompts that nothing will ever finish or answer.
+    auto session = std::make_shared<const int>(0);
+    acp::AgentEventSink sink = [post = post_to_main(), id = std::string(id),
+                                session](acp::AgentEvent event) {
+        post([id, session, event = std::move(event)]() mutable {
+            with_app([&](App& app) {
+                const auto live = app.agents().find(id);
+                if (live == app.agents().end() || live->second.session != session)
+                    return;
+                app.on_agent_event(id, std::move(event));
+            });
         });
     };
     if (!spawner_)
         spawner_ = runtime_agent_spawner(runtime_);
-    AgentHandle handle{spawner_(std::move(start), std::move(sink)), {}};
+    AgentHandle handle{spawner_(std::move(start), std::move(sink)), {}, std::move(session)};
     agents_.insert_or_assign(std::string(id), std::move(handle));
 }
 

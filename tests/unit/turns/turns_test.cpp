@@ -411,5 +411,32 @@ TEST_F(Turns, StoppingASessionMidTurnClosesItsRows) {
     EXPECT_TRUE(notices().empty());
 }
 
+// What a stopped or replaced session had already posted brings nothing back.
+TEST_F(Turns, EventsStillQueuedFromAStoppedSessionAreDropped) {
+    start_turns();
+    app().send_message("go");
+    RecordedSession& old = session();
+    old.sink(E{E::Update{U{U::ToolCall{"t1", "read", json{{"path", "a"}}}}}});
+    ASSERT_TRUE(wait_for([&] { return items().size() == 2; }));
+
+    app().stop_session("c1");
+    old.sink(E{E::Update{U{U::ToolCall{"t2", "read", json{{"path", "b"}}}}}});
+    old.sink(E{E::PermissionRequested{"t3", "bash", 4, json::object(), json::array()}});
+    old.sink(E{E::TurnEnded{{acp::TurnOutcome::Cancelled{}}}});
+    QTest::qWait(50);
+    EXPECT_EQ(items().size(), 2u);
+    EXPECT_TRUE(notices().empty());
+
+    app().send_message("again");
+    ASSERT_EQ(recorder.sessions.size(), 2u);
+    old.sink(E{E::ProcessExited{"gone"}});
+    QTest::qWait(50);
+    EXPECT_TRUE(running());
+    EXPECT_EQ(app().agents().count("c1"), 1u);
+
+    session().sink(E{E::TurnEnded{{acp::TurnOutcome::Completed{}}}});
+    ASSERT_TRUE(wait_for([&] { return !running(); }));
+}
+
 }  // namespace
 }  // namespace orilo::app

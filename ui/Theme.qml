@@ -56,6 +56,13 @@ QtObject {
     readonly property color surface_strong: pick("#3b4048", "#302b28")
     readonly property color text_on_strong: pick("#f3f3ee", "#f3f3ee")
 
+    // The house curves, as Easing.bezierCurve lists (cubic-bezier control points, then the end
+    // point); linear is empty. HouseAnimation takes them as its curve.
+    readonly property var ease_out: [0, 0, 0.58, 1, 1, 1]
+    readonly property var ease_in_out: [0.42, 0, 0.58, 1, 1, 1]
+    readonly property var ease_slide: [0.2, 0.8, 0.2, 1, 1, 1]
+    readonly property var linear: []
+
     // Other names of the same values.
     readonly property color caption: text_secondary
     readonly property color muted: text_muted

@@ -37,11 +37,11 @@ TestCase {
                 "content": 200,
                 "y": 0
             }, {
-                "tag": "activity list keeps 102 px clear",
+                "tag": "activity list ends at its last pixel row",
                 "list": "activity",
                 "visible": 300,
                 "content": 1000,
-                "y": 802
+                "y": 700
             }, {
                 "tag": "activity list shorter",
                 "list": "activity",
@@ -72,7 +72,56 @@ TestCase {
 
     function test_activity_list_scrolls_to_its_end() {
         Scrolling.scroll_activity_list_to_end(activity);
-        compare(activity.contentY, 802);
+        compare(activity.contentY, 700);
+        compare(Scrolling.end_y(activity), 700);
+    }
+
+    Component {
+        id: list_component
+
+        ListView {
+            width: 200
+            height: 300
+            delegate: Rectangle {
+                required property int index
+                width: 200
+                // Uneven rows, so the list's own estimate of its height is off until laid out.
+                height: 20 + (index % 7) * 13
+            }
+        }
+    }
+
+    function test_list_view_scrolls_to_its_end_data() {
+        return [{
+                "tag": "long list",
+                "rows": 400
+            }, {
+                "tag": "a little longer than the view",
+                "rows": 12
+            }, {
+                "tag": "shorter than the view",
+                "rows": 3
+            }, {
+                "tag": "empty",
+                "rows": 0
+            }];
+    }
+
+    function test_list_view_scrolls_to_its_end(data) {
+        const list = createTemporaryObject(list_component, test, {
+                "model": data.rows
+            });
+        Scrolling.scroll_to_end(list);
+        compare(list.contentY, Scrolling.end_y(list));
+        if (data.rows === 0)
+            return;
+        const last = list.itemAtIndex(data.rows - 1);
+        verify(last, "the last row is laid out");
+        const bottom = last.y + last.height;
+        if (bottom > list.height)
+            compare(bottom, list.contentY + list.height, "the last row ends at the bottom of the view");
+        else
+            compare(list.contentY, list.originY, "a short list stays at its top");
     }
 
     Component {

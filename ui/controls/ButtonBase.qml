@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Templates as T
+import Orilo
+
+// The base of every button: hover, a pressed scale of its face, the pointing hand, and an
+// accessible press that acts as a click. Children go onto the face, which is what scales.
+T.AbstractButton {
+    id: control
+
+    // The face's scale while pressed.
+    property real press_scale: 0.88
+    // The curve and duration of the press scale.
+    property var press_curve: Theme.ease_out
+    property int press_duration: Theme.duration_fast
+    // The face's scale now (press_scale while pressed, else 1), before animation.
+    readonly property real face_scale: pressed ? press_scale : 1
+    readonly property alias face: face
+    default property alias face_data: face.data
+
+    // Like a click: nothing while the button cannot be clicked (disabled, or hidden
+    // with a faded-out parent).
+    function click() {
+        if (enabled && visible)
+            clicked();
+    }
+
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    padding: 0
+
+    Accessible.role: Accessible.Button
+    Accessible.onPressAction: click()
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    Item {
+        id: face
+
+        anchors.fill: parent
+        scale: control.face_scale
+
+        Behavior on scale  {
+            HouseAnimation {
+                curve: control.press_curve
+                duration: control.press_duration
+            }
+        }
+    }
+}

@@ -12,6 +12,7 @@
 #include "ui/fonts.h"
 #include "ui/list_model.h"
 #include "ui/qml_types.h"
+#include "ui/shadow_image_provider.h"
 
 namespace orilo::ui {
 
@@ -106,6 +107,9 @@ void MainWindow::set_close_handler(std::function<CloseAnswer()> handler) {
 void MainWindow::attach_to(QQmlEngine& engine) {
     register_qml_types();
     engine.setProperty(attached_main_window, QVariant::fromValue(this));
+    if (!engine.imageProvider(QLatin1String(ShadowImageProvider::provider_id)))
+        engine.addImageProvider(QLatin1String(ShadowImageProvider::provider_id),
+                                new ShadowImageProvider);  // owned by the engine
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -45,7 +45,8 @@ Item {
     }
 
     BoxShadow {
-        shape: "card"
+        corner_radius: 14
+        blur: 30
         card_width: banner.width
         card_height: banner.height
         offset_y: 10

@@ -48,7 +48,8 @@ Rectangle {
         }
 
         BoxShadow {
-            shape: "highlight"
+            corner_radius: 14
+            blur: 6
             card_width: 95
             card_height: 28
             offset_y: 1

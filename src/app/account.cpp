@@ -20,11 +20,6 @@ namespace {
 
 using Kind = TaskGenerations::Kind;
 
-QVariantList usage_variants(const view::UsageRow& row) {
-    return {row.active,       qstr(row.left),  row.percent,
-            qstr(row.resets), qstr(row.title), qstr(row.used)};
-}
-
 asio::awaitable<void> version_check_task(client::OriloBinary binary, QtMainThreadPoster poster) {
     std::optional<std::string> version = co_await client::probe_orilo_version(binary);
     poster.post([binary = std::move(binary), version = std::move(version)] {
@@ -291,15 +286,7 @@ void App::update_usage(const client::AccountStatus& status) {
     } else {
         const client::UsageReport& report = *status.usage;
         const auto rows = view::usage_rows(report, utc_now_());
-        if (usage_rows_->count() == 3) {
-            for (int i = 0; i < 3; ++i)
-                usage_rows_->set(i, usage_variants(rows[static_cast<std::size_t>(i)]));
-        } else {
-            QList<ui::ListModel::Row> all;
-            for (const view::UsageRow& row : rows)
-                all.append(usage_variants(row));
-            usage_rows_->reset(std::move(all));
-        }
+        view::sync_by_position(usage_rows_, std::vector<view::UsageRow>(rows.begin(), rows.end()));
         const auto language = i18n::current_language();
         w.write_usage_month_percent(
             static_cast<int>(std::min<std::uint32_t>(report.month_pct, 100)));

@@ -20,10 +20,10 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store)
     : runtime_(runtime),
       window_(&window),
       window_thread_(std::this_thread::get_id()),
-      cards_(card_roles(), [](const view::CardRow& r) { return to_variants(r); }),
-      conversations_(conversation_roles(),
-                     [](const view::ConversationRow& r) { return to_variants(r); }),
-      usage_rows_(new ui::ListModel({"active", "left", "percent", "resets", "title", "used"})),
+      items_(item_roles()),
+      cards_(card_roles()),
+      conversations_(conversation_roles()),
+      usage_rows_(usage_roles()),
       store_(std::move(store)) {}
 
 App::~App() = default;
@@ -51,7 +51,7 @@ std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime,
     window.write_items(app->items_.model());
     window.write_cards(app->cards_.model());
     window.write_conversations(app->conversations_.model());
-    window.write_usage_rows(app->usage_rows_);
+    window.write_usage_rows(app->usage_rows_.model());
 
     const Settings& settings = app->store_.data.settings;
     window.theme()->write_dark(settings.dark);

@@ -20,7 +20,6 @@
 #include "app/account_state.h"
 #include "app/agent_handle.h"
 #include "app/agent_spawner.h"
-#include "app/items_model.h"
 #include "app/main_thread_poster.h"
 #include "app/path_hint.h"
 #include "app/row_variants.h"
@@ -226,10 +225,10 @@ class App : public std::enable_shared_from_this<App> {
     WorkerRuntime& runtime_;
     QPointer<ui::MainWindow> window_;
     std::thread::id window_thread_;
-    ItemsModel items_;
+    ui::KeptRowModel<view::ItemRow> items_;
     ui::KeptRowModel<view::CardRow> cards_;
     ui::KeptRowModel<view::ConversationRow> conversations_;
-    ui::ListModel* usage_rows_;
+    ui::KeptRowModel<view::UsageRow> usage_rows_;
     Store store_;
 
     // Mutable interface state; none of it is stored.
@@ -239,6 +238,10 @@ class App : public std::enable_shared_from_this<App> {
     std::string folder_error_;
     std::string service_url_;
     std::optional<std::string> composer_conversation_;
+    // The conversation whose messages items_ holds: its rows are kept while it stays.
+    std::optional<std::string> items_conversation_;
+    // The running commands last written to the window.
+    std::optional<std::vector<JobRow>> shown_jobs_;
     std::optional<MonotonicInstant> usage_updated_at_;
     std::optional<MonotonicInstant> usage_refresh_attempted_at_;
     TaskGenerations generations_;

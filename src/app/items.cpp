@@ -15,6 +15,13 @@ void App::fill_items(const std::string& id, bool running) {
     rows.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         rows.push_back(view::item_row(items[i], running && i + 1 == items.size(), now));
+    // While the pane shows the same conversation its rows stay, so the views keep their
+    // delegates and their place; another conversation starts from the top.
+    if (items_conversation_ == id) {
+        view::sync_by_position(items_, std::move(rows));
+        return;
+    }
+    items_conversation_ = id;
     items_.reset(std::move(rows));
 }
 
@@ -47,7 +54,7 @@ void App::sync_items(std::string_view id, conversation::ItemChange change) {
     if (index > 0 && index - 1 < items_.size())
         items_.set(index - 1, view::item_row(items[index - 1], false, now));
     if (index == items_.size())
-        items_.append(view::item_row(items[index], streaming, now));
+        items_.insert(index, {view::item_row(items[index], streaming, now)});
     else if (index < items_.size())
         items_.set(index, view::item_row(items[index], streaming, now));
 }

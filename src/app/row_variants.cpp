@@ -1,95 +1,166 @@
 #include "app/row_variants.h"
 
+#include "ui/kept_row_model.h"
+
 namespace orilo::app {
+
+using ui::child;
+using ui::field;
 
 QString qstr(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QList<QByteArray> conversation_roles() {
-    return {"column",  "count",  "expanded",     "fresh",   "id",       "kind",
-            "leaving", "locked", "member_count", "running", "selected", "title"};
+const ui::RowRoles<view::ConversationRow>& conversation_roles() {
+    using R = view::ConversationRow;
+    static const ui::RowRoles<R> roles{
+        field("column", &R::column),
+        field("count", &R::count),
+        field("expanded", &R::expanded),
+        field("fresh", &R::fresh),
+        field("id", &R::id),
+        field("kind", &R::kind),
+        field("leaving", &R::leaving),
+        field("locked", &R::locked),
+        field("member_count", &R::member_count),
+        field("running", &R::running),
+        field("selected", &R::selected),
+        field("title", &R::title),
+    };
+    return roles;
 }
 
-QVariantList to_variants(const view::ConversationRow& r) {
-    return {r.column,  r.count,  r.expanded,     r.fresh,   qstr(r.id), r.kind,
-            r.leaving, r.locked, r.member_count, r.running, r.selected, qstr(r.title)};
+const ui::RowRoles<view::CardRow>& card_roles() {
+    using R = view::CardRow;
+    static const ui::RowRoles<R> roles{
+        field("column", &R::column),
+        field("description", &R::description),
+        field("editing", &R::editing),
+        field("folder", &R::folder),
+        field("fresh", &R::fresh),
+        field("height", &R::height),
+        field("id", &R::id),
+        field("just_moved", &R::just_moved),
+        field("leaving", &R::leaving),
+        field("project", &R::project),
+        field("project_id", &R::project_id),
+        field("running", &R::running),
+        field("title", &R::title),
+        field("y", &R::y),
+    };
+    return roles;
 }
 
-QList<QByteArray> item_roles() {
-    return {"blocks",    "call_id", "kind", "lines", "output", "status",
-            "streaming", "target",  "text", "time",  "tool"};
+const ui::RowRoles<markdown::DisplayBlock>& block_roles() {
+    using R = markdown::DisplayBlock;
+    static const ui::RowRoles<R> roles{
+        field("kind", &R::kind),
+        field("language", &R::language),
+        field("styled", &R::styled),
+        field("text", &R::text),
+    };
+    return roles;
 }
 
-QList<QByteArray> card_roles() {
-    return {"column",     "description", "editing", "folder",     "fresh",   "height", "id",
-            "just_moved", "leaving",     "project", "project_id", "running", "title",  "y"};
+const ui::RowRoles<view::PreviewLine>& line_roles() {
+    using R = view::PreviewLine;
+    static const ui::RowRoles<R> roles{field("kind", &R::kind), field("text", &R::text)};
+    return roles;
 }
 
-QVariantList to_variants(const view::CardRow& r) {
-    return {r.column,
-            qstr(r.description),
-            r.editing,
-            qstr(r.folder),
-            r.fresh,
-            static_cast<double>(r.height),
-            qstr(r.id),
-            r.just_moved,
-            r.leaving,
-            qstr(r.project),
-            qstr(r.project_id),
-            r.running,
-            qstr(r.title),
-            static_cast<double>(r.y)};
+const ui::RowRoles<view::ItemRow>& item_roles() {
+    using R = view::ItemRow;
+    // A block that is the very same object in both lists is known to be unchanged.
+    static const auto same_block = [](const markdown::DisplayBlocks& old,
+                                      const markdown::DisplayBlocks& fresh,
+                                      std::size_t i) { return fresh.same_block(i, old); };
+    static const ui::RowRoles<R> roles{
+        child("blocks", &R::blocks, block_roles(), same_block),
+        field("call_id", &R::call_id),
+        field("kind", &R::kind),
+        child("lines", &R::lines, line_roles()),
+        field("output", &R::output),
+        field("status", &R::status),
+        field("streaming", &R::streaming),
+        field("target", &R::target),
+        field("text", &R::text),
+        field("time", &R::time),
+        field("tool", &R::tool),
+    };
+    return roles;
 }
 
-ui::ListModel* int_model(const std::array<std::int32_t, 4>& values) {
-    QList<ui::ListModel::Row> rows;
-    for (std::int32_t v : values)
-        rows.append(QVariantList{v});
-    return new ui::ListModel({"value"}, std::move(rows));
+const ui::RowRoles<view::UsageRow>& usage_roles() {
+    using R = view::UsageRow;
+    static const ui::RowRoles<R> roles{
+        field("active", &R::active), field("left", &R::left),   field("percent", &R::percent),
+        field("resets", &R::resets), field("title", &R::title), field("used", &R::used),
+    };
+    return roles;
+}
+
+const ui::RowRoles<std::int32_t>& int_roles() {
+    static const ui::RowRoles<std::int32_t> roles{
+        {"value", [](const std::int32_t& value) { return QVariant(value); }}};
+    return roles;
+}
+
+const ui::RowRoles<view::LaneRow>& lane_roles() {
+    using R = view::LaneRow;
+    static const ui::RowRoles<R> roles{
+        field("adding", &R::adding), child("counts", &R::counts, int_roles()),
+        field("height", &R::height), field("id", &R::id),
+        field("name", &R::name),     field("y", &R::y),
+    };
+    return roles;
+}
+
+const ui::RowRoles<view::ProjectFilterEntry>& project_filter_roles() {
+    using R = view::ProjectFilterEntry;
+    static const ui::RowRoles<R> roles{field("id", &R::id), field("name", &R::name)};
+    return roles;
+}
+
+const ui::RowRoles<view::RecentFolderRow>& recent_folder_roles() {
+    using R = view::RecentFolderRow;
+    static const ui::RowRoles<R> roles{field("path", &R::path), field("title", &R::title)};
+    return roles;
+}
+
+const ui::RowRoles<i18n::LanguageOption>& language_roles() {
+    using R = i18n::LanguageOption;
+    static const ui::RowRoles<R> roles{field("code", &R::code), field("label", &R::label)};
+    return roles;
+}
+
+const ui::RowRoles<JobRow>& running_command_roles() {
+    static const ui::RowRoles<JobRow> roles{field("job_id", &JobRow::job_id),
+                                            field("label", &JobRow::label)};
+    return roles;
 }
 
 ui::ListModel* lane_model(const std::vector<view::LaneRow>& lanes) {
-    auto* model = new ui::ListModel({"adding", "counts", "height", "id", "name", "y"});
-    QList<ui::ListModel::Row> rows;
-    for (const view::LaneRow& lane : lanes) {
-        ui::ListModel* counts = int_model(lane.counts);
-        counts->setParent(model);
-        rows.append(QVariantList{lane.adding, QVariant::fromValue<QObject*>(counts),
-                                 static_cast<double>(lane.height), qstr(lane.id), qstr(lane.name),
-                                 static_cast<double>(lane.y)});
-    }
-    model->reset(std::move(rows));
-    return model;
+    return ui::replaced_model(lane_roles(), lanes);
+}
+
+ui::ListModel* int_model(const std::array<std::int32_t, 4>& values) {
+    return ui::replaced_model(int_roles(), std::vector<std::int32_t>(values.begin(), values.end()));
 }
 
 ui::ListModel* project_filter_model(const std::vector<view::ProjectFilterEntry>& entries) {
-    QList<ui::ListModel::Row> rows;
-    for (const auto& e : entries)
-        rows.append(QVariantList{qstr(e.id), qstr(e.name)});
-    return new ui::ListModel({"id", "name"}, std::move(rows));
+    return ui::replaced_model(project_filter_roles(), entries);
 }
 
-ui::ListModel* recent_folder_model(const std::vector<view::RecentFolderRow>& folders) {
-    QList<ui::ListModel::Row> rows;
-    for (const auto& f : folders)
-        rows.append(QVariantList{qstr(f.path), qstr(f.title)});
-    return new ui::ListModel({"path", "title"}, std::move(rows));
+ui::ListModel* recent_folder_model(const std::vector<view::RecentFolderRow>& rows) {
+    return ui::replaced_model(recent_folder_roles(), rows);
 }
 
 ui::ListModel* language_model(const std::vector<i18n::LanguageOption>& options) {
-    QList<ui::ListModel::Row> rows;
-    for (const auto& o : options)
-        rows.append(QVariantList{qstr(o.code), qstr(o.label)});
-    return new ui::ListModel({"code", "label"}, std::move(rows));
+    return ui::replaced_model(language_roles(), options);
 }
 
 ui::ListModel* running_command_model(const std::vector<JobRow>& jobs) {
-    QList<ui::ListModel::Row> rows;
-    for (const auto& j : jobs)
-        rows.append(QVariantList{qstr(j.job_id), qstr(j.label)});
-    return new ui::ListModel({"job_id", "label"}, std::move(rows));
+    return ui::replaced_model(running_command_roles(), jobs);
 }
 
 }  // namespace orilo::app

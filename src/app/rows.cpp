@@ -19,7 +19,7 @@ void App::refresh_sidebar() {
         view::sidebar_rows(store_.data, marks(), i18n::current_language());
     ui::MainWindow& main_window = window();
     main_window.write_has_projects(!store_.data.projects.empty());
-    view::sync_model(conversations_, std::move(rows), view::same_conversation_row);
+    view::sync_model(conversations_, std::move(rows), view::conversation_row_key);
 }
 
 void App::refresh_pane(bool refill) {
@@ -29,6 +29,7 @@ void App::refresh_pane(bool refill) {
     if (!found) {
         composer_conversation_.reset();
         main_window.write_selected_id(QString());
+        items_conversation_.reset();
         items_.reset({});
         return;
     }
@@ -70,7 +71,7 @@ void App::refresh_board() {
     view::BoardRows rows =
         view::board_rows(store_.data, board_editor_, marks(), i18n::current_language());
     ui::MainWindow& main_window = window();
-    view::sync_model(cards_, std::move(rows.cards), view::same_card_row);
+    view::sync_model(cards_, std::move(rows.cards), view::card_row_key);
     main_window.write_lanes(lane_model(rows.lanes));
     main_window.write_board_content_height(rows.height);
     main_window.write_column_heights(int_model(rows.column_counts));

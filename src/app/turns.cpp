@@ -196,13 +196,15 @@ void App::on_session_started(std::string_view id, const acp::AgentEvent::Session
 void App::on_update(std::string_view id, const acp::SessionUpdate& update) {
     if (const auto* started = std::get_if<acp::SessionUpdate::JobStarted>(&update.value)) {
         running_jobs_[std::string(id)].push_back({started->job_id, started->label});
-        refresh_running_commands();
+        if (store_.data.settings.selected_conversation == id)
+            refresh_running_commands();
     } else if (const auto* ended = std::get_if<acp::SessionUpdate::JobEnded>(&update.value)) {
         if (auto jobs = running_jobs_.find(id); jobs != running_jobs_.end()) {
             std::erase_if(jobs->second,
                           [&](const RunningJob& job) { return job.job_id == ended->job_id; });
         }
-        refresh_running_commands();
+        if (store_.data.settings.selected_conversation == id)
+            refresh_running_commands();
     }
     const ItemChange change =
         conversation::apply_session_update(transcript(id), turn_state(id), update);
@@ -411,7 +413,11 @@ void App::refresh_running_commands() {
                 rows.push_back({job.job_id, conversation::first_line(job.label)});
         }
     }
+    // A new model would take the delegates, and a press on one of them, with it.
+    if (shown_jobs_ == rows)
+        return;
     window().write_running_commands(running_command_model(rows));
+    shown_jobs_ = std::move(rows);
 }
 
 }  // namespace orilo::app

@@ -1,5 +1,6 @@
 #include "ui/list_model.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -63,8 +64,9 @@ void ListModel::insert(int index, QList<Row> rows) {
     for (const Row& row : rows)
         check_row(row);
     beginInsertRows({}, index, index + static_cast<int>(rows.size()) - 1);
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rows_.insert(index + i, std::move(rows[i]));
+    // One shift of the rows after index, however many rows come in.
+    rows_.insert(index, rows.size(), Row{});
+    std::move(rows.begin(), rows.end(), rows_.begin() + index);
     endInsertRows();
     emit countChanged();
 }
@@ -77,6 +79,21 @@ void ListModel::remove(int index, int count) {
     rows_.remove(index, count);
     endRemoveRows();
     emit countChanged();
+}
+
+void ListModel::move(int from, int count, int to) {
+    if (count <= 0 || from == to)
+        return;
+    check_index(from, this->count() - count, "move: rows out of range");
+    check_index(to, this->count() - count, "move: target out of range");
+    // Qt names the target as the row before which the rows go, counted before the move.
+    beginMoveRows({}, from, from + count - 1, {}, to > from ? to + count : to);
+    const auto at = [this](int i) { return rows_.begin() + i; };
+    if (to < from)
+        std::rotate(at(to), at(from), at(from + count));
+    else
+        std::rotate(at(from), at(from + count), at(to + count));
+    endMoveRows();
 }
 
 QVariantMap ListModel::get(int index) const {

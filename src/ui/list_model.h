@@ -28,6 +28,8 @@ class ListModel : public QAbstractListModel {
     void set(int index, Row row);
     void insert(int index, QList<Row> rows);
     void remove(int index, int count);
+    // Moves count rows from index `from` so that the first lands at index `to` of the result.
+    void move(int from, int count, int to);
 
     // A copy of one row as a map from role name to value, for QML that keeps a row.
     Q_INVOKABLE QVariantMap get(int index) const;

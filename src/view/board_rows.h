@@ -35,8 +35,9 @@ struct CardRow {
     friend bool operator==(const CardRow&, const CardRow&) = default;
 };
 
-inline bool same_card_row(const CardRow& a, const CardRow& b) {
-    return a.id == b.id;
+// The key of the model update.
+inline std::string_view card_row_key(const CardRow& row) {
+    return row.id;
 }
 
 struct LaneRow {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/records.h"
@@ -32,8 +33,8 @@ struct ConversationRow {
 };
 
 // The key of the model update: kind and id.
-inline bool same_conversation_row(const ConversationRow& a, const ConversationRow& b) {
-    return a.kind == b.kind && a.id == b.id;
+inline std::pair<int, std::string_view> conversation_row_key(const ConversationRow& row) {
+    return {row.kind, row.id};
 }
 
 std::vector<ConversationRow> sidebar_rows(const AppData& data, const RowMarks& marks,

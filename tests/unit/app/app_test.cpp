@@ -67,7 +67,7 @@ class AppTest : public testing::Test {
     fs::path state_file() const { return dir_ / "state.json"; }
     ui::ListModel& sidebar() { return *static_cast<ui::ListModel*>(window_.conversations()); }
     QString sidebar_title(int row) {
-        return sidebar().row(row)[conversation_roles().indexOf("title")].toString();
+        return sidebar().row(row)[conversation_roles().index_of("title")].toString();
     }
 
     fs::path dir_;
@@ -331,8 +331,8 @@ namespace {
 TEST_F(AppTest, StreamingAnswerSetsItsRowAndKeepsItsBlocks) {
     start();  // c1 is selected and has a working folder of none; its transcript is open
     ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
-    const int streaming_role = item_roles().indexOf("streaming");
-    const int blocks_role = item_roles().indexOf("blocks");
+    const int streaming_role = item_roles().index_of("streaming");
+    const int blocks_role = item_roles().index_of("blocks");
     Transcript& transcript = app_->transcript("c1");
     app_->running_ids().insert("c1");
 

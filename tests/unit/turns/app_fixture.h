@@ -64,7 +64,7 @@ class AppFixture : public ::testing::Test {
     ui::ListModel& sidebar() { return *static_cast<ui::ListModel*>(window_.conversations()); }
     // The sidebar row's value of `role` for the row of `kind` and `id`; invalid when none.
     QVariant sidebar_value(int kind, const std::string& id, const char* role) {
-        const QList<QByteArray> roles = app::conversation_roles();
+        const QList<QByteArray>& roles = app::conversation_roles().names();
         for (int i = 0; i < sidebar().count(); ++i) {
             const auto& row = sidebar().row(i);
             if (row[roles.indexOf("kind")].toInt() == kind &&

@@ -75,6 +75,27 @@ TEST(ListModel, InsertsRemovesAndResets) {
     EXPECT_EQ(count.count(), 4);
 }
 
+TEST(ListModel, MovesRowsEitherWay) {
+    struct Case {
+        int from, count, to;
+        const char* ids;
+    };
+    const Case cases[] = {
+        {0, 1, 2, "bca"}, {2, 1, 0, "cab"}, {1, 2, 0, "bca"}, {0, 2, 1, "cab"}, {1, 1, 1, "abc"}};
+    for (const Case& c : cases) {
+        ListModel model = conversations();
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy moved(&model, &ListModel::rowsMoved);
+        model.move(c.from, c.count, c.to);
+        QString ids;
+        for (int i = 0; i < model.count(); ++i)
+            ids += value(model, i, "id").toString();
+        EXPECT_EQ(ids, QString::fromLatin1(c.ids)) << c.from << " " << c.count << " " << c.to;
+        EXPECT_EQ(moved.count(), c.from == c.to ? 0 : 1);
+    }
+}
+
 TEST(ListModelDeathTest, ABrokenRowStopsWithAMessage) {
     EXPECT_DEATH(
         {

@@ -128,7 +128,7 @@ TEST(SidebarRows, ExpandingAProjectInsertsItsRowsAfterTheHeader) {
     AppData data = sample();
     data.projects[0].expanded = false;
     VectorRowModel<ConversationRow> model;
-    sync_model(model, sidebar_rows(data, f.marks, "en"), same_conversation_row);
+    sync_model(model, sidebar_rows(data, f.marks, "en"), conversation_row_key);
 
     struct Recording : VectorRowModel<ConversationRow> {
         std::vector<std::string> log;
@@ -136,20 +136,24 @@ TEST(SidebarRows, ExpandingAProjectInsertsItsRowsAfterTheHeader) {
             log.push_back("set " + std::to_string(i));
             VectorRowModel::set(i, std::move(r));
         }
-        void insert(std::size_t i, ConversationRow r) override {
-            log.push_back("insert " + std::to_string(i));
-            VectorRowModel::insert(i, std::move(r));
+        void insert(std::size_t i, std::vector<ConversationRow> added) override {
+            log.push_back("insert " + std::to_string(i) + " " + std::to_string(added.size()));
+            VectorRowModel::insert(i, std::move(added));
         }
-        void remove(std::size_t i) override {
-            log.push_back("remove " + std::to_string(i));
-            VectorRowModel::remove(i);
+        void remove(std::size_t i, std::size_t count) override {
+            log.push_back("remove " + std::to_string(i) + " " + std::to_string(count));
+            VectorRowModel::remove(i, count);
+        }
+        void move(std::size_t from, std::size_t count, std::size_t to) override {
+            log.push_back("move " + std::to_string(from) + " " + std::to_string(count) + " " +
+                          std::to_string(to));
+            VectorRowModel::move(from, count, to);
         }
     } recording;
     recording.rows = model.rows;
     data.projects[0].expanded = true;
-    sync_model(recording, sidebar_rows(data, f.marks, "en"), same_conversation_row);
-    EXPECT_EQ(recording.log,
-              (std::vector<std::string>{"insert 1", "insert 2", "insert 3", "set 0"}));
+    sync_model(recording, sidebar_rows(data, f.marks, "en"), conversation_row_key);
+    EXPECT_EQ(recording.log, (std::vector<std::string>{"insert 1 3", "set 0"}));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ Item {
             return;
         const showing = current.visible || previous.visible;
         fade.stop();
-        if (fade_duration > 0 && fade.enabled && showing) {
+        if (fade_duration > 0 && fade.allowed && showing) {
             // The look that shows most stays beneath while the new one fades in.
             if (current.opacity >= previous.opacity) {
                 previous.blur = current.blur;
@@ -89,7 +89,7 @@ Item {
     onShadow_colorChanged: show_look()
     Component.onCompleted: {
         show_look();
-        fade.enabled = true;
+        fade.allowed = true;
     }
 
     Layer {
@@ -116,7 +116,7 @@ Item {
         id: fade
 
         // Off while the first look is set: a shadow appears with its card, without a fade.
-        property bool enabled: false
+        property bool allowed: false
 
         // Lets the old image go.
         onFinished: previous.colour = "transparent"

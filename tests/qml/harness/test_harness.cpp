@@ -4,18 +4,9 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include "fixture_models.h"
+
 namespace orilo::ui {
-
-namespace {
-
-QList<ListModel::Row> rows_of(const QVariantList& rows) {
-    QList<ListModel::Row> out;
-    for (const QVariant& row : rows)
-        out.append(row.toList());
-    return out;
-}
-
-}  // namespace
 
 TestHarness::TestHarness(QQmlEngine& engine, PoTranslator& translator)
     : engine_(engine), translator_(translator), window_(std::make_unique<MainWindow>()) {
@@ -54,26 +45,45 @@ bool TestHarness::select_language(const QString& code) {
     return true;
 }
 
-ListModel* TestHarness::make_model(const QStringList& roles, const QVariantList& rows) {
-    QList<QByteArray> names;
-    for (const QString& role : roles)
-        names.append(role.toUtf8());
-    return new ListModel(names, rows_of(rows), this);
+void TestHarness::report(const Status<QString>& status) {
+    if (!status)
+        engine_.throwError(status.error());
 }
 
-void TestHarness::set_row(ListModel* model, int index, const QVariantList& row) {
-    model->set(index, row);
+ListModel* TestHarness::make_model(const QStringList& roles, const QVariantList& rows) {
+    auto made = fixture_model(roles, rows, this);
+    if (!made) {
+        engine_.throwError(made.error());
+        return nullptr;
+    }
+    return *made;
+}
+
+void TestHarness::set_row(ListModel* model, int index, const QVariant& row) {
+    if (!model)
+        return engine_.throwError(QStringLiteral("set_row: no model"));
+    report(set_fixture_row(*model, index, row));
 }
 
 void TestHarness::insert_rows(ListModel* model, int index, const QVariantList& rows) {
-    model->insert(index, rows_of(rows));
+    if (!model)
+        return engine_.throwError(QStringLiteral("insert_rows: no model"));
+    report(insert_fixture_rows(*model, index, rows));
 }
 
 void TestHarness::remove_rows(ListModel* model, int index, int count) {
+    if (!model)
+        return engine_.throwError(QStringLiteral("remove_rows: no model"));
+    if (index < 0 || count < 0 || index + count > model->count())
+        return engine_.throwError(QStringLiteral("remove_rows: rows out of range"));
     model->remove(index, count);
 }
 
-void apply_fixture(MainWindow& window, const QVariantMap& fixture, QObject* owner) {
+void TestHarness::apply_fixture(const QVariantMap& fixture) {
+    report(orilo::ui::apply_fixture(*window_, fixture, this));
+}
+
+Status<QString> apply_fixture(MainWindow& window, const QVariantMap& fixture, QObject* owner) {
     const QVariantMap theme = fixture.value(QStringLiteral("theme")).toMap();
     if (theme.contains(QStringLiteral("dark")))
         window.theme()->write_dark(theme.value(QStringLiteral("dark")).toBool());
@@ -82,20 +92,28 @@ void apply_fixture(MainWindow& window, const QVariantMap& fixture, QObject* owne
             theme.value(QStringLiteral("reduced_motion")).toBool());
 
     const QVariantMap properties = fixture.value(QStringLiteral("properties")).toMap();
-    for (auto it = properties.begin(); it != properties.end(); ++it)
-        window.setProperty(it.key().toUtf8().constData(), it.value());
+    for (auto it = properties.begin(); it != properties.end(); ++it) {
+        const QByteArray name = it.key().toUtf8();
+        if (window.metaObject()->indexOfProperty(name.constData()) < 0)
+            return fail(QStringLiteral("MainWindow has no property %1").arg(it.key()));
+        if (!window.setProperty(name.constData(), it.value()))
+            return fail(QStringLiteral("property %1 does not take that value").arg(it.key()));
+    }
 
     const QVariantMap models = fixture.value(QStringLiteral("models")).toMap();
     for (auto it = models.begin(); it != models.end(); ++it) {
-        const QVariantMap model = it.value().toMap();
-        QList<QByteArray> roles;
-        for (const QString& role : model.value(QStringLiteral("roles")).toStringList())
-            roles.append(role.toUtf8());
-        auto* made =
-            new ListModel(roles, rows_of(model.value(QStringLiteral("rows")).toList()), owner);
-        window.setProperty(it.key().toUtf8().constData(),
-                           QVariant::fromValue(static_cast<QAbstractItemModel*>(made)));
+        auto made = fixture_model(it.value().toMap(), owner);
+        if (!made)
+            return fail(QStringLiteral("model %1: %2").arg(it.key(), made.error()));
+        const QByteArray name = it.key().toUtf8();
+        if (window.metaObject()->indexOfProperty(name.constData()) < 0 ||
+            !window.setProperty(name.constData(),
+                                QVariant::fromValue(static_cast<QAbstractItemModel*>(*made)))) {
+            delete *made;
+            return fail(QStringLiteral("MainWindow has no model %1").arg(it.key()));
+        }
     }
+    return Unit{};
 }
 
 }  // namespace orilo::ui

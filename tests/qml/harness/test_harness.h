@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <memory>
 
+#include "runtime/result.h"
 #include "ui/list_model.h"
 #include "ui/main_window.h"
 #include "ui/po_translator.h"
@@ -16,7 +17,8 @@ namespace orilo::ui {
 // Sets MainWindow properties, Theme switches and models (made with owner as parent) from a
 // fixture: {"theme": {"dark": true}, "properties": {...},
 //           "models": {"items": {"roles": [...], "rows": [[...], ...]}}}.
-void apply_fixture(MainWindow& window, const QVariantMap& fixture, QObject* owner);
+// The models' form, nested child models included, is described in fixture_models.h.
+Status<QString> apply_fixture(MainWindow& window, const QVariantMap& fixture, QObject* owner);
 
 // What QML tests and ui-shot reach as `harness`: the engine's MainWindow with every callback
 // recorded, models made from plain lists, fixtures, the language and a reset.
@@ -35,23 +37,26 @@ class TestHarness : public QObject {
     // "en", "es" or "": the language of qsTr, retranslating the engine.
     Q_INVOKABLE bool select_language(const QString& code);
 
-    // A model with the given roles and rows (each row a list of values in role order).
+    // A model with the given roles and rows: each row a list of values in role order or an
+    // object by role name; a value {roles: [...], rows: [...]} is a nested child model (see
+    // fixture_models.h). A malformed row throws a JavaScript error.
     Q_INVOKABLE orilo::ui::ListModel* make_model(const QStringList& roles,
                                                  const QVariantList& rows);
-    Q_INVOKABLE void set_row(orilo::ui::ListModel* model, int index, const QVariantList& row);
+    // Nested child models of the row are kept and changed in place, as the core does.
+    Q_INVOKABLE void set_row(orilo::ui::ListModel* model, int index, const QVariant& row);
     Q_INVOKABLE void insert_rows(orilo::ui::ListModel* model, int index, const QVariantList& rows);
     Q_INVOKABLE void remove_rows(orilo::ui::ListModel* model, int index, int count);
 
     // See apply_fixture above.
-    Q_INVOKABLE void apply_fixture(const QVariantMap& fixture) {
-        orilo::ui::apply_fixture(*window_, fixture, this);
-    }
+    Q_INVOKABLE void apply_fixture(const QVariantMap& fixture);
 
   signals:
     // A MainWindow callback was raised.
     void raised(const QString& name, const QVariantList& args);
 
   private:
+    void report(const Status<QString>& status);
+
     QQmlEngine& engine_;
     PoTranslator& translator_;
     std::unique_ptr<MainWindow> window_;

@@ -143,7 +143,10 @@ int shoot_window(const Options& options, const QVariantMap& fixture) {
     window.theme()->write_reduced_motion(options.reduced_motion);
     if (!options.language.isEmpty())
         (void)window.select_translation(options.language.toStdString());
-    orilo::ui::apply_fixture(window, fixture, &window);
+    if (auto applied = orilo::ui::apply_fixture(window, fixture, &window); !applied) {
+        std::fprintf(stderr, "ui-shot: fixture: %s\n", qUtf8Printable(applied.error()));
+        return 1;
+    }
     if (options.size.isValid())
         window.window()->resize(options.size);
     return shoot(*window.window(), options);
@@ -165,7 +168,10 @@ int shoot_component(const Options& options, const QVariantMap& fixture) {
     harness.window().theme()->write_reduced_motion(options.reduced_motion);
     if (!options.language.isEmpty())
         harness.select_language(options.language);
-    harness.apply_fixture(fixture);
+    if (auto applied = orilo::ui::apply_fixture(harness.window(), fixture, &harness); !applied) {
+        std::fprintf(stderr, "ui-shot: fixture: %s\n", qUtf8Printable(applied.error()));
+        return 1;
+    }
 
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Orilo\n" + options.qml.toUtf8(),

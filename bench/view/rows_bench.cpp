@@ -85,6 +85,8 @@ void RefreshSidebar(benchmark::State& state) {
     for (auto _ : state) {
         bench.app->store().data.conversations[1].title = "Renamed " + std::to_string(i++);
         bench.app->refresh_sidebar();
+        // What the event loop does after each rebuild: the replaced models go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -99,6 +101,7 @@ void RefreshBoard(benchmark::State& state) {
     for (auto _ : state) {
         bench.app->store().data.conversations[1].title = "Renamed " + std::to_string(i++);
         bench.app->refresh_board();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.SetComplexityN(state.range(0));
 }

@@ -35,32 +35,59 @@ BoardRows board_rows(const AppData& data, const BoardEditor& editor, const RowMa
                                        : project_display_name(*found->second, language);
     };
 
-    struct Sorted {
-        CardRow row;
+    // Oldest conversation first, the new-card form last; the sort moves two pointers per
+    // card, and each row is built once, in its place.
+    struct Entry {
+        const CardLayout* card;
         const Conversation* conversation;  // null for the new-card form
     };
-    std::vector<Sorted> cards;
-    cards.reserve(layout.cards.size());
+    std::vector<Entry> order;
+    order.reserve(layout.cards.size());
     for (const CardLayout& card : layout.cards) {
-        CardRow row;
+        if (card.id == kNewCardId) {
+            order.push_back({&card, nullptr});
+            continue;
+        }
+        if (auto found = conversations.find(card.id); found != conversations.end())
+            order.push_back({&card, found->second});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+        if (!a.conversation || !b.conversation)
+            return a.conversation && !b.conversation;
+        if (a.conversation->created_at != b.conversation->created_at)
+            return a.conversation->created_at < b.conversation->created_at;
+        return a.conversation->id < b.conversation->id;
+    });
+
+    // Many cards share a folder.
+    std::unordered_map<std::string_view, std::string> folders;
+    auto folder_of = [&](const std::string& workdir) -> const std::string& {
+        auto [at, added] = folders.try_emplace(workdir);
+        if (added)
+            at->second = display_path(workdir, env);
+        return at->second;
+    };
+
+    BoardRows rows;
+    rows.cards.reserve(order.size());
+    for (const Entry& entry : order) {
+        const CardLayout& card = *entry.card;
+        CardRow& row = rows.cards.emplace_back();
         row.height = card.height;
         row.y = card.y;
-        if (card.id == kNewCardId) {
+        if (!entry.conversation) {
             row.editing = true;
             row.id = card.id;
             row.project = project_name(card.project_id);
             row.project_id = card.project_id;
-            cards.push_back({std::move(row), nullptr});
             continue;
         }
-        auto found = conversations.find(card.id);
-        if (found == conversations.end())
-            continue;
-        const Conversation& c = *found->second;
+        const Conversation& c = *entry.conversation;
         row.column = static_cast<int>(card.column);
         row.description = c.description;
         row.editing = card.editing;
-        row.folder = c.workdir ? display_path(*c.workdir, env) : std::string();
+        if (c.workdir)
+            row.folder = folder_of(*c.workdir);
         row.fresh = marks.fresh.contains(c.id);
         row.id = c.id;
         row.just_moved = marks.just_moved.contains(c.id);
@@ -69,20 +96,7 @@ BoardRows board_rows(const AppData& data, const BoardEditor& editor, const RowMa
         row.project_id = c.project_id;
         row.running = marks.running.contains(c.id);
         row.title = conversation_display_title(c.title, language);
-        cards.push_back({std::move(row), &c});
     }
-    std::stable_sort(cards.begin(), cards.end(), [](const Sorted& a, const Sorted& b) {
-        if (!a.conversation || !b.conversation)
-            return a.conversation && !b.conversation;
-        if (a.conversation->created_at != b.conversation->created_at)
-            return a.conversation->created_at < b.conversation->created_at;
-        return a.conversation->id < b.conversation->id;
-    });
-
-    BoardRows rows;
-    rows.cards.reserve(cards.size());
-    for (Sorted& card : cards)
-        rows.cards.push_back(std::move(card.row));
     for (const LaneLayout& lane : layout.lanes) {
         auto found = projects.find(lane.id);
         rows.lanes.push_back(

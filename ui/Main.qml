@@ -124,8 +124,7 @@ Window {
 
         // Another conversation always starts at its end, once its rows are laid out.
         function onSelected_idChanged() {
-            root.conversation_pane.follow_end = true;
-            Qt.callLater(root.conversation_pane.scroll_to_bottom);
+            root.conversation_pane.conversation_changed();
         }
 
         function onScroll_to_bottom_requested() {

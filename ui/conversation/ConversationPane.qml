@@ -1,29 +1,81 @@
 import QtQuick
 import Orilo
+import "../window/Curves.js" as Curves
 
-// The selected conversation: header, message list and composer. Until it is
-// built it shows the conversation's title and folder over an empty message
-// list that the window's scrolling functions reach.
+// The selected conversation: header, message list with its scrollbar, composer with the
+// running commands, the activity panel and the details popover. One pane lives as long as
+// the window; selecting another conversation changes its inputs only.
 Item {
     id: pane
 
     property string title: ""
     property string description: ""
+    property string folder: ""
     property int column: 0
     property int mode: 0
     property bool running: false
-    property string folder: ""
-    property bool signed_in: false
+    property bool signed_in: true
     property var items: null
     property var running_commands: null
+
     property bool follow_end: true
     property bool activity_follow_end: true
     property bool activity_open: false
     property bool details_open: false
     property bool running_panel_open: false
-    property string composer_text: ""
 
+    // What set_composer_text put into the composer last; emptied by a send.
+    property string prefill_text: ""
+
+    readonly property var status_names: [qsTr("To do"), qsTr("In progress"), qsTr("In review"), qsTr("Done")]
+    readonly property var mode_names: [qsTr("Ask"), qsTr("Edits"), qsTr("Auto")]
+
+    readonly property int item_count: items ? items.count : 0
+    readonly property int command_count: running_commands ? running_commands.count : 0
+    readonly property bool has_commands: command_count > 0
+
+    // The sizes the areas share.
+    readonly property real activity_target_width: activity_open ? Math.min(width * 0.45, 440) : 0
+    property real activity_width: activity_target_width
+    Behavior on activity_width  {
+        NumberAnimation {
+            duration: Theme.duration_slow
+            easing.type: Easing.Bezier
+            easing.bezierCurve: Curves.ease_out
+        }
+    }
+    readonly property real list_width: width - activity_width
+    readonly property real content_width: Math.min(list_width - 40, 820)
+    readonly property real content_x: Math.max((list_width - 820) / 2, 20)
+    readonly property real message_row_width: list_width - 2 * Math.max((list_width - 820) / 2, 28)
+    readonly property real composer_box_height: composer.box_height
+    // Room for the running-commands badge above the composer box.
+    property real badge_room: has_commands ? 32 : 0
+    Behavior on badge_room  {
+        NumberAnimation {
+            duration: Theme.duration
+            easing.type: Easing.Bezier
+            easing.bezierCurve: Curves.ease_out
+        }
+    }
+    readonly property real composer_block_height: composer.animated_box_height + 32 + badge_room
+    readonly property real composer_block_top: height - composer_block_height
+    readonly property real list_height: height - 62 - composer_block_height
+
+    readonly property bool composer_empty: composer.text_empty
+    readonly property bool shows_working: running && (item_count === 0 || !last_row_streaming || last_row_is_user)
+    readonly property bool shows_intro: item_count === 0 && !running
+    property bool last_row_streaming: false
+    property bool last_row_is_user: false
+
+    readonly property alias header: header
     readonly property alias message_list: message_list
+    readonly property alias scrollbar: scrollbar
+    readonly property alias composer: composer
+    readonly property alias badge: badge
+    readonly property alias running_panel: running_panel
+    readonly property alias activity_panel: activity_panel
+    readonly property alias details_popover: details_popover
 
     signal send_message(string text)
     signal stop
@@ -34,50 +86,201 @@ Item {
     signal open_link(string url)
     signal kill_job(string job_id)
 
+    // The composer's Return and the send button: sends what the input holds.
+    function submit() {
+        if (running || composer_empty || !signed_in)
+            return;
+        const text = composer.text;
+        composer.clear();
+        prefill_text = "";
+        send_text(text);
+    }
+    function send_text(text) {
+        follow_end = true;
+        message_list.scroll_to_end();
+        send_message(text);
+    }
+    function stop_requested() {
+        stop();
+    }
+    function choose_mode(index) {
+        set_mode(index);
+    }
+    function toggle_activity() {
+        activity_open = !activity_open;
+    }
+    function close_activity() {
+        activity_open = false;
+    }
+    function toggle_details() {
+        details_open = !details_open;
+        if (details_open)
+            details_popover.open_editor();
+    }
+    function scroll_by_key(key) {
+        scroll_list(key);
+    }
+    function scroll_list(key) {
+        message_list.scroll_by_key(key);
+    }
+
+    // The window's functions.
     function scroll_to_bottom() {
-        Scrolling.scroll_message_list_to_end(message_list);
+        if (follow_end)
+            message_list.scroll_to_end();
     }
     function focus_composer() {
+        composer.focus_input();
     }
+    // What the user typed is never replaced; an empty input, or one still holding the last
+    // starting text, takes the new one.
     function set_composer_text(text) {
-        if (composer_text !== text)
-            composer_text = text;
+        if (composer.text !== "" && composer.text !== prefill_text)
+            return;
+        composer.set_text(text);
+        prefill_text = text;
     }
 
-    Flickable {
+    // Another conversation is shown: its rows start without remembered state, at the end.
+    function conversation_changed() {
+        row_states = {};
+        opened_count = -1;
+        follow_end = true;
+        message_list.scroll_to_end();
+        Qt.callLater(() => {
+                opened_count = pane.item_count;
+                follow_end = true;
+                message_list.scroll_to_end();
+            });
+    }
+
+    // State of rows kept outside their delegates, which come and go as the list scrolls.
+    property var row_states: ({})
+    // Rows at these indices were there when the conversation was opened: no entrance. -1 while
+    // the rows of a newly shown conversation are still arriving.
+    property int opened_count: 0
+
+    function row_key(index, row) {
+        if (row && row.kind === 3 && row.call_id !== "")
+            return "tool:" + row.call_id;
+        if (row && row.kind === 4 && row.call_id !== "")
+            return "approval:" + row.call_id;
+        return "#" + index;
+    }
+    function row_state(key, name, fallback) {
+        const state = row_states[key];
+        return state !== undefined && state[name] !== undefined ? state[name] : fallback;
+    }
+    function set_row_state(key, name, value) {
+        let state = row_states[key];
+        if (state === undefined) {
+            state = {};
+            row_states[key] = state;
+        }
+        state[name] = value;
+    }
+    function take_entrance(key, index) {
+        if (opened_count < 0 || index < opened_count || row_state(key, "appear", false))
+            return false;
+        set_row_state(key, "appear", true);
+        return true;
+    }
+
+    // The last row decides whether the working indicator shows.
+    function read_last_row() {
+        const count = item_count;
+        const row = count > 0 ? items.get(count - 1) : null;
+        last_row_streaming = row !== null && row.streaming === true;
+        last_row_is_user = row !== null && row.kind === 0;
+    }
+    onItem_countChanged: read_last_row()
+    onItemsChanged: read_last_row()
+    Connections {
+        target: pane.items
+        function onDataChanged(top_left, bottom_right) {
+            if (bottom_right.row >= pane.item_count - 1)
+                Qt.callLater(pane.read_last_row);
+        }
+        function onModelReset() {
+            pane.read_last_row();
+        }
+    }
+
+    // 1. Header.
+    PaneHeader {
+        id: header
+        conversation_pane: pane
+        width: pane.width
+        height: 62
+    }
+
+    // 2. Message list, 3. its scrollbar.
+    MessageList {
         id: message_list
-        anchors.fill: parent
-        clip: true
-        // New rows keep a list that follows its end at its end.
-        onContentHeightChanged: {
-            if (pane.follow_end)
-                pane.scroll_to_bottom();
+        conversation_pane: pane
+        y: 62
+        width: pane.list_width
+        height: Math.max(0, pane.list_height)
+    }
+    MessageScrollbar {
+        id: scrollbar
+        conversation_pane: pane
+        list: message_list
+        x: pane.list_width - 14
+        y: 66
+        width: 10
+        height: Math.max(0, pane.list_height - 8)
+    }
+
+    // 4. Composer block: the badge and the composer box.
+    Item {
+        id: composer_block
+        objectName: "composer_block"
+        y: pane.composer_block_top
+        width: pane.list_width
+        height: pane.composer_block_height
+
+        RunningCommandsBadge {
+            id: badge
+            conversation_pane: pane
+            x: pane.content_x + 4
+            y: 10
+        }
+        Composer {
+            id: composer
+            conversation_pane: pane
+            x: pane.content_x
+            y: pane.has_commands ? 44 : 12
+            width: pane.content_width
         }
     }
 
-    Column {
-        x: 28
-        y: 22
-        width: pane.width - 56
-        spacing: 4
+    // 5. Running-commands panel.
+    RunningCommandsPanel {
+        id: running_panel
+        conversation_pane: pane
+        x: pane.content_x
+        y: pane.composer_block_top + 4 - height
+        width: Math.min(pane.list_width - 40, 820, 560)
+    }
 
-        Text {
-            width: parent.width
-            text: pane.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: Theme.text
-            font.pixelSize: 16
-            font.weight: Font.DemiBold
-        }
-        Text {
-            width: parent.width
-            text: pane.folder
-            textFormat: Text.PlainText
-            elide: Text.ElideMiddle
-            color: Theme.text_secondary
-            font.family: Theme.font_mono
-            font.pixelSize: 12
-        }
+    // 6. Activity panel.
+    ActivityPanel {
+        id: activity_panel
+        conversation_pane: pane
+        x: pane.list_width
+        y: 62
+        width: Math.max(pane.activity_width, 1)
+        height: pane.height - 62
+    }
+
+    // 7. Details popover.
+    DetailsPopover {
+        id: details_popover
+        conversation_pane: pane
+        x: 20
+        y: 56
+        width: Math.min(pane.width - 40, 520)
+        height: 196
     }
 }

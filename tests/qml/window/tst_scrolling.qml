@@ -131,37 +131,57 @@ TestCase {
         }
     }
 
+    function message_rows(n) {
+        const rows = [];
+        for (let i = 0; i < n; ++i)
+            rows.push([null, "", 0, null, "", 0, false, "", "Row " + i, "", ""]);
+        return harness.make_model(["blocks", "call_id", "kind", "lines", "output", "status", "streaming", "target", "text", "time", "tool"], rows);
+    }
+
     // The main window's trackers with its message list: follow flag set and clear.
     function test_message_list_follows_its_end() {
+        MainWindow.account_state = 4;
+        MainWindow.selected_id = "c1";
+        MainWindow.selected_has_workdir = true;
         const main = createTemporaryObject(main_component, test);
-        // The pane lies in the content area, under the 56 px header.
+        main.visible = true;
+        // The pane lies in the content area, under the 56 px header; the list under the
+        // pane's 62 px header and over the composer.
         const pane = main.conversation_pane;
         const list = pane.message_list;
-        list.contentHeight = 1000;
-        compare(list.height, 820 - 56);
+        const end = () => list.originY + Math.max(0, list.contentHeight - list.height);
+        compare(list.height, 820 - 56 - 62 - pane.composer_block_height);
+        const items = message_rows(100);
+        MainWindow.items = items;
         compare(pane.follow_end, true);
-        compare(list.contentY, 236, "following: new content keeps the end in view");
-        list.contentY = 0;
-        MainWindow.invoke_scroll_to_bottom();
-        compare(list.contentY, 236, "following: to the end");
-        list.contentY = 40; // the user scrolled up
+        tryVerify(() => list.contentY === end() && list.contentY > 0, 1000, "following: new content keeps the end in view");
         pane.follow_end = false;
+        list.contentY = list.originY + 40; // the user scrolled up
+        list.movementEnded();
+        compare(pane.follow_end, false);
         MainWindow.invoke_scroll_to_bottom();
-        compare(list.contentY, 40, "not following: stays");
-        list.contentHeight = 1200;
-        compare(list.contentY, 40, "not following: new content does not move it");
+        compare(list.contentY, list.originY + 40, "not following: stays");
+        harness.insert_rows(items, 100, [[null, "", 1, null, "", 0, false, "", "more", "", ""]]);
+        wait(0);
+        compare(list.contentY, list.originY + 40, "not following: new content does not move it");
+        pane.follow_end = true;
+        MainWindow.invoke_scroll_to_bottom();
+        compare(list.contentY, end(), "following: to the end");
 
         // Another conversation always starts at its end, even when the user had scrolled up.
+        pane.follow_end = false;
+        list.contentY = list.originY;
         MainWindow.selected_id = "c2";
+        MainWindow.items = message_rows(150);
         compare(pane.follow_end, true);
-        tryCompare(list, "contentY", 436);
-        list.contentHeight = 300; // shorter than the view
-        compare(list.contentY, 0);
+        tryVerify(() => list.contentY === end() && list.contentY > 0, 1000);
+        MainWindow.items = message_rows(3); // shorter than the view
+        tryCompare(list, "contentY", list.originY);
     }
 
     function test_composer_functions_reach_the_pane() {
         const main = createTemporaryObject(main_component, test);
         MainWindow.invoke_set_composer_text("first draft");
-        compare(main.conversation_pane.composer_text, "first draft");
+        compare(main.conversation_pane.composer.text, "first draft");
     }
 }

@@ -1,0 +1,57 @@
+import QtQuick
+import Orilo
+
+// Shared set-up of the conversation pane tests: rows made from short descriptions, a pane
+// whose callbacks are recorded as `name(arguments)`, the dark palette and no animation.
+Item {
+    id: fixture
+
+    property var calls: []
+    readonly property var roles: ["blocks", "call_id", "kind", "lines", "output", "status", "streaming", "target", "text", "time", "tool"]
+
+    function reset() {
+        harness.reset();
+        MainWindow.theme.dark = true;
+        MainWindow.theme.reduced_motion = true;
+        harness.select_language("en");
+        calls = [];
+    }
+    // One row in role order from {kind, text, status, tool, target, output, call_id, streaming}.
+    function row(r) {
+        return [null, r.call_id || "", r.kind || 0, null, r.output || "", r.status || 0, r.streaming || false, r.target || "", r.text || "", "", r.tool || ""];
+    }
+    function model(rows) {
+        return harness.make_model(roles, rows.map(r => row(r)));
+    }
+    // n rows of alternating user and assistant text, each a few lines high.
+    function long_model(n) {
+        const rows = [];
+        for (let i = 0; i < n; ++i)
+            rows.push(row({
+                        "kind": i % 2,
+                        "text": "Row " + i + (i % 3 === 0 ? "\nwith a second line" : "")
+                    }));
+        return harness.make_model(roles, rows);
+    }
+    // n rows of one line each: every row as high as the list's estimate.
+    function uniform_model(n) {
+        const rows = [];
+        for (let i = 0; i < n; ++i)
+            rows.push(row({
+                        "kind": 0,
+                        "text": "Row " + i
+                    }));
+        return harness.make_model(roles, rows);
+    }
+    function jobs(labels) {
+        return harness.make_model(["job_id", "label"], labels.map((label, i) => ["job-" + i, label]));
+    }
+    function record(pane) {
+        const names = ["send_message", "stop", "set_mode", "save_details", "answer_permission", "copy_text", "open_link", "kill_job"];
+        for (const name of names)
+            pane[name].connect(function () {
+                    const args = Array.prototype.slice.call(arguments);
+                    fixture.calls.push(name + "(" + args.map(a => JSON.stringify(a)).join(", ") + ")");
+                });
+    }
+}

@@ -1,0 +1,359 @@
+import QtQuick
+import QtTest
+import Orilo
+
+TestCase {
+    id: test
+
+    name: "Activity"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 702
+
+    PaneFixture {
+        id: fixture
+    }
+    Component {
+        id: pane_component
+        ConversationPane {
+            width: test.width
+            height: test.height
+        }
+    }
+    Component {
+        id: entry_component
+        ActivityEntry {
+            width: 411
+        }
+    }
+
+    property var pane: null
+
+    function init() {
+        fixture.reset();
+    }
+    function open_pane(items, width) {
+        pane = createTemporaryObject(pane_component, test, {
+                "items": items
+            });
+        pane.width = width || 1000;
+        waitForRendering(pane);
+        return pane;
+    }
+    function entries(list) {
+        const found = [];
+        for (let k = 0; k < list.contentItem.children.length; ++k) {
+            const child = list.contentItem.children[k];
+            if (child.row !== undefined)
+                found.push(child);
+        }
+        return found;
+    }
+    // The texts an entry shows, top to bottom, as [text, ...] of its visible rows.
+    function shown(entry) {
+        const texts = [];
+        const column = entry.content;
+        if (!column)
+            return texts;
+        for (let k = 0; k < column.children.length; ++k) {
+            const child = column.children[k];
+            if (!child.visible)
+                continue;
+            if (child.objectName === "tool_row")
+                texts.push("tool:" + findChild(child, "tool_name").text);
+            else if (child.objectName === "output")
+                texts.push("output:" + child.item.text);
+            else if (child.objectName === "detail")
+                texts.push("detail:" + child.text);
+            else
+                texts.push(child.text);
+        }
+        return texts;
+    }
+
+    function test_closed_panel_creates_no_rows() {
+        const p = open_pane(fixture.long_model(50));
+        const list = p.activity_panel.list;
+        compare(list.count, 0);
+        compare(entries(list).length, 0);
+        verify(!p.activity_panel.visible);
+        p.activity_open = true;
+        verify(list.count === 50);
+        verify(entries(list).length > 0);
+        p.activity_open = false;
+        compare(list.count, 0);
+    }
+
+    function test_panel_width_data() {
+        return [{
+                "tag": "600 px pane",
+                "pane": 600,
+                "panel": 270
+            }, {
+                "tag": "1000 px pane",
+                "pane": 1000,
+                "panel": 440
+            }, {
+                "tag": "800 px pane",
+                "pane": 800,
+                "panel": 360
+            }];
+    }
+    function test_panel_width(data) {
+        const p = open_pane(fixture.model([]), data.pane);
+        p.activity_open = true;
+        compare(p.activity_panel.width, data.panel);
+        compare(p.activity_panel.x, data.pane - data.panel);
+        compare(p.list_width, data.pane - data.panel);
+        compare(p.activity_panel.entry_width, data.panel - 29);
+    }
+
+    function test_empty_state() {
+        const p = open_pane(fixture.model([]));
+        p.activity_open = true;
+        const header = p.activity_panel.list.headerItem;
+        const empty = header.children[0];
+        verify(empty.active);
+        compare(empty.item.text, "What Orilo thinks and runs shows here, whole.");
+        compare(empty.x, 14);
+        compare(empty.y, 14);
+    }
+
+    // Following the end lands exactly on it; after the user scrolls up, growth leaves the view.
+    function test_following_lands_at_the_end() {
+        const items = fixture.long_model(200);
+        const p = open_pane(items);
+        p.activity_open = true;
+        const list = p.activity_panel.list;
+        list.scroll_to_end();
+        harness.insert_rows(items, 200, [fixture.row({
+                        "kind": 1,
+                        "text": "one more\nand more"
+                    })]);
+        wait(0);
+        compare(list.contentY, list.originY + Math.max(0, list.contentHeight - list.height));
+        mouseDrag(list, 100, 100, 0, 300);
+        tryVerify(() => !list.moving);
+        verify(!p.activity_follow_end);
+        const y = list.contentY;
+        harness.insert_rows(items, 201, [fixture.row({
+                        "kind": 0,
+                        "text": "and another"
+                    })]);
+        wait(0);
+        compare(list.contentY, y);
+    }
+
+    function test_entry_rows_data() {
+        return [{
+                "tag": "user",
+                "row": {
+                    "kind": 0,
+                    "text": "Fix it"
+                },
+                "shown": ["YOU", "Fix it"]
+            }, {
+                "tag": "assistant: raw Markdown",
+                "row": {
+                    "kind": 1,
+                    "text": "**Done** `x`"
+                },
+                "shown": ["ORILO", "**Done** `x`"]
+            }, {
+                "tag": "thinking, streaming",
+                "row": {
+                    "kind": 2,
+                    "text": "hmm",
+                    "streaming": true
+                },
+                "shown": ["THINKING...", "hmm"],
+                "italic": true
+            }, {
+                "tag": "thinking, done",
+                "row": {
+                    "kind": 2,
+                    "text": "hmm"
+                },
+                "shown": ["THOUGHT", "hmm"],
+                "italic": true
+            }, {
+                "tag": "notice",
+                "row": {
+                    "kind": 5,
+                    "text": "Stopped"
+                },
+                "shown": ["Stopped"]
+            }, {
+                "tag": "an unknown kind",
+                "row": {
+                    "kind": 9,
+                    "text": "x"
+                },
+                "shown": [],
+                "height": 0
+            }, {
+                "tag": "<b> shown literally",
+                "row": {
+                    "kind": 0,
+                    "text": "<b>bold</b>"
+                },
+                "shown": ["YOU", "<b>bold</b>"]
+            }, {
+                "tag": "tool pending",
+                "row": {
+                    "kind": 3,
+                    "tool": "edit",
+                    "target": "src/a.c",
+                    "status": 0
+                },
+                "shown": ["tool:edit", "detail:src/a.c"],
+                "mark": "waiting_chip"
+            }, {
+                "tag": "tool running, no output: the placeholder",
+                "row": {
+                    "kind": 3,
+                    "tool": "bash",
+                    "text": "make",
+                    "status": 1
+                },
+                "shown": ["tool:bash", "detail:make", "output:No output yet. Some programs only print when they finish."],
+                "dim": true
+            }, {
+                "tag": "tool done without output",
+                "row": {
+                    "kind": 3,
+                    "tool": "bash",
+                    "text": "true",
+                    "status": 2
+                },
+                "shown": ["tool:bash", "detail:true"],
+                "mark": "done_icon"
+            }, {
+                "tag": "tool failed with output",
+                "row": {
+                    "kind": 3,
+                    "tool": "bash",
+                    "text": "false",
+                    "status": 3,
+                    "output": "exit 1"
+                },
+                "shown": ["tool:bash", "detail:false", "output:exit 1"],
+                "mark": "failed_icon"
+            }].concat([0, 1, 2, 3, 4, 5].map(status => ({
+                            "tag": "approval " + status,
+                            "row": {
+                                "kind": 4,
+                                "tool": "bash",
+                                "target": "rm -rf build",
+                                "status": status
+                            },
+                            "shown": ["APPROVAL", "bash rm -rf build" + (status === 0 ? "" : status <= 3 ? "  \u2713" : "  \u2717")]
+                        })));
+    }
+    function test_entry_rows(data) {
+        const items = fixture.model([data.row]);
+        const entry = createTemporaryObject(entry_component, test, {
+                "row": items.get(0)
+            });
+        compare(shown(entry), data.shown);
+        if (data.height !== undefined)
+            compare(entry.height, data.height);
+        if (data.italic)
+            verify(entry.content.children[1].font.italic);
+        if (data.mark)
+            verify(findChild(entry, data.mark).visible);
+        if (data.dim) {
+            const output = entry.content.children[2].item;
+            compare(output.text_color, Theme.stone);
+        }
+    }
+
+    function test_entry_rows_in_spanish() {
+        harness.select_language("es");
+        const items = fixture.model([{
+                    "kind": 0,
+                    "text": "hola"
+                }, {
+                    "kind": 2,
+                    "text": "mmm"
+                }, {
+                    "kind": 4,
+                    "tool": "bash",
+                    "status": 1
+                }]);
+        const texts = [0, 1, 2].map(i => shown(createTemporaryObject(entry_component, test, {
+                            "row": items.get(i)
+                        }))[0]);
+        compare(texts, ["TÚ", "PENSAMIENTO", "APROBACIÓN"]);
+    }
+
+    // The bodies are read-only: typing into one changes nothing, and a drag selects.
+    function test_typing_into_a_row_changes_nothing() {
+        const items = fixture.model([{
+                    "kind": 0,
+                    "text": "Fix the build please"
+                }]);
+        const entry = createTemporaryObject(entry_component, test, {
+                "row": items.get(0)
+            });
+        const body = entry.content.children[1];
+        mouseClick(body, 5, 5);
+        keyClick(Qt.Key_X);
+        keyClick(Qt.Key_Backspace);
+        compare(body.text, "Fix the build please");
+        mouseDrag(body, 2, 5, 60, 0);
+        verify(body.selectedText.length > 0);
+    }
+
+    function test_drag_in_a_row_selects_and_does_not_scroll() {
+        const p = open_pane(fixture.long_model(200));
+        p.activity_open = true;
+        const list = p.activity_panel.list;
+        list.scroll_to_end();
+        wait(0);
+        const entry = entries(list).find(e => e.y > list.contentY + 40 && e.kind === 0);
+        verify(entry);
+        const body = entry.content.children[1];
+        const y = list.contentY;
+        mouseDrag(body, 2, 4, 40, 60);
+        compare(list.contentY, y);
+        verify(body.selectedText.length > 0);
+    }
+
+    // While a row streams its text reaches the entry once per frame; the final text at once.
+    function test_streaming_text_is_shown_once_per_frame() {
+        const items = fixture.model([{
+                    "kind": 1,
+                    "text": "a",
+                    "streaming": true
+                }]);
+        const p = open_pane(items);
+        p.activity_open = true;
+        const entry = entries(p.activity_panel.list)[0];
+        let changes = 0;
+        entry.shown_textChanged.connect(() => ++changes);
+        for (let i = 0; i < 20; ++i)
+            harness.set_row(items, 0, fixture.row({
+                        "kind": 1,
+                        "text": "a".repeat(i + 2),
+                        "streaming": true
+                    }));
+        compare(changes, 0);
+        tryCompare(entry, "shown_text", "a".repeat(21));
+        harness.set_row(items, 0, fixture.row({
+                    "kind": 1,
+                    "text": "final"
+                }));
+        compare(entry.shown_text, "final");
+    }
+
+    function test_close_button() {
+        const p = open_pane(fixture.model([]));
+        p.activity_open = true;
+        p.running = true;
+        verify(findChild(p.activity_panel, "activity_spinner").active);
+        mouseClick(p.activity_panel.close_button);
+        verify(!p.activity_open);
+    }
+}

@@ -1,0 +1,329 @@
+import QtQuick
+import QtTest
+import Orilo
+
+TestCase {
+    id: test
+
+    name: "MessageList"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 702
+
+    PaneFixture {
+        id: fixture
+    }
+    Component {
+        id: pane_component
+        ConversationPane {
+            width: test.width
+            height: test.height
+        }
+    }
+
+    property var pane: null
+    property var list: null
+
+    function init() {
+        fixture.reset();
+    }
+    function open(items) {
+        pane = createTemporaryObject(pane_component, test, {
+                "items": items
+            });
+        fixture.record(pane);
+        list = pane.message_list;
+        pane.conversation_changed();
+        tryVerify(() => pane.opened_count >= 0);
+        waitForRendering(list);
+    }
+    function live_entries() {
+        let n = 0;
+        for (let k = 0; k < list.contentItem.children.length; ++k) {
+            const child = list.contentItem.children[k];
+            if (child.row !== undefined && child.visible)
+                ++n;
+        }
+        return n;
+    }
+    function at_end() {
+        return Math.abs(list.contentY - list.end_y) < 0.5;
+    }
+    // The user turns the wheel away from the end, then the list stops distance px above it.
+    function user_moves_to(distance) {
+        for (let i = 0; i < 3; ++i)
+            mouseWheel(list, 200, 200, 0, 120);
+        tryVerify(() => !list.moving && !list.flicking);
+        list.cancelFlick();
+        verify(!pane.follow_end);
+        list.contentY = list.end_y - distance;
+        list.movementEnded();
+    }
+
+    function test_long_conversation_opens_at_its_end() {
+        open(fixture.long_model(5000));
+        verify(at_end(), "at the end");
+        verify(pane.follow_end);
+        verify(live_entries() <= 60, live_entries() + " live entries");
+        verify(live_entries() > 0);
+    }
+
+    function test_refresh_keeps_the_place_data() {
+        return [{
+                "tag": "not following: the first visible row stays",
+                "distance": 3000
+            }, {
+                "tag": "following: the end stays",
+                "distance": 0
+            }];
+    }
+    function test_refresh_keeps_the_place(data) {
+        const items = fixture.long_model(500);
+        open(items);
+        user_moves_to(data.distance);
+        const first = list.indexAt(10, list.contentY + 30);
+        const y = list.contentY;
+        for (let i = 0; i < 500; ++i)
+            harness.set_row(items, i, fixture.row({
+                        "kind": i % 2,
+                        "text": "Row " + i + (i % 3 === 0 ? "\nwith a second line" : "")
+                    }));
+        wait(0);
+        if (data.distance === 0) {
+            verify(at_end());
+        } else {
+            compare(list.indexAt(10, list.contentY + 30), first);
+            compare(list.contentY, y);
+        }
+    }
+
+    function test_follow_rule_after_user_movement_data() {
+        return [{
+                "tag": "end",
+                "distance": 0,
+                "follow": true
+            }, {
+                "tag": "40 px above the end",
+                "distance": 40,
+                "follow": true
+            }, {
+                "tag": "41 px above the end",
+                "distance": 41,
+                "follow": false
+            }, {
+                "tag": "far above",
+                "distance": 2000,
+                "follow": false
+            }];
+    }
+    function test_follow_rule_after_user_movement(data) {
+        const items = fixture.uniform_model(300);
+        open(items);
+        user_moves_to(data.distance);
+        compare(pane.follow_end, data.follow);
+        // New rows keep the end in view only while following.
+        const before = list.contentY;
+        harness.insert_rows(items, 300, [fixture.row({
+                        "kind": 1,
+                        "text": "a new answer"
+                    })]);
+        wait(0);
+        if (data.follow)
+            verify(at_end());
+        else
+            compare(list.contentY, before);
+    }
+
+    function test_wheel_up_stops_following() {
+        open(fixture.long_model(300));
+        for (let i = 0; i < 5; ++i)
+            mouseWheel(list, 200, 200, 0, 120);
+        tryVerify(() => !list.moving);
+        verify(!at_end());
+        verify(!pane.follow_end);
+    }
+
+    function test_keys_data() {
+        return [{
+                "tag": "Page Down from the top moves 0.9 of the list",
+                "rows": 300,
+                "from": "top",
+                "key": "PageDown",
+                "moved": 450,
+                "follow": false
+            }, {
+                "tag": "Page Up from the end",
+                "rows": 300,
+                "from": "end",
+                "key": "PageUp",
+                "moved": -450,
+                "follow": false
+            }, {
+                "tag": "Home",
+                "rows": 300,
+                "from": "end",
+                "key": "Home",
+                "to": "top",
+                "follow": false
+            }, {
+                "tag": "End",
+                "rows": 300,
+                "from": "top",
+                "key": "End",
+                "to": "end",
+                "follow": true
+            }, {
+                "tag": "short content: Page Down stays at the top",
+                "rows": 2,
+                "from": "top",
+                "key": "PageDown",
+                "moved": 0,
+                "follow": true
+            }, {
+                "tag": "short content: Home",
+                "rows": 2,
+                "from": "top",
+                "key": "Home",
+                "moved": 0,
+                "follow": true
+            }, {
+                "tag": "another key does nothing",
+                "rows": 300,
+                "from": "end",
+                "key": "Tab",
+                "moved": 0,
+                "follow": true
+            }];
+    }
+    function test_keys(data) {
+        open(fixture.long_model(data.rows));
+        compare(list.height, 500);
+        if (data.from === "top") {
+            list.positionViewAtBeginning();
+            list.movementEnded();
+        }
+        const before = list.contentY;
+        pane.scroll_list(data.key);
+        if (data.to === "top")
+            compare(list.contentY, list.originY);
+        else if (data.to === "end")
+            verify(at_end());
+        else
+            compare(list.contentY - before, data.moved);
+        compare(pane.follow_end, data.follow);
+    }
+
+    // A send while scrolled up: the list is at its end and following before the core hears of it.
+    function test_send_scrolls_to_the_end_first() {
+        open(fixture.long_model(300));
+        user_moves_to(5000);
+        verify(!pane.follow_end);
+        let seen = null;
+        pane.send_message.connect(() => seen = {
+                    "follow": pane.follow_end,
+                    "end": at_end()
+                });
+        pane.composer.input.forceActiveFocus();
+        keyClick(Qt.Key_H);
+        keyClick(Qt.Key_I);
+        keyClick(Qt.Key_Return);
+        compare(fixture.calls, ['send_message("hi")']);
+        compare(seen, {
+                "follow": true,
+                "end": true
+            });
+    }
+
+    // The core's request after an agent update moves the list only while it follows.
+    function test_scroll_to_bottom_only_while_following() {
+        open(fixture.long_model(300));
+        user_moves_to(1000);
+        const y = list.contentY;
+        pane.scroll_to_bottom();
+        compare(list.contentY, y);
+        pane.follow_end = true;
+        pane.scroll_to_bottom();
+        verify(at_end());
+    }
+
+    function test_another_conversation_opens_at_its_end() {
+        open(fixture.long_model(300));
+        user_moves_to(3000);
+        pane.items = fixture.long_model(400);
+        pane.conversation_changed();
+        verify(pane.follow_end);
+        tryVerify(at_end);
+        wait(50);
+        verify(at_end());
+    }
+
+    function test_scrollbar_data() {
+        return [{
+                "tag": "content that fits: hidden",
+                "rows": 3,
+                "shown": false,
+                "thumb": 0
+            }, {
+                "tag": "5000 rows: the thumb keeps 36 px",
+                "rows": 5000,
+                "shown": true,
+                "thumb": 36
+            }, {
+                "tag": "20 rows: a long thumb",
+                "rows": 20,
+                "shown": true
+            }];
+    }
+    function test_scrollbar(data) {
+        open(fixture.uniform_model(data.rows));
+        const bar = pane.scrollbar;
+        verify(!bar.shown, "following: hidden");
+        pane.follow_end = false;
+        compare(bar.shown, data.shown);
+        if (data.thumb !== undefined)
+            compare(bar.thumb_length, data.thumb);
+        else
+            verify(bar.thumb_length > 36);
+        if (data.shown)
+            compare(bar.thumb_position + bar.thumb_length, bar.height);
+    }
+
+    // A press beside the thumb pages once; the pointer moving on drags nothing.
+    function test_scrollbar_press_pages() {
+        open(fixture.uniform_model(300));
+        pane.follow_end = false;
+        list.positionViewAtBeginning();
+        const bar = pane.scrollbar;
+        const y = list.contentY;
+        mousePress(bar, 5, bar.height - 10);
+        compare(list.contentY - y, 450);
+        mouseMove(bar, 5, bar.height - 100);
+        compare(list.contentY - y, 450);
+        mouseRelease(bar, 5, bar.height - 100);
+        mousePress(bar, 5, 2, Qt.RightButton);
+        compare(list.contentY - y, 450, "a right press does nothing");
+        mouseRelease(bar, 5, 2, Qt.RightButton);
+    }
+
+    // Dragging the thumb past either end stops at the list's top or end; near the end it follows.
+    function test_scrollbar_drag() {
+        open(fixture.uniform_model(300));
+        pane.follow_end = false;
+        list.positionViewAtBeginning();
+        const bar = pane.scrollbar;
+        mousePress(bar, 5, bar.thumb_position + 5);
+        mouseMove(bar, 5, bar.height / 2);
+        verify(list.contentY > list.originY);
+        verify(!pane.follow_end);
+        mouseMove(bar, 5, bar.height + 200);
+        verify(at_end());
+        verify(pane.follow_end);
+        mouseRelease(bar, 5, bar.height + 200);
+        pane.follow_end = false;
+        mousePress(bar, 5, bar.thumb_position + 5);
+        mouseMove(bar, 5, -300);
+        compare(list.contentY, list.originY);
+        mouseRelease(bar, 5, -300);
+    }
+}

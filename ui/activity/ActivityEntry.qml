@@ -1,0 +1,188 @@
+import QtQuick
+import Orilo
+
+// One transcript row in the activity panel: a caption over its body, or a tool call's
+// header with its detail and output. Only the rows of the row's own kind exist. While a row
+// streams, its text reaches the screen at most once per frame; the final text at once.
+Item {
+    id: entry
+
+    property var row: null
+
+    readonly property int kind: row ? row.kind : -1
+    readonly property int status: row ? row.status : 0
+    readonly property bool streaming: row ? row.streaming === true : false
+    readonly property string source_text: row ? row.text : ""
+    readonly property string source_output: row ? row.output : ""
+    readonly property bool live: streaming || (kind === 3 && status === 1)
+    property string shown_text: ""
+    property string shown_output: ""
+
+    readonly property alias content: body_loader.item
+
+    function show_now() {
+        frame.stop();
+        shown_text = source_text;
+        shown_output = source_output;
+    }
+    function source_changed() {
+        if (!live)
+            show_now();
+        else if (!frame.running)
+            frame.start();
+    }
+    function approval_text(row) {
+        const mark = row.status === 0 ? "" : row.status <= 3 ? "  \u2713" : "  \u2717";
+        return row.tool + " " + row.target + mark;
+    }
+
+    onSource_textChanged: source_changed()
+    onSource_outputChanged: source_changed()
+    onLiveChanged: if (!live)
+        show_now()
+    Component.onCompleted: show_now()
+
+    Timer {
+        id: frame
+        interval: 16
+        onTriggered: {
+            entry.shown_text = entry.source_text;
+            entry.shown_output = entry.source_output;
+        }
+    }
+
+    implicitHeight: body_loader.item ? body_loader.item.implicitHeight : 0
+    height: implicitHeight
+
+    Loader {
+        id: body_loader
+        width: entry.width
+        sourceComponent: {
+            switch (entry.kind) {
+            case 0:
+                return user_rows;
+            case 1:
+                return assistant_rows;
+            case 2:
+                return thinking_rows;
+            case 3:
+                return tool_rows;
+            case 4:
+                return approval_rows;
+            case 5:
+                return notice_rows;
+            }
+            return null;
+        }
+    }
+
+    Component {
+        id: user_rows
+        Column {
+            spacing: 5
+            ActivityLabel {
+                objectName: "label"
+                text: qsTr("YOU")
+            }
+            SelectableText {
+                objectName: "body"
+                width: entry.width
+                text: entry.shown_text
+                color: Theme.text
+            }
+        }
+    }
+    Component {
+        id: assistant_rows
+        Column {
+            spacing: 5
+            ActivityLabel {
+                objectName: "label"
+                text: "ORILO"
+            }
+            SelectableText {
+                objectName: "body"
+                width: entry.width
+                text: entry.shown_text
+                color: Theme.text
+            }
+        }
+    }
+    Component {
+        id: thinking_rows
+        Column {
+            spacing: 5
+            ActivityLabel {
+                objectName: "label"
+                text: entry.streaming ? qsTr("THINKING...") : qsTr("THOUGHT")
+            }
+            SelectableText {
+                objectName: "body"
+                width: entry.width
+                text: entry.shown_text
+                color: Theme.caption
+                font_italic: true
+            }
+        }
+    }
+    Component {
+        id: tool_rows
+        Column {
+            spacing: 5
+            ActivityToolRow {
+                objectName: "tool_row"
+                width: entry.width
+                row: entry.row
+            }
+            ActivityOutputBlock {
+                objectName: "detail"
+                width: entry.width
+                height: implicitHeight
+                color: Theme.track
+                text_color: Theme.text
+                text: entry.row.text !== "" ? entry.row.text : entry.row.target
+            }
+            Loader {
+                objectName: "output"
+                active: entry.shown_output !== "" || entry.status === 1
+                visible: active
+                width: entry.width
+                sourceComponent: ActivityOutputBlock {
+                    width: entry.width
+                    height: implicitHeight
+                    color: Theme.ink
+                    text_color: entry.shown_output !== "" ? Theme.paper : Theme.stone
+                    text: entry.shown_output !== "" ? entry.shown_output : qsTr("No output yet. Some programs only print when they finish.")
+                }
+            }
+        }
+    }
+    Component {
+        id: approval_rows
+        Column {
+            spacing: 5
+            ActivityLabel {
+                objectName: "label"
+                text: qsTr("APPROVAL")
+            }
+            SelectableText {
+                objectName: "body"
+                width: entry.width
+                text: entry.approval_text(entry.row)
+                color: Theme.caption
+                font_family: Theme.font_mono
+            }
+        }
+    }
+    Component {
+        id: notice_rows
+        Column {
+            SelectableText {
+                objectName: "body"
+                width: entry.width
+                text: entry.shown_text
+                color: Theme.caption
+            }
+        }
+    }
+}

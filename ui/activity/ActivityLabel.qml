@@ -1,0 +1,16 @@
+import QtQuick
+import Orilo
+
+// The small upper-case caption over an activity entry's body.
+Text {
+    textFormat: Text.PlainText
+    color: Theme.muted
+    font.pointSize: Theme.points(10.5)
+    font.weight: Font.DemiBold
+    font.letterSpacing: 0.6
+    wrapMode: Text.NoWrap
+    elide: Text.ElideNone
+    clip: true
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Layouts
+import Orilo
+
+// A tool call's header line: the tool's name, then one mark for its status.
+RowLayout {
+    id: tool_row
+
+    property var row: null
+    readonly property int status: row ? row.status : 0
+
+    spacing: 6
+
+    ActivityLabel {
+        objectName: "tool_name"
+        Layout.fillWidth: true
+        Layout.minimumWidth: implicitWidth
+        Layout.fillHeight: true
+        text: tool_row.row ? tool_row.row.tool : ""
+        font.family: Theme.font_mono
+        color: Theme.text
+        verticalAlignment: Text.AlignVCenter
+    }
+    Text {
+        objectName: "waiting_chip"
+        visible: tool_row.status === 0
+        Layout.alignment: Qt.AlignTop
+        text: qsTr("waiting")
+        textFormat: Text.PlainText
+        color: Theme.muted
+        font.pixelSize: 11
+        Accessible.name: text
+    }
+    Loader {
+        objectName: "tool_spinner"
+        active: tool_row.status === 1
+        visible: active
+        Layout.preferredWidth: 14
+        Layout.preferredHeight: 14
+        Layout.alignment: Qt.AlignTop
+        sourceComponent: Spinner {
+        }
+    }
+    Icon {
+        objectName: "done_icon"
+        visible: tool_row.status === 2
+        Layout.alignment: Qt.AlignTop
+        size: 14
+        line_width: 2
+        icon: "M5 12.5l4.5 4.5L19 7"
+        color: Theme.success
+    }
+    Icon {
+        objectName: "failed_icon"
+        visible: tool_row.status === 3
+        Layout.alignment: Qt.AlignTop
+        size: 13
+        line_width: 2
+        icon: "M6.5 6.5l11 11M17.5 6.5l-11 11"
+        color: Theme.danger
+    }
+    Text {
+        objectName: "denied_chip"
+        visible: tool_row.status === 4
+        Layout.alignment: Qt.AlignTop
+        text: qsTr("denied")
+        textFormat: Text.PlainText
+        color: Theme.danger
+        font.pixelSize: 11
+        Accessible.name: text
+    }
+}

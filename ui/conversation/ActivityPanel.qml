@@ -1,0 +1,208 @@
+import QtQuick
+import QtQuick.Layouts
+import Orilo
+import "../window/Curves.js" as Curves
+
+// The side panel that lists the transcript as activity, whole. Its rows exist only while
+// the panel is drawn; while it follows its end, growth keeps the end in view.
+Item {
+    id: panel
+
+    property Item conversation_pane: null
+    readonly property var pane: conversation_pane
+    readonly property bool drawn: pane.activity_width > 1
+    // Rows are laid out at the open width, so the slide does not wrap them again every frame.
+    property real open_width: 1
+    readonly property real entry_width: Math.max(open_width, 1) - 29
+    readonly property alias list: list
+    readonly property alias close_button: close_button
+
+    function update_open_width() {
+        if (pane.activity_target_width > 0)
+            open_width = pane.activity_target_width;
+    }
+    Connections {
+        target: panel.pane
+        function onActivity_target_widthChanged() {
+            panel.update_open_width();
+        }
+    }
+    Component.onCompleted: update_open_width()
+
+    visible: drawn
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.card
+    }
+
+    Item {
+        anchors.fill: parent
+        clip: true
+
+        Rectangle {
+            width: 1
+            height: parent.height
+            color: Theme.border_soft
+        }
+
+        RowLayout {
+            width: panel.width
+            height: 40
+            spacing: 8
+
+            Item {
+                Layout.preferredWidth: 8
+            }
+            Icon {
+                Layout.alignment: Qt.AlignVCenter
+                size: 14
+                icon: "M4.5 6.5l5 5-5 5M11.5 17.5h8"
+                color: Theme.caption
+            }
+            Text {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 40
+                text: qsTr("Activity")
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                color: Theme.text
+                font.pointSize: Theme.points(12.5)
+                font.weight: Font.DemiBold
+            }
+            Loader {
+                objectName: "activity_spinner"
+                active: panel.pane.running && panel.drawn
+                visible: active
+                Layout.preferredWidth: 14
+                Layout.preferredHeight: 14
+                Layout.alignment: Qt.AlignVCenter
+                sourceComponent: ActivityPanelSpinner {
+                }
+            }
+            Item {
+                id: close_button
+                objectName: "activity_close"
+                Layout.preferredWidth: 26
+                Layout.preferredHeight: 26
+                Layout.alignment: Qt.AlignVCenter
+                Layout.rightMargin: 8
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Close")
+                Accessible.onPressAction: panel.pane.close_activity()
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 13
+                    scale: close_touch.pressed ? 0.88 : 1
+                    Behavior on scale  {
+                        NumberAnimation {
+                            duration: Theme.duration_fast
+                            easing.type: Easing.Bezier
+                            easing.bezierCurve: Curves.ease_out
+                        }
+                    }
+                    color: close_touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0)
+                    Behavior on color  {
+                        ColorAnimation {
+                            duration: Theme.duration_fast
+                        }
+                    }
+                    Icon {
+                        x: 6
+                        y: 6
+                        size: 14
+                        icon: "M6.5 6.5l11 11M17.5 6.5l-11 11"
+                        color: close_touch.containsMouse ? Theme.text : Theme.caption
+                    }
+                }
+                MouseArea {
+                    id: close_touch
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: panel.pane.close_activity()
+                }
+            }
+        }
+
+        Rectangle {
+            y: 39
+            width: parent.width
+            height: 1
+            color: Theme.border_soft
+        }
+
+        ListView {
+            id: list
+            objectName: "activity_list"
+            readonly property real end_y: originY + Math.max(0, contentHeight - height)
+            function end_position() {
+                return originY + Math.max(0, contentHeight - height);
+            }
+
+            property bool self_moving: false
+
+            function scroll_to_end() {
+                self_moving = true;
+                forceLayout();
+                positionViewAtEnd();
+                contentY = end_position();
+                contentY = end_position();
+                self_moving = false;
+            }
+            function keep_end() {
+                if (panel.pane.activity_follow_end && !self_moving && !moving && !dragging && contentY !== end_position()) {
+                    self_moving = true;
+                    contentY = end_position();
+                    self_moving = false;
+                }
+            }
+            function follow_from_position() {
+                panel.pane.activity_follow_end = end_position() - contentY <= 40;
+            }
+
+            x: 1
+            y: 40
+            width: panel.width - 1
+            height: panel.height - 40
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            spacing: 14
+            model: panel.drawn ? panel.pane.items : null
+            onContentHeightChanged: keep_end()
+            onOriginYChanged: keep_end()
+            onHeightChanged: keep_end()
+            onCountChanged: keep_end()
+            onMovementEnded: follow_from_position()
+            onContentYChanged: if (moving || dragging)
+                follow_from_position()
+
+            header: Item {
+                width: list.width
+                height: 14 + (empty.active ? empty.height : 0)
+                Loader {
+                    id: empty
+                    active: panel.pane.item_count === 0
+                    visible: active
+                    x: 14
+                    y: 14
+                    width: panel.entry_width
+                    sourceComponent: ActivityEmptyState {
+                    }
+                }
+            }
+            footer: Item {
+                width: list.width
+                height: 14
+            }
+            delegate: ActivityEntry {
+                required property var model
+                row: model
+                x: 14
+                width: panel.entry_width
+            }
+        }
+    }
+}

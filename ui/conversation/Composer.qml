@@ -1,0 +1,271 @@
+import QtQuick
+import Orilo
+import "../window/Curves.js" as Curves
+
+// Where the user writes to the agent: the input, the mode pills with their hint and the send
+// button, which stops the turn while one runs. Return sends, Shift+Return breaks the line;
+// Page Up/Down (and Home/End while empty or with Ctrl) scroll the message list.
+Item {
+    id: composer
+
+    property Item conversation_pane: null
+    readonly property var pane: conversation_pane
+
+    readonly property alias input: input
+    readonly property alias send_button: send_button
+    readonly property alias input_area: input_area
+    readonly property string text: input.text
+    readonly property bool text_empty: input.length === 0
+    readonly property bool focused: input.activeFocus
+    readonly property real natural_height: input.contentHeight
+    readonly property real box_height: Math.min(Math.max(natural_height + 70, 108), 260)
+    property real animated_box_height: box_height
+    Behavior on animated_box_height  {
+        NumberAnimation {
+            duration: Theme.duration_fast
+        }
+    }
+
+    readonly property bool send_hovered: send_touch.containsMouse
+    readonly property bool busy_animating: pane.running && !send_hovered && !Theme.reduced_motion
+    readonly property real busy_phase: busy_animating ? (AnimationClock.time % 3200) / 3200 : 0
+    readonly property color send_color: {
+        if (pane.running)
+            return Theme.text;
+        if (text_empty || !pane.signed_in)
+            return Theme.track;
+        if (send_hovered)
+            return Theme.accent_deep;
+        return Theme.accent_strong;
+    }
+
+    function logo_mix(p) {
+        if (p < 0.35)
+            return 0;
+        if (p < 0.5)
+            return (p - 0.35) / 0.15;
+        if (p < 0.85)
+            return 1;
+        return 1 - (p - 0.85) / 0.15;
+    }
+    function clear() {
+        input.clear();
+    }
+    function set_text(text) {
+        input.text = text;
+        input.cursorPosition = input.length;
+        input_area.contentY = Math.max(0, input_area.contentHeight - input_area.height);
+    }
+    function focus_input() {
+        input.forceActiveFocus();
+    }
+    function mode_hint(mode) {
+        if (mode === 0)
+            return qsTr("asks before every change");
+        if (mode === 1)
+            return qsTr("file edits in this folder go through");
+        return qsTr("everything goes through, except leaving the sandbox");
+    }
+    // The keys the composer takes before the input sees them.
+    function handle_key(event) {
+        const key = event.key;
+        const ctrl = (event.modifiers & Qt.ControlModifier) !== 0;
+        if (key === Qt.Key_Return || key === Qt.Key_Enter) {
+            if (event.modifiers & Qt.ShiftModifier)
+                return;
+            event.accepted = true;
+            pane.submit();
+        } else if (key === Qt.Key_PageUp || key === Qt.Key_PageDown) {
+            event.accepted = true;
+            pane.scroll_by_key(key === Qt.Key_PageUp ? "PageUp" : "PageDown");
+        } else if ((key === Qt.Key_Home || key === Qt.Key_End) && (ctrl || text_empty)) {
+            event.accepted = true;
+            pane.scroll_by_key(key === Qt.Key_Home ? "Home" : "End");
+        }
+    }
+    // The caret stays in view, wherever the user edits a tall draft.
+    function keep_caret_visible() {
+        const top = input.cursorRectangle.y;
+        const bottom = top + input.cursorRectangle.height;
+        if (top < input_area.contentY)
+            input_area.contentY = top;
+        else if (bottom > input_area.contentY + input_area.height)
+            input_area.contentY = bottom - input_area.height;
+        input_area.contentY = Math.max(0, Math.min(input_area.contentY, input_area.contentHeight - input_area.height));
+    }
+
+    width: 600
+    height: animated_box_height
+    ClockUser {
+        active: composer.busy_animating && composer.visible
+    }
+
+    Rectangle {
+        id: box
+        objectName: "composer_box"
+        anchors.fill: parent
+        radius: 16
+        color: Theme.card
+        border.width: 1
+        border.color: composer.focused ? Theme.peach : Theme.border_strong
+        Behavior on border.color  {
+            ColorAnimation {
+                duration: Theme.duration
+            }
+        }
+
+        Text {
+            id: placeholder
+            objectName: "placeholder"
+            x: 16
+            y: 14
+            visible: composer.text_empty
+            text: composer.pane.signed_in ? qsTr("Ask Orilo to do something in this folder...") : qsTr("Sign in to talk to Orilo")
+            textFormat: Text.PlainText
+            color: Theme.muted
+            font.pixelSize: 14
+        }
+
+        Flickable {
+            id: input_area
+            x: 16
+            y: 14
+            width: composer.width - 32
+            height: Math.max(0, composer.height - 64)
+            clip: true
+            contentWidth: width
+            contentHeight: Math.max(height, input.contentHeight)
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+            onHeightChanged: composer.keep_caret_visible()
+
+            TextEdit {
+                id: input
+                objectName: "composer_input"
+                width: input_area.width
+                height: input_area.contentHeight
+                enabled: composer.pane.signed_in
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                color: Theme.text
+                selectionColor: Theme.peach
+                selectedTextColor: "#302b28"
+                selectByMouse: true
+                font.pixelSize: 14
+                Keys.onPressed: event => composer.handle_key(event)
+                onCursorRectangleChanged: composer.keep_caret_visible()
+                Accessible.role: Accessible.EditableText
+                Accessible.name: placeholder.text
+            }
+        }
+
+        Item {
+            id: bar
+            objectName: "composer_bar"
+            x: 10
+            y: composer.height - 44
+            width: composer.width
+            height: 34
+
+            Row {
+                id: options
+                y: 3
+                spacing: 2
+
+                Repeater {
+                    model: composer.pane.mode_names
+                    delegate: ModeOption {
+                        required property int index
+                        required property string modelData
+                        conversation_pane: composer.pane
+                        option_index: index
+                        label: modelData
+                    }
+                }
+            }
+            Text {
+                objectName: "mode_hint"
+                x: options.width + 2
+                width: Math.max(0, composer.width - 44 - 10 - x - 8)
+                height: 34
+                text: composer.mode_hint(composer.pane.mode)
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                color: Theme.muted
+                font.pixelSize: 11
+            }
+        }
+
+        Item {
+            id: send_button
+            objectName: "send_button"
+            x: composer.width - 44
+            y: composer.height - 44
+            width: 34
+            height: 34
+            scale: send_touch.pressed ? 0.88 : 1
+            Behavior on scale  {
+                NumberAnimation {
+                    duration: Theme.duration_fast
+                    easing.type: Easing.Bezier
+                    easing.bezierCurve: Curves.ease_out
+                }
+            }
+            readonly property color fill: send_fill.color
+            Accessible.role: Accessible.Button
+            Accessible.name: composer.pane.running ? qsTr("Stop") : ""
+            Accessible.onPressAction: send_touch.clicked(null)
+
+            Rectangle {
+                id: send_fill
+                anchors.fill: parent
+                radius: 17
+                color: composer.send_color
+                Behavior on color  {
+                    ColorAnimation {
+                        duration: Theme.duration
+                    }
+                }
+
+                Loader {
+                    active: !composer.pane.running
+                    visible: active
+                    sourceComponent: SendArrow {
+                        empty: composer.text_empty
+                    }
+                }
+                Loader {
+                    active: composer.pane.running
+                    visible: active
+                    sourceComponent: BusyStopSquare {
+                        animating: composer.busy_animating
+                        phase: composer.busy_phase
+                        mix: composer.logo_mix(composer.busy_phase)
+                    }
+                }
+                Loader {
+                    objectName: "busy_logo"
+                    active: composer.pane.running && composer.busy_animating
+                    visible: active
+                    sourceComponent: BusyLogo {
+                        phase: composer.busy_phase
+                        mix: composer.logo_mix(composer.busy_phase)
+                    }
+                }
+            }
+            MouseArea {
+                id: send_touch
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: {
+                    if (composer.pane.running)
+                        composer.pane.stop_requested();
+                    else
+                        composer.pane.submit();
+                }
+            }
+        }
+    }
+}

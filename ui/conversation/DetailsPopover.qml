@@ -1,0 +1,80 @@
+import QtQuick
+import Orilo
+import "../window/Curves.js" as Curves
+
+// The card under the header's edit button in which the user edits the conversation's title
+// and description. While closed it is not drawn and lets every click through.
+Item {
+    id: popover
+
+    property Item conversation_pane: null
+    readonly property var pane: conversation_pane
+    readonly property alias editor: editor
+
+    function open_editor() {
+        editor.open();
+    }
+
+    opacity: pane.details_open ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: Theme.duration
+            easing.type: Easing.Bezier
+            easing.bezierCurve: Curves.ease_out
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+        transform: Scale {
+            origin.x: 12
+            origin.y: 0
+            xScale: card_scale.value
+            yScale: card_scale.value
+        }
+        QtObject {
+            id: card_scale
+            property real value: popover.pane.details_open ? 1 : 0.96
+            Behavior on value  {
+                NumberAnimation {
+                    duration: Theme.duration
+                    easing.type: Easing.Bezier
+                    easing.bezierCurve: Curves.ease_out
+                }
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: Theme.card
+            border.width: 1.5
+            border.color: Theme.peach
+
+            // A press on the card's margin stays on the card.
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                onWheel: wheel => wheel.accepted = true
+            }
+            DetailsEditor {
+                id: editor
+                x: 14
+                y: 14
+                width: popover.width - 28
+                height: 168
+                title: popover.pane.title
+                description: popover.pane.description
+                enabled: popover.pane.details_open
+                title_size: 14
+                description_size: 14
+                onSaved: (title, description) => {
+                    popover.pane.details_open = false;
+                    popover.pane.save_details(title, description);
+                }
+                onCancelled: popover.pane.details_open = false
+            }
+        }
+    }
+}

@@ -1,0 +1,134 @@
+import QtQuick
+import Orilo
+
+// The transcript of the selected conversation, one entry per row, then the working
+// indicator or the intro. Virtualised: entries exist only near the view, so what an entry
+// must remember lives in the pane. While the pane follows the end, growth keeps the end in
+// view; the user's own movement decides whether it keeps following (40 px rule).
+ListView {
+    id: list
+
+    property Item conversation_pane: null
+    readonly property var pane: conversation_pane
+    readonly property real end_y: originY + Math.max(0, contentHeight - height)
+    // Read in handlers, where the binding above may not have caught up yet.
+    function end_position() {
+        return originY + Math.max(0, contentHeight - height);
+    }
+    // The user is moving the list: it never moves by itself meanwhile.
+    readonly property bool user_moving: moving || dragging || (pane && pane.scrollbar.dragging)
+
+    // Set while the list moves itself.
+    property bool self_moving: false
+
+    function at_end_within(distance) {
+        return end_position() - contentY <= distance;
+    }
+    function follow_from_position() {
+        pane.follow_end = at_end_within(40);
+    }
+    function move_to(y) {
+        self_moving = true;
+        contentY = y;
+        self_moving = false;
+    }
+    // The end, checked again once the entries near it are laid out (their heights were
+    // estimates until then).
+    function scroll_to_end() {
+        self_moving = true;
+        forceLayout();
+        positionViewAtEnd();
+        contentY = end_position();
+        contentY = end_position();
+        self_moving = false;
+    }
+    function scroll_by_key(key) {
+        const page = 0.9 * height;
+        self_moving = true;
+        if (key === "PageUp")
+            contentY = Math.max(originY, Math.min(contentY - page, end_position()));
+        else if (key === "PageDown")
+            contentY = Math.max(originY, Math.min(contentY + page, end_position()));
+        else if (key === "Home")
+            positionViewAtBeginning();
+        else if (key === "End")
+            scroll_to_end();
+        self_moving = false;
+        if (key === "PageUp" || key === "PageDown" || key === "Home" || key === "End")
+            follow_from_position();
+    }
+    // A new or reset model puts the view back at its top; a following list goes to its end
+    // once the new rows are laid out.
+    function end_if_following() {
+        if (pane && pane.follow_end)
+            scroll_to_end();
+    }
+    function keep_end() {
+        if (pane && pane.follow_end && !self_moving && !user_moving && contentY !== end_position())
+            move_to(end_position());
+    }
+
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    spacing: 16
+    cacheBuffer: 400
+    reuseItems: false
+    model: pane ? pane.items : null
+
+    onContentHeightChanged: keep_end()
+    onOriginYChanged: keep_end()
+    onHeightChanged: keep_end()
+    onMovementEnded: follow_from_position()
+    onModelChanged: Qt.callLater(end_if_following)
+    Connections {
+        target: list.model
+        function onModelReset() {
+            Qt.callLater(list.end_if_following);
+        }
+    }
+    onContentYChanged: if (pane && !self_moving && (moving || dragging))
+        follow_from_position()
+
+    header: Item {
+        width: list.width
+        height: 24
+    }
+
+    delegate: PlainMessageEntry {
+        required property var model
+        required property int index
+        conversation_pane: list.pane
+        row: model
+        list_width: list.width
+    }
+
+    footer: Item {
+        id: footer
+        width: list.width
+        readonly property bool gap: list.count > 0
+        height: (working.active ? (gap ? 16 : 0) + 22 : 0) + (intro.active ? (gap ? 16 : 0) + intro.height : 0) + 24
+
+        Loader {
+            id: working
+            active: list.pane && list.pane.shows_working
+            visible: active
+            y: footer.gap ? 16 : 0
+            x: Math.max((list.width - 820) / 2, 28)
+            width: list.pane ? list.pane.message_row_width : 0
+            height: 22
+            sourceComponent: WorkingIndicator {
+            }
+        }
+        Loader {
+            id: intro
+            active: list.pane && list.pane.shows_intro
+            visible: active
+            y: footer.gap ? 16 : 0
+            x: Math.max((list.width - 820) / 2, 28)
+            width: list.pane ? list.pane.message_row_width : 0
+            sourceComponent: ConversationIntro {
+                folder: list.pane.folder
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import Orilo
+
+// One pill of the permission-mode selector; the pill of the current mode is marked.
+Item {
+    id: option
+
+    property Item conversation_pane: null
+    property int option_index: 0
+    property string label: ""
+
+    readonly property bool selected: conversation_pane && conversation_pane.mode === option_index
+    readonly property alias pill: pill
+
+    width: label_text.implicitWidth + 22
+    height: 28
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: conversation_pane.choose_mode(option_index)
+
+    Rectangle {
+        id: pill
+        anchors.fill: parent
+        radius: 14
+        color: {
+            if (option.selected)
+                return option.option_index === 2 ? Theme.accent_soft : Theme.track;
+            return touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0);
+        }
+        Behavior on color  {
+            ColorAnimation {
+                duration: Theme.duration_fast
+            }
+        }
+    }
+    Text {
+        id: label_text
+        x: 11
+        anchors.verticalCenter: parent.verticalCenter
+        text: option.label
+        textFormat: Text.PlainText
+        font.pixelSize: 12
+        font.weight: option.selected ? Font.DemiBold : Font.Normal
+        color: option.selected ? (option.option_index === 2 ? Theme.accent : Theme.text) : Theme.caption
+    }
+    MouseArea {
+        id: touch
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: option.conversation_pane.choose_mode(option.option_index)
+    }
+}

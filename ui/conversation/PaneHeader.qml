@@ -1,0 +1,240 @@
+import QtQuick
+import QtQuick.Layouts
+import Orilo
+import "../window/Curves.js" as Curves
+
+// The 62 px bar over the pane: title with the edit button, working folder, the card-status
+// chip and the round button of the activity panel.
+Item {
+    id: header
+
+    property Item conversation_pane: null
+
+    readonly property var pane: conversation_pane
+    readonly property bool edit_shown: hover_area.containsMouse || edit_touch.containsMouse || pane.details_open
+    readonly property string status_text: pane.column >= 0 && pane.column < pane.status_names.length ? pane.status_names[pane.column] : ""
+
+    readonly property alias edit_button: edit_button
+    readonly property alias activity_button: activity_button
+    readonly property alias title_text: title_text
+    readonly property alias folder_text: folder_text
+    readonly property alias chip: chip
+    readonly property alias chip_dot: chip_dot
+    readonly property alias chip_text: chip_text
+
+    function dot_color(column) {
+        if (column === 1)
+            return Theme.brand;
+        if (column === 2)
+            return Theme.success;
+        if (column === 3)
+            return Theme.muted;
+        return Theme.caption;
+    }
+
+    // Only its hover is used: it shows the edit button.
+    MouseArea {
+        id: hover_area
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 28
+        anchors.rightMargin: 20
+        spacing: 12
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 3
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 22
+                spacing: 4
+
+                Text {
+                    id: title_text
+                    objectName: "title_text"
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
+                    text: header.pane.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.text
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    Accessible.name: text
+                }
+
+                Item {
+                    id: edit_button
+                    objectName: "edit_button"
+                    Layout.preferredWidth: 22
+                    Layout.preferredHeight: 22
+                    readonly property bool lit: edit_touch.containsMouse || header.pane.details_open
+                    opacity: header.edit_shown ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity  {
+                        NumberAnimation {
+                            duration: Theme.duration_fast
+                        }
+                    }
+                    Accessible.role: Accessible.Button
+                    Accessible.onPressAction: if (edit_button.visible)
+                        header.pane.toggle_details()
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 6
+                        scale: edit_touch.pressed ? 0.85 : 1
+                        Behavior on scale  {
+                            NumberAnimation {
+                                duration: Theme.duration_fast
+                            }
+                        }
+                        color: edit_button.lit ? Theme.track : Qt.alpha(Theme.track, 0)
+                        Behavior on color  {
+                            ColorAnimation {
+                                duration: Theme.duration_fast
+                            }
+                        }
+
+                        Icon {
+                            x: 4.25
+                            y: 4.25
+                            size: 13.5
+                            icon: "M4 20h4L19 9l-4-4L4 16zM13 7l4 4"
+                            color: edit_button.lit ? Theme.text : Theme.muted
+                        }
+                    }
+                    MouseArea {
+                        id: edit_touch
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: header.pane.toggle_details()
+                    }
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+
+                Icon {
+                    Layout.alignment: Qt.AlignVCenter
+                    size: 13
+                    icon: "M3 7.5C3 6.7 3.7 6 4.5 6H9l2 2h8.5c.8 0 1.5.7 1.5 1.5v8c0 .8-.7 1.5-1.5 1.5h-15c-.8 0-1.5-.7-1.5-1.5z"
+                    color: Theme.caption
+                }
+                Text {
+                    id: folder_text
+                    objectName: "folder_text"
+                    Layout.fillWidth: true
+                    text: header.pane.folder
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.caption
+                    font.family: Theme.font_mono
+                    font.pointSize: Theme.points(11.5)
+                    Accessible.name: text
+                }
+            }
+        }
+
+        Rectangle {
+            id: chip
+            objectName: "status_chip"
+            Layout.preferredWidth: chip_text.implicitWidth + 38
+            Layout.preferredHeight: 24
+            Layout.alignment: Qt.AlignVCenter
+            radius: 12
+            color: Theme.card
+            border.width: 1
+            border.color: Theme.border_soft
+
+            Rectangle {
+                id: chip_dot
+                x: 10
+                y: 8.5
+                width: 7
+                height: 7
+                radius: 3.5
+                color: header.dot_color(header.pane.column)
+            }
+            Text {
+                id: chip_text
+                x: 23
+                height: 24
+                text: header.status_text
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                color: Theme.caption
+                font.pointSize: Theme.points(11.5)
+                Accessible.name: text
+            }
+        }
+
+        Item {
+            id: activity_button
+            objectName: "activity_button"
+            Layout.preferredWidth: 30
+            Layout.preferredHeight: 30
+            Layout.alignment: Qt.AlignVCenter
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Activity")
+            Accessible.onPressAction: header.pane.toggle_activity()
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 15
+                scale: activity_touch.pressed ? 0.88 : 1
+                Behavior on scale  {
+                    NumberAnimation {
+                        duration: Theme.duration_fast
+                        easing.type: Easing.Bezier
+                        easing.bezierCurve: Curves.ease_out
+                    }
+                }
+                color: header.pane.activity_open ? Theme.accent_soft : activity_touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0)
+                Behavior on color  {
+                    ColorAnimation {
+                        duration: Theme.duration_fast
+                    }
+                }
+
+                Icon {
+                    x: 7
+                    y: 7
+                    size: 16
+                    icon: "M4.5 6.5l5 5-5 5M11.5 17.5h8"
+                    color: header.pane.activity_open ? Theme.accent : activity_touch.containsMouse ? Theme.text : Theme.caption
+                }
+            }
+            MouseArea {
+                id: activity_touch
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: header.pane.toggle_activity()
+            }
+        }
+    }
+
+    Rectangle {
+        y: 61
+        width: header.width
+        height: 1
+        color: Theme.border_soft
+    }
+}

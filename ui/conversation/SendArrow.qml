@@ -1,0 +1,14 @@
+import QtQuick
+import Orilo
+
+// The send button's up arrow: muted while there is nothing to send.
+Icon {
+    property bool empty: true
+
+    x: 8
+    y: 8
+    size: 18
+    line_width: 2
+    icon: "M12 19V5M6 11l6-6 6 6"
+    color: empty ? Theme.muted : "#ffffff"
+}

@@ -167,6 +167,9 @@ Window {
             x: 264
             width: root.width - 264
             height: root.height
+            // The pages slide while they fade: they must neither cover the sidebar's edge
+            // nor take its clicks.
+            clip: true
 
             WindowHeader {
                 id: header

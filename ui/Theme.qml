@@ -61,6 +61,7 @@ QtObject {
     readonly property var ease_out: [0, 0, 0.58, 1, 1, 1]
     readonly property var ease_in_out: [0.42, 0, 0.58, 1, 1, 1]
     readonly property var ease_slide: [0.2, 0.8, 0.2, 1, 1, 1]
+    readonly property var ease_out_cubic: [0.33, 1, 0.68, 1, 1, 1]
     readonly property var linear: []
 
     // Other names of the same values.

@@ -7,13 +7,14 @@ import Orilo
 T.AbstractButton {
     id: control
 
-    // The face's scale while pressed.
+    // The face's scale while pressed, and while not.
     property real press_scale: 0.88
+    property real rest_scale: 1
     // The curve and duration of the press scale.
     property var press_curve: Theme.ease_out
     property int press_duration: Theme.duration_fast
-    // The face's scale now (press_scale while pressed, else 1), before animation.
-    readonly property real face_scale: pressed ? press_scale : 1
+    // The face's scale now (press_scale while pressed, else rest_scale), before animation.
+    readonly property real face_scale: pressed ? press_scale : rest_scale
     readonly property alias face: face
     default property alias face_data: face.data
 

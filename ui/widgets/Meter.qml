@@ -24,10 +24,9 @@ Item {
             PauseAnimation {
                 duration: root.delay
             }
-            NumberAnimation {
+            HouseAnimation {
+                curve: Theme.ease_out_cubic
                 duration: Theme.reduced_motion ? 0 : 1400
-                easing.type: Easing.Bezier
-                easing.bezierCurve: [0.33, 1, 0.68, 1, 1, 1]
             }
         }
     }

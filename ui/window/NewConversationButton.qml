@@ -1,6 +1,5 @@
 import QtQuick
 import Orilo
-import "Curves.js" as Curves
 
 // The sidebar's accent button that starts a conversation outside any project.
 Item {
@@ -38,10 +37,8 @@ Item {
             }
         }
         Behavior on scale  {
-            NumberAnimation {
+            HouseAnimation {
                 duration: Theme.duration_fast
-                easing.type: Easing.Bezier
-                easing.bezierCurve: Curves.ease_out
             }
         }
 

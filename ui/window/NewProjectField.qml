@@ -1,6 +1,5 @@
 import QtQuick
 import Orilo
-import "Curves.js" as Curves
 
 // The entry under the projects header that slides open for a new project's
 // name; Enter hands the text to the window's private action.
@@ -18,23 +17,12 @@ Item {
         input.text = "";
     }
 
-    // Accessibility actions in Qt's form: offsets count UTF-16 code units.
+    // Accessibility's actions, as the input takes them.
     function set_value(value) {
-        input.text = value;
-        input.textEdited();
+        input.set_value(value);
     }
     function set_selection(anchor, cursor) {
-        input.select(boundary(anchor), boundary(cursor));
-    }
-    function boundary(offset) {
-        const text = input.text;
-        if (offset <= 0)
-            return 0;
-        if (offset >= text.length)
-            return text.length;
-        const unit = text.charCodeAt(offset);
-        const split_pair = unit >= 0xDC00 && unit <= 0xDFFF && text.charCodeAt(offset - 1) >= 0xD800 && text.charCodeAt(offset - 1) <= 0xDBFF;
-        return split_pair ? offset + 1 : offset;
+        input.set_selection(anchor, cursor);
     }
 
     width: 240
@@ -51,10 +39,7 @@ Item {
         }
     }
     Behavior on height  {
-        NumberAnimation {
-            duration: Theme.duration
-            easing.type: Easing.Bezier
-            easing.bezierCurve: Curves.ease_out
+        HouseAnimation {
         }
     }
 
@@ -83,38 +68,15 @@ Item {
                 }
             }
         }
-        Text {
-            objectName: "new_project_placeholder"
-            x: 12
-            width: 216
-            height: 34
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-            visible: input.text === ""
-            text: entry.new_project_placeholder
-            textFormat: Text.PlainText
-            color: Theme.text_muted
-            font.pixelSize: 13
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-        TextInput {
+        TextFieldBase {
             id: input
             objectName: "new_project_input"
             x: 12
             width: 216
             height: 34
-            verticalAlignment: TextInput.AlignVCenter
             clip: true
-            color: Theme.text
-            selectedTextColor: "#302b28"
-            selectionColor: Theme.peach
-            selectByMouse: true
-            font.family: Theme.font
-            font.pixelSize: 13
-            Accessible.role: Accessible.EditableText
-            Accessible.editable: true
-            Accessible.readOnly: false
+            placeholderText: entry.new_project_placeholder
+            placeholder.objectName: "new_project_placeholder"
             onAccepted: WindowState.project_name_entered(text)
         }
     }

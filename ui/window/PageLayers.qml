@@ -1,6 +1,5 @@
 import QtQuick
 import Orilo
-import "Curves.js" as Curves
 
 // The content area under the header: the conversation stack (welcome pane,
 // new-conversation page, conversation pane), the plan usage panel and the
@@ -44,17 +43,11 @@ Item {
         opacity: shown ? 1 : 0
         visible: opacity > 0
         Behavior on x  {
-            NumberAnimation {
-                duration: Theme.duration
-                easing.type: Easing.Bezier
-                easing.bezierCurve: Curves.ease_out
+            HouseAnimation {
             }
         }
         Behavior on opacity  {
-            NumberAnimation {
-                duration: Theme.duration
-                easing.type: Easing.Bezier
-                easing.bezierCurve: Curves.ease_out
+            HouseAnimation {
             }
         }
 
@@ -79,10 +72,8 @@ Item {
             opacity: shown ? 1 : 0
             visible: opacity > 0
             Behavior on opacity  {
-                NumberAnimation {
+                HouseAnimation {
                     duration: Theme.duration_slow
-                    easing.type: Easing.Bezier
-                    easing.bezierCurve: Curves.ease_out
                 }
             }
             transform: Scale {
@@ -93,10 +84,8 @@ Item {
             }
             property real scale_value: layers.new_conversation_scale
             Behavior on scale_value  {
-                NumberAnimation {
+                HouseAnimation {
                     duration: Theme.duration_slow
-                    easing.type: Easing.Bezier
-                    easing.bezierCurve: Curves.ease_out
                 }
             }
 
@@ -123,10 +112,8 @@ Item {
             opacity: shown ? 1 : 0
             visible: opacity > 0
             Behavior on opacity  {
-                NumberAnimation {
+                HouseAnimation {
                     duration: Theme.duration_slow
-                    easing.type: Easing.Bezier
-                    easing.bezierCurve: Curves.ease_out
                 }
             }
 
@@ -136,10 +123,8 @@ Item {
                 height: layers.height
                 y: layers.pane_visible ? 0 : 18
                 Behavior on y  {
-                    NumberAnimation {
+                    HouseAnimation {
                         duration: Theme.duration_slow
-                        easing.type: Easing.Bezier
-                        easing.bezierCurve: Curves.ease_out
                     }
                 }
                 signed_in: MainWindow.account_state === 4
@@ -174,10 +159,7 @@ Item {
         opacity: shown ? 1 : 0
         visible: opacity > 0
         Behavior on opacity  {
-            NumberAnimation {
-                duration: Theme.duration
-                easing.type: Easing.Bezier
-                easing.bezierCurve: Curves.ease_out
+            HouseAnimation {
             }
         }
 
@@ -187,10 +169,7 @@ Item {
             height: layers.height
             y: layers.view === 2 ? 0 : 18
             Behavior on y  {
-                NumberAnimation {
-                    duration: Theme.duration
-                    easing.type: Easing.Bezier
-                    easing.bezierCurve: Curves.ease_out
+                HouseAnimation {
                 }
             }
             shown: layers.view === 2
@@ -222,10 +201,7 @@ Item {
         opacity: shown ? 1 : 0
         visible: opacity > 0
         Behavior on opacity  {
-            NumberAnimation {
-                duration: Theme.duration
-                easing.type: Easing.Bezier
-                easing.bezierCurve: Curves.ease_out
+            HouseAnimation {
             }
         }
 
@@ -235,10 +211,7 @@ Item {
             height: layers.height
             x: layers.view === 1 ? 0 : 24
             Behavior on x  {
-                NumberAnimation {
-                    duration: Theme.duration
-                    easing.type: Easing.Bezier
-                    easing.bezierCurve: Curves.ease_out
+                HouseAnimation {
                 }
             }
             all_projects: MainWindow.board_all_projects

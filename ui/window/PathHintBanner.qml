@@ -1,6 +1,5 @@
 import QtQuick
 import Orilo
-import "Curves.js" as Curves
 
 // The floating card in the bottom-right corner that tells a signed-in user how
 // to use the terminal command; the core supplies its texts and decides when it
@@ -30,17 +29,15 @@ Item {
     opacity: path_hint_shown ? 1 : 0
     visible: opacity > 0
     Behavior on opacity  {
-        NumberAnimation {
+        HouseAnimation {
+            curve: Theme.ease_slide
             duration: Theme.duration_slow
-            easing.type: Easing.Bezier
-            easing.bezierCurve: Curves.slide
         }
     }
     Behavior on y  {
-        NumberAnimation {
+        HouseAnimation {
+            curve: Theme.ease_slide
             duration: Theme.duration_slow
-            easing.type: Easing.Bezier
-            easing.bezierCurve: Curves.slide
         }
     }
 
@@ -61,10 +58,13 @@ Item {
         border.width: 1
         border.color: Theme.border_strong
 
-        // Presses on the card never reach the page underneath.
+        // Presses, the wheel and hover on the card never reach the page underneath.
         MouseArea {
+            objectName: "path_hint_card_touch"
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: wheel => wheel.accepted = true
         }
 
         Rectangle {
@@ -154,10 +154,8 @@ Item {
                     }
                 }
                 Behavior on scale  {
-                    NumberAnimation {
+                    HouseAnimation {
                         duration: Theme.duration_fast
-                        easing.type: Easing.Bezier
-                        easing.bezierCurve: Curves.ease_out
                     }
                 }
                 Icon {

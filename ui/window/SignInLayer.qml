@@ -1,6 +1,5 @@
 import QtQuick
 import Orilo
-import "Curves.js" as Curves
 
 // The topmost layer: the sign-in page over the whole window for every account
 // state but signed in. While its opacity is above 0, also during the fade-out,
@@ -13,10 +12,8 @@ Item {
     opacity: MainWindow.account_state === 4 ? 0 : 1
     visible: opacity > 0
     Behavior on opacity  {
-        NumberAnimation {
+        HouseAnimation {
             duration: Theme.duration_slow
-            easing.type: Easing.Bezier
-            easing.bezierCurve: Curves.ease_out
         }
     }
 

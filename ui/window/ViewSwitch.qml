@@ -1,6 +1,5 @@
 import QtQuick
 import Orilo
-import "Curves.js" as Curves
 
 // The header's view switch: a track, the sliding highlight under the chosen
 // view and one option per entry of the view-mode model.
@@ -35,10 +34,8 @@ Rectangle {
         opacity: MainWindow.view === 0 || MainWindow.view === 1 ? 1 : 0
         visible: opacity > 0
         Behavior on x  {
-            NumberAnimation {
-                duration: Theme.duration
-                easing.type: Easing.Bezier
-                easing.bezierCurve: Curves.slide
+            HouseAnimation {
+                curve: Theme.ease_slide
             }
         }
         Behavior on opacity  {

@@ -24,19 +24,19 @@ Item {
         objectName: "theme_button"
         x: header.width - 14 - 32 - 6 - 32
         y: 12
-        icon: header.theme_icon
+        icon_path: header.theme_icon
         icon_rotation: Theme.dark ? 180 : 0
         label: Theme.dark ? qsTr("Light theme") : qsTr("Dark theme")
-        onActivated: WindowState.theme_clicked()
+        onClicked: WindowState.theme_clicked()
     }
 
     HeaderButton {
         objectName: "settings_button"
         x: header.width - 14 - 32
         y: 12
-        icon: "M4 7h9M17 7h3M4 17h3M11 17h9M15 5v4M9 15v4"
+        icon_path: "M4 7h9M17 7h3M4 17h3M11 17h9M15 5v4M9 15v4"
         label: qsTr("Settings")
-        onActivated: WindowState.settings_clicked()
+        onClicked: WindowState.settings_clicked()
     }
 
     Rectangle {

@@ -93,6 +93,22 @@ TestCase {
         compare(fixture.calls, ['new_conversation("")']);
     }
 
+    // A page slid 24 px to the left, as the conversation stack is while it leaves, lies over
+    // the sidebar's right edge; the main column cuts it off there, for drawing and for clicks.
+    function test_a_sliding_page_leaves_the_sidebar_its_clicks() {
+        const stack = part("conversation_stack");
+        const probe = createTemporaryQmlObject("import QtQuick; MouseArea { anchors.fill: parent; property int clicks: 0; onClicked: clicks += 1 }", stack);
+        stack.x = -24;
+        const button = part("add_project_button");
+        const at = button.mapToItem(window.contentItem, 21, 13);
+        verify(at.x > 264 - 24, "the point lies under the slid page");
+        mouseClick(window.contentItem, at.x, at.y);
+        verify(WindowState.adding_project);
+        compare(probe.clicks, 0);
+        mouseClick(window.contentItem, 264 + 100, 300);
+        compare(probe.clicks, 1, "inside the column the page still takes clicks");
+    }
+
     function test_page_inputs_follow_the_root_while_hidden() {
         MainWindow.view = 1;
         MainWindow.selected_id = "c1";

@@ -85,6 +85,24 @@ TestCase {
         verify(part("path_hint_banner").visible);
     }
 
+    // The card keeps the wheel and hover from the page beneath it; beside the card the page
+    // gets both.
+    function test_card_takes_wheel_and_hover() {
+        MainWindow.path_hint_visible = true;
+        const banner = part("path_hint_banner");
+        const page = createTemporaryQmlObject("import QtQuick; MouseArea { anchors.fill: parent; hoverEnabled: true; property int wheels: 0; onWheel: wheel => wheels += 1 }", window.pages);
+        const beside = banner.mapToItem(window.contentItem, -40, banner.height / 2);
+        const inside = banner.mapToItem(window.contentItem, 100, banner.height / 2);
+        mouseMove(window.contentItem, beside.x, beside.y);
+        tryVerify(() => page.containsMouse);
+        mouseWheel(window.contentItem, beside.x, beside.y, 0, -120);
+        compare(page.wheels, 1);
+        mouseMove(window.contentItem, inside.x, inside.y);
+        tryVerify(() => !page.containsMouse);
+        mouseWheel(window.contentItem, inside.x, inside.y, 0, -120);
+        compare(page.wheels, 1);
+    }
+
     name: "PathHintBanner"
     when: windowShown
 

@@ -321,7 +321,7 @@ TestCase {
         MainWindow.account_state = data.state;
         const button = part("sign_out_button");
         compare(button.width, data.width);
-        compare(part("sign_out_touch").enabled, data.state === 4);
+        compare(button.enabled, data.state === 4);
         button.Accessible.pressAction();
         compare(fixture.calls, data.calls);
     }
@@ -356,10 +356,10 @@ TestCase {
     function test_press_released_outside_raises_nothing() {
         const button = part("theme_button");
         mousePress(button, 16, 16);
-        compare(button.press_scale, 0.88);
+        compare(button.face_scale, 0.88);
         mouseMove(button, 200, 16);
         mouseRelease(button, 200, 16);
-        compare(button.press_scale, 1);
+        compare(button.face_scale, 1);
         compare(fixture.calls, []);
     }
 

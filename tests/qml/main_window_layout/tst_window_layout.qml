@@ -96,6 +96,29 @@ TestCase {
         verify(name.mapToItem(account, 0, 0).y < 6 + (28 - name.height) / 2);
     }
 
+    // The plan fills the line literally: no `$` pattern of a replace is expanded.
+    function test_plan_line_data() {
+        return [{
+                "tag": "a plan",
+                "plan": "Pro",
+                "text": "Plan Pro"
+            }, {
+                "tag": "dollar ampersand",
+                "plan": "$&",
+                "text": "Plan $&"
+            }, {
+                "tag": "dollar patterns",
+                "plan": "$$ $` $' $1",
+                "text": "Plan $$ $` $' $1"
+            }];
+    }
+    function test_plan_line(data) {
+        MainWindow.account_plan = data.plan;
+        const line = part("account_plan_line");
+        compare(line.text, data.text);
+        compare(line.Accessible.name, data.text);
+    }
+
     function test_project_list_height_data() {
         return [{
                 "tag": "no projects",

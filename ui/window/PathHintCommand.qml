@@ -7,23 +7,17 @@ Rectangle {
     radius: 8
     color: Theme.ink
 
-    TextInput {
+    TextFieldBase {
         objectName: "path_hint_command_input"
         x: 10
         width: parent.width - 20
         height: parent.height
-        verticalAlignment: TextInput.AlignVCenter
         clip: true
-        readOnly: true
+        read_only: true
         autoScroll: false
-        selectByMouse: true
         text: MainWindow.path_hint_command
         color: Theme.paper
-        selectedTextColor: "#302b28"
-        selectionColor: Theme.peach
         font.family: Theme.font_mono
         font.pixelSize: 12
-        Accessible.role: Accessible.EditableText
-        Accessible.readOnly: true
     }
 }

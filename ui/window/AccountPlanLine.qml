@@ -3,7 +3,7 @@ import Orilo
 
 // The "Plan {}" line under the account's address.
 Text {
-    text: qsTr("Plan {}").replace("{}", MainWindow.account_plan)
+    text: Fill.text(qsTr("Plan {}"), MainWindow.account_plan)
     textFormat: Text.PlainText
     color: Theme.text_secondary
     font.family: Theme.font_mono

@@ -1,6 +1,7 @@
 // How the sidebar and board rebuilds grow with the number of conversations (fitted as O(N)
-// from 1,250 to 20,000), and the cost of filling the sidebar's kept model at once, bare and
-// with a Column of delegates over it as the sidebar has.
+// from 1,250 to 20,000), also when a project's cards go, and the cost of filling the
+// sidebar's kept model at once, bare and with a Column of delegates over it as the sidebar
+// has.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -106,6 +107,30 @@ void RefreshBoard(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(RefreshBoard)
+    ->ArgsProduct({kCounts})
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// One project's cards, one in 50 and spread over the whole board, go at once: a project
+// deleted with its conversations.
+void RefreshBoardAfterADelete(benchmark::State& state) {
+    Bench bench(static_cast<int>(state.range(0)));
+    std::vector<Conversation>& conversations = bench.app->store().data.conversations;
+    const std::vector<Conversation> all = conversations;
+    std::vector<Conversation> fewer = all;
+    std::erase_if(fewer, [](const Conversation& c) { return c.project_id == "p7"; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        conversations = all;
+        bench.app->refresh_board();
+        conversations = fewer;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        bench.app->refresh_board();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(RefreshBoardAfterADelete)
     ->ArgsProduct({kCounts})
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);

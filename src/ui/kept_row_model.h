@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,15 +29,14 @@ class KeptRowModel : public view::RowModel<Row> {
     ListModel* model() const { return model_; }
 
     std::size_t size() const override { return rows_.size(); }
-    const Row& row(std::size_t index) const override { return rows_.at(index); }
+    const Row& row(std::size_t index) const override { return rows_.at(index)->row; }
 
     void set(std::size_t index, Row row) override {
-        Row& old = rows_.at(index);
-        std::vector<ListModel*>& children = children_[index];
-        for (std::size_t k = 0; k < children.size(); ++k)
-            roles_.child(k).sync(*children[k], old, row);
-        old = std::move(row);
-        model_->set(static_cast<int>(index), roles_.values(old, children));
+        Kept& kept = *rows_.at(index);
+        for (std::size_t k = 0; k < kept.children.size(); ++k)
+            roles_.child(k).sync(*kept.children[k], kept.row, row);
+        kept.row = std::move(row);
+        model_->set(static_cast<int>(index), roles_.values(kept.row, kept.children));
     }
 
     void insert(std::size_t index, std::vector<Row> rows) override {
@@ -44,73 +44,73 @@ class KeptRowModel : public view::RowModel<Row> {
             return;
         QList<ListModel::Row> values;
         values.reserve(static_cast<qsizetype>(rows.size()));
-        std::vector<std::vector<ListModel*>> children;
-        children.reserve(rows.size());
-        for (const Row& row : rows) {
-            children.push_back(roles_.make_children(row, model_));
-            values.append(roles_.values(row, children.back()));
+        std::vector<std::unique_ptr<Kept>> added;
+        added.reserve(rows.size());
+        for (Row& row : rows) {
+            std::vector<ListModel*> children = roles_.make_children(row, model_);
+            values.append(roles_.values(row, children));
+            added.push_back(std::make_unique<Kept>(Kept{std::move(row), std::move(children)}));
         }
-        const auto at = static_cast<std::ptrdiff_t>(index);
-        rows_.insert(rows_.begin() + at, std::make_move_iterator(rows.begin()),
-                     std::make_move_iterator(rows.end()));
-        children_.insert(children_.begin() + at, std::make_move_iterator(children.begin()),
-                         std::make_move_iterator(children.end()));
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index),
+                     std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
         model_->insert(static_cast<int>(index), std::move(values));
     }
 
     void remove(std::size_t index, std::size_t count) override {
         if (count == 0)
             return;
-        const auto first = static_cast<std::ptrdiff_t>(index);
+        const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(index);
         const auto last = first + static_cast<std::ptrdiff_t>(count);
         model_->remove(static_cast<int>(index), static_cast<int>(count));
-        rows_.erase(rows_.begin() + first, rows_.begin() + last);
         // The views may still read a removed row's children while they let go of it.
-        for (auto it = children_.begin() + first; it != children_.begin() + last; ++it)
-            for (ListModel* child : *it)
+        for (auto it = first; it != last; ++it)
+            for (ListModel* child : (*it)->children)
                 child->deleteLater();
-        children_.erase(children_.begin() + first, children_.begin() + last);
+        rows_.erase(first, last);
     }
 
     void move(std::size_t from, std::size_t count, std::size_t to) override {
         if (count == 0 || from == to)
             return;
         model_->move(static_cast<int>(from), static_cast<int>(count), static_cast<int>(to));
-        rotate(rows_, from, count, to);
-        rotate(children_, from, count, to);
-    }
-
-    // Replaces every row at once (one reset for the screens).
-    void reset(std::vector<Row> rows) {
-        std::vector<std::vector<ListModel*>> old = std::move(children_);
-        children_.clear();
-        QList<ListModel::Row> values;
-        values.reserve(static_cast<qsizetype>(rows.size()));
-        for (const Row& row : rows) {
-            children_.push_back(roles_.make_children(row, model_));
-            values.append(roles_.values(row, children_.back()));
-        }
-        rows_ = std::move(rows);
-        model_->reset(std::move(values));
-        for (const auto& children : old)
-            for (ListModel* child : children)
-                child->deleteLater();
-    }
-
-  private:
-    template <typename T>
-    static void rotate(std::vector<T>& v, std::size_t from, std::size_t count, std::size_t to) {
-        const auto at = [&](std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+        const auto at = [&](std::size_t i) {
+            return rows_.begin() + static_cast<std::ptrdiff_t>(i);
+        };
         if (to < from)
             std::rotate(at(to), at(from), at(from + count));
         else
             std::rotate(at(from), at(from + count), at(to + count));
     }
 
+    // Replaces every row at once (one reset for the screens).
+    void reset(std::vector<Row> rows) {
+        std::vector<std::unique_ptr<Kept>> old = std::move(rows_);
+        rows_.clear();
+        rows_.reserve(rows.size());
+        QList<ListModel::Row> values;
+        values.reserve(static_cast<qsizetype>(rows.size()));
+        for (Row& row : rows) {
+            std::vector<ListModel*> children = roles_.make_children(row, model_);
+            values.append(roles_.values(row, children));
+            rows_.push_back(std::make_unique<Kept>(Kept{std::move(row), std::move(children)}));
+        }
+        model_->reset(std::move(values));
+        for (const auto& kept : old)
+            for (ListModel* child : kept->children)
+                child->deleteLater();
+    }
+
+  private:
+    // A row with its child models, one per child role. Held by pointer, so removing a run
+    // from a long list shifts pointers, not rows.
+    struct Kept {
+        Row row;
+        std::vector<ListModel*> children;
+    };
+
     const RowRoles<Row>& roles_;
     ListModel* model_;
-    std::vector<Row> rows_;
-    std::vector<std::vector<ListModel*>> children_;  // per row, one per child role
+    std::vector<std::unique_ptr<Kept>> rows_;
 };
 
 // A replaced model: a new ListModel of the given rows, for the screens to show as a whole.

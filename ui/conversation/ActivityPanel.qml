@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Orilo
-import "../window/Curves.js" as Curves
 
 // The side panel that lists the transcript as activity, whole. Its rows exist only while
 // the panel is drawn; while it follows its end, growth keeps the end in view.
@@ -100,7 +99,7 @@ Item {
                         NumberAnimation {
                             duration: Theme.duration_fast
                             easing.type: Easing.Bezier
-                            easing.bezierCurve: Curves.ease_out
+                            easing.bezierCurve: Theme.ease_out
                         }
                     }
                     color: close_touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0)

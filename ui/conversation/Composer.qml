@@ -1,6 +1,5 @@
 import QtQuick
 import Orilo
-import "../window/Curves.js" as Curves
 
 // Where the user writes to the agent: the input, the mode pills with their hint and the send
 // button, which stops the turn while one runs. Return sends, Shift+Return breaks the line;
@@ -209,7 +208,7 @@ Item {
                 NumberAnimation {
                     duration: Theme.duration_fast
                     easing.type: Easing.Bezier
-                    easing.bezierCurve: Curves.ease_out
+                    easing.bezierCurve: Theme.ease_out
                 }
             }
             readonly property color fill: send_fill.color

@@ -10,12 +10,6 @@ Item {
 
     implicitHeight: column.implicitHeight
 
-    // The folder goes in as it is: no pattern of the replacement is expanded.
-    function fill(template, value) {
-        const at = template.indexOf("{}");
-        return at < 0 ? template : template.slice(0, at) + value + template.slice(at + 2);
-    }
-
     Column {
         id: column
         width: intro.width
@@ -47,7 +41,7 @@ Item {
         Text {
             objectName: "intro_description"
             width: column.width
-            text: intro.fill(qsTr("Orilo reads, edits and runs commands in {}. You approve what it changes."), intro.folder)
+            text: Fill.text(qsTr("Orilo reads, edits and runs commands in {}. You approve what it changes."), intro.folder)
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -1,6 +1,5 @@
 import QtQuick
 import Orilo
-import "../window/Curves.js" as Curves
 
 // The selected conversation: header, message list with its scrollbar, composer with the
 // running commands, the activity panel and the details popover. One pane lives as long as
@@ -41,7 +40,7 @@ Item {
         NumberAnimation {
             duration: Theme.duration_slow
             easing.type: Easing.Bezier
-            easing.bezierCurve: Curves.ease_out
+            easing.bezierCurve: Theme.ease_out
         }
     }
     readonly property real list_width: width - activity_width
@@ -55,7 +54,7 @@ Item {
         NumberAnimation {
             duration: Theme.duration
             easing.type: Easing.Bezier
-            easing.bezierCurve: Curves.ease_out
+            easing.bezierCurve: Theme.ease_out
         }
     }
     readonly property real composer_block_height: composer.animated_box_height + 32 + badge_room

@@ -1,6 +1,5 @@
 import QtQuick
 import Orilo
-import "../window/Curves.js" as Curves
 
 // The card under the header's edit button in which the user edits the conversation's title
 // and description. While closed it is not drawn and lets every click through.
@@ -21,7 +20,7 @@ Item {
         NumberAnimation {
             duration: Theme.duration
             easing.type: Easing.Bezier
-            easing.bezierCurve: Curves.ease_out
+            easing.bezierCurve: Theme.ease_out
         }
     }
 
@@ -40,7 +39,7 @@ Item {
                 NumberAnimation {
                     duration: Theme.duration
                     easing.type: Easing.Bezier
-                    easing.bezierCurve: Curves.ease_out
+                    easing.bezierCurve: Theme.ease_out
                 }
             }
         }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Orilo
-import "../window/Curves.js" as Curves
 
 // The 62 px bar over the pane: title with the edit button, working folder, the card-status
 // chip and the round button of the activity panel.
@@ -203,7 +202,7 @@ Item {
                     NumberAnimation {
                         duration: Theme.duration_fast
                         easing.type: Easing.Bezier
-                        easing.bezierCurve: Curves.ease_out
+                        easing.bezierCurve: Theme.ease_out
                     }
                 }
                 color: header.pane.activity_open ? Theme.accent_soft : activity_touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0)

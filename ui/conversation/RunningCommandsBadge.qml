@@ -1,6 +1,5 @@
 import QtQuick
 import Orilo
-import "../window/Curves.js" as Curves
 
 // The pill above the composer while background commands run: a pulsing dot, the count and a
 // chevron; a click opens or closes the list of the commands.
@@ -22,7 +21,7 @@ Item {
         NumberAnimation {
             duration: Theme.duration
             easing.type: Easing.Bezier
-            easing.bezierCurve: Curves.ease_out
+            easing.bezierCurve: Theme.ease_out
         }
     }
     Accessible.role: Accessible.Button
@@ -46,7 +45,7 @@ Item {
             NumberAnimation {
                 duration: Theme.duration
                 easing.type: Easing.Bezier
-                easing.bezierCurve: Curves.ease_out
+                easing.bezierCurve: Theme.ease_out
             }
         }
         Behavior on color  {

@@ -1,6 +1,5 @@
 import QtQuick
 import Orilo
-import "../window/Curves.js" as Curves
 
 // The card over the list that names the running commands, each with its Stop. At most five
 // rows show at once; more scroll inside the card.
@@ -21,7 +20,7 @@ Item {
         NumberAnimation {
             duration: Theme.duration
             easing.type: Easing.Bezier
-            easing.bezierCurve: Curves.ease_out
+            easing.bezierCurve: Theme.ease_out
         }
     }
 
@@ -40,7 +39,7 @@ Item {
                 NumberAnimation {
                     duration: Theme.duration
                     easing.type: Easing.Bezier
-                    easing.bezierCurve: Curves.ease_out
+                    easing.bezierCurve: Theme.ease_out
                 }
             }
         }

@@ -5,13 +5,13 @@
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QSurfaceFormat>
 #include <cstdio>
 #include <cstdlib>
 
 #include "ui/fonts.h"
 #include "ui/list_model.h"
 #include "ui/qml_types.h"
+#include "ui/scene_graph_choice.h"
 #include "ui/shadow_image_provider.h"
 
 namespace orilo::ui {
@@ -38,10 +38,7 @@ Result<std::unique_ptr<MainWindow>, QString> MainWindow::create() {
     if (auto fonts = register_fonts(); !fonts)
         return fail(fonts.error());
 
-    // Shapes (icons, the logo) are smooth on OpenGL only with multisampling.
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSamples(4);
-    QSurfaceFormat::setDefaultFormat(format);
+    set_up_scene_graph();
 
     auto window = std::make_unique<MainWindow>();
     window->translator_ = std::make_unique<PoTranslator>();

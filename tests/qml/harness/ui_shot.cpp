@@ -24,6 +24,7 @@
 #include "ui/fonts.h"
 #include "ui/offline_network_factory.h"
 #include "ui/qml_types.h"
+#include "ui/scene_graph_choice.h"
 
 namespace {
 
@@ -153,6 +154,8 @@ int shoot_window(const Options& options, const QVariantMap& fixture) {
 }
 
 int shoot_component(const Options& options, const QVariantMap& fixture) {
+    // Drawn on the scene graph the program would choose here.
+    orilo::ui::set_up_scene_graph();
     if (!orilo::ui::register_fonts().ok())
         return 1;
     orilo::ui::register_qml_types();

@@ -1,0 +1,146 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJSValue>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "children.h"
+#include "test_harness.h"
+#include "ui/fonts.h"
+#include "ui/offline_network_factory.h"
+#include "ui/po_translator.h"
+#include "ui/scene_graph_choice.h"
+#include "update_stream.h"
+
+namespace orilo::bench {
+
+namespace {
+
+int failed(const QString& what) {
+    std::fprintf(stderr, "ui-bench: %s\n", qUtf8Printable(what));
+    return 1;
+}
+
+QVariant plain(const QVariant& value) {
+    return value.canConvert<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+}
+
+// The case's fixture file (relative to the case) first, then its inline fixture.
+Status<QString> apply_fixtures(ui::TestHarness& harness, const QObject& bench_case,
+                               const QString& case_file) {
+    const QString file = bench_case.property("fixture_file").toString();
+    if (!file.isEmpty()) {
+        QFile json(QFileInfo(case_file).dir().filePath(file));
+        if (!json.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read the fixture ") + json.fileName());
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(json.readAll(), &error);
+        if (error.error != QJsonParseError::NoError)
+            return fail(json.fileName() + ": " + error.errorString());
+        if (auto applied =
+                ui::apply_fixture(harness.window(), document.toVariant().toMap(), &harness);
+            !applied)
+            return fail(json.fileName() + ": " + applied.error());
+    }
+    const QVariantMap inline_fixture = plain(bench_case.property("fixture")).toMap();
+    return ui::apply_fixture(harness.window(), inline_fixture, &harness);
+}
+
+}  // namespace
+
+int run_case(int, char** argv, const ChildOptions& options) {
+    int argc = 1;
+    char* qt_argv[] = {argv[0], nullptr};
+    QGuiApplication application(argc, qt_argv);
+    ui::set_up_scene_graph();
+    if (auto fonts = ui::register_fonts(); !fonts)
+        return failed(fonts.error());
+    ui::PoTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    ui::OfflineNetworkFactory network;
+    QQmlEngine engine;
+    engine.setNetworkAccessManagerFactory(&network);
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const QQmlError& warning : list) {
+            warnings.append(warning.toString());
+            std::fprintf(stderr, "%s\n", qUtf8Printable(warning.toString()));
+        }
+    });
+    ui::TestHarness harness(engine, translator);
+    harness.window().write_version(QStringLiteral(ORILO_VERSION));
+
+    QQmlComponent case_component(&engine, QUrl::fromLocalFile(options.case_file));
+    std::unique_ptr<QObject> bench_case(case_component.create());
+    if (!bench_case)
+        return failed(case_component.errorString());
+    if (auto applied = apply_fixtures(harness, *bench_case, options.case_file); !applied)
+        return failed(QStringLiteral("fixture: ") + applied.error());
+
+    const QSizeF wanted = bench_case->property("window_size").toSizeF();
+    const QSize size = wanted.isValid() && !wanted.isEmpty() ? wanted.toSize() : QSize(1280, 820);
+    const std::int64_t start = monotonic_ns();
+    std::unique_ptr<QObject> scene;
+    std::unique_ptr<QQuickWindow> plain_window;
+    QQuickWindow* window = nullptr;
+    if (auto* component = bench_case->property("scene").value<QQmlComponent*>()) {
+        scene.reset(component->create());
+        auto* item = qobject_cast<QQuickItem*>(scene.get());
+        if (!item)
+            return failed(QStringLiteral("the scene is not an item: ") + component->errorString());
+        plain_window = std::make_unique<QQuickWindow>();
+        plain_window->setColor(harness.window().theme()->property("dark").toBool()
+                                   ? QColor("#1e2024")
+                                   : QColor("#f3f3ee"));
+        item->setParentItem(plain_window->contentItem());
+        window = plain_window.get();
+    } else {
+        QQmlComponent main(&engine, QUrl(QStringLiteral("qrc:/Orilo/Main.qml")));
+        scene.reset(main.create());
+        window = qobject_cast<QQuickWindow*>(scene.get());
+        if (!window)
+            return failed(QStringLiteral("the main window: ") + main.errorString());
+    }
+    window->resize(size);
+    auto* meter = new FrameMeter(*window);
+    const int updates = bench_case->property("updates").toInt();
+    const int interval_ms = bench_case->property("update_interval").toInt();
+    auto* stream = new UpdateStream(*bench_case, *window, *meter, updates, interval_ms);
+
+    QJsonObject figures;
+    int status = 1;
+    after_first_frame(*meter, [&] {
+        figures["first_frame_ms"] = ms(meter->first_swap() - start);
+        merge_into(figures, live_items_json(*window, "loaded_"));
+        // Let the first frames' animations end before the updates begin.
+        QTimer::singleShot(options.timing.settle_ms, meter, [&] {
+            stream->run([&](QJsonObject streamed) {
+                merge_into(figures, streamed);
+                merge_into(figures, live_items_json(*window, ""));
+                measure_idle(*meter, options.timing, [&](QJsonObject idle) {
+                    merge_into(figures, idle);
+                    figures["rss_kib"] = double(rss_kib());
+                    figures["qml_warnings"] = int(warnings.size());
+                    if (!options.shot.isEmpty() && !save_window_image(*window, options.shot))
+                        figures["error"] = QStringLiteral("cannot write ") + options.shot;
+                    status = write_result(options.result, figures) ? 0 : 1;
+                    QGuiApplication::quit();
+                });
+            });
+        });
+    });
+    window->show();
+    QGuiApplication::exec();
+    return status;
+}
+
+}  // namespace orilo::bench

@@ -1,0 +1,87 @@
+#include "phases.h"
+
+#include <QTimer>
+#include <cmath>
+#include <memory>
+
+namespace orilo::bench {
+
+void after_first_frame(FrameMeter& meter, std::function<void()> then) {
+    if (meter.count() > 0) {
+        then();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&meter, &FrameMeter::swapped, &meter,
+                                   [connection, then = std::move(then)](std::int64_t) {
+                                       QObject::disconnect(*connection);
+                                       then();
+                                   });
+}
+
+void measure_idle(FrameMeter& meter, const Timing& timing, std::function<void(QJsonObject)> done) {
+    QTimer::singleShot(timing.settle_ms, &meter, [&meter, timing, done = std::move(done)] {
+        const std::int64_t frames_before = meter.count();
+        const std::int64_t start = monotonic_ns();
+        QTimer::singleShot(timing.idle_ms, &meter, [&meter, frames_before, start, done] {
+            const std::int64_t frames = meter.count() - frames_before;
+            const double seconds = double(monotonic_ns() - start) / 1e9;
+            QJsonObject out;
+            out["idle_frames"] = double(frames);
+            out["idle_fps"] = std::round(double(frames) / seconds * 10) / 10;
+            done(out);
+        });
+    });
+}
+
+QJsonObject live_items_json(QQuickWindow& window, const QString& prefix) {
+    const LiveItems live = live_items(window);
+    QJsonObject out;
+    out[prefix + "items"] = live.items;
+    out[prefix + "delegates"] = live.delegates;
+    return out;
+}
+
+void merge_into(QJsonObject& into, const QJsonObject& from) {
+    for (auto it = from.begin(); it != from.end(); ++it)
+        into[it.key()] = it.value();
+}
+
+double ms(std::int64_t ns) {
+    return std::round(double(ns) / 1e5) / 10;
+}
+
+void add_spread(QJsonObject& out, const QString& name, const std::vector<std::int64_t>& ns) {
+    out[name + "_p50_ms"] = ms(percentile(ns, 50));
+    out[name + "_p95_ms"] = ms(percentile(ns, 95));
+    out[name + "_max_ms"] = ms(percentile(ns, 100));
+}
+
+}  // namespace orilo::bench
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QPixmap>
+#include <QQuickWindow>
+#include <QScreen>
+
+namespace orilo::bench {
+
+bool write_result(const QString& path, const QJsonObject& figures) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(QJsonDocument(figures).toJson(QJsonDocument::Compact)) >= 0;
+}
+
+}  // namespace orilo::bench
+
+namespace orilo::bench {
+
+bool save_window_image(QQuickWindow& window, const QString& path) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && window.screen())
+        return window.screen()->grabWindow(window.winId()).save(path);
+    return window.grabWindow().save(path);
+}
+
+}  // namespace orilo::bench

@@ -23,6 +23,7 @@
 #include "app/main_thread_poster.h"
 #include "app/path_hint.h"
 #include "app/row_variants.h"
+#include "app/running_job.h"
 #include "app/task_generations.h"
 #include "app/usage_schedule.h"
 #include "client/account_commands.h"
@@ -41,10 +42,8 @@
 
 namespace orilo::app {
 
-struct RunningJob {
-    std::string job_id;
-    std::string label;
-};
+// How long a cancelled turn waits for the agent's answer before its session is ended.
+inline constexpr std::chrono::seconds cancel_answer_limit{10};
 
 class App : public std::enable_shared_from_this<App> {
     struct Private {};
@@ -116,9 +115,12 @@ class App : public std::enable_shared_from_this<App> {
     void mark_fresh(std::string_view id);
     void set_workdir(std::string_view text);
     void choose_folder();
-    // The folder dialog's answer: set only while that conversation is still selected and
-    // still has no folder.
+    // The folder dialog's answer, taken exactly as picked: set only while that conversation is
+    // still selected and still has no folder.
     void apply_chosen_folder(std::string_view conversation_id, std::string_view folder);
+    // No folder dialog could be shown: the note under the folder input says so, on the same
+    // terms as an answer.
+    void note_no_folder_dialog(std::string_view conversation_id);
     void set_mode(Mode mode);
     void set_view(int value);
     // A title equal to the translated default is stored as the English default.
@@ -137,6 +139,8 @@ class App : public std::enable_shared_from_this<App> {
     void finish_turn(std::string_view id, acp::TurnOutcome outcome);
     void fail_turn(std::string_view id, std::string text);
     void add_notice(std::string_view id, std::string text, NoticeLevel level);
+    // Tests shorten the wait for the answer to a cancel.
+    void set_cancel_answer_limit(std::chrono::milliseconds limit);
     // Sessions start through the runtime unless a test puts in its own spawner.
     void set_agent_spawner(AgentSpawner spawner);
     const std::map<std::string, AgentHandle, std::less<>>& agents() const { return agents_; }
@@ -210,6 +214,15 @@ class App : public std::enable_shared_from_this<App> {
     void mark_just_moved(std::string_view id);
     // The session's handle and jobs are dropped; the turn is left to the caller.
     void drop_session(std::string_view id);
+    // A cancel the agent did not answer in time: the session is ended and so is the turn.
+    void end_unanswered_turn(std::string_view id, std::weak_ptr<const int> session,
+                             std::uint64_t turn);
+    // A resolved working folder: stored for the selected conversation, or its error shown.
+    void use_workdir(const Result<std::string, std::string>& resolved);
+    bool still_choosing_folder(std::string_view conversation_id) const;
+    // Finishes what an open transcript left in flight, saves it and drops it from memory: it
+    // may hold what the agent streamed after the last save.
+    void close_transcript(std::string_view id);
     // The steps of a delete or archive once its rows have faded out.
     void finish_delete_project(const std::string& id, bool delete_conversations);
     void finish_remove_conversation(const std::string& id, bool delete_it);
@@ -241,7 +254,7 @@ class App : public std::enable_shared_from_this<App> {
     // The conversation whose messages items_ holds: its rows are kept while it stays.
     std::optional<std::string> items_conversation_;
     // The running commands last written to the window.
-    std::optional<std::vector<JobRow>> shown_jobs_;
+    std::optional<std::vector<RunningJob>> shown_jobs_;
     std::optional<MonotonicInstant> usage_updated_at_;
     std::optional<MonotonicInstant> usage_refresh_attempted_at_;
     TaskGenerations generations_;
@@ -254,6 +267,9 @@ class App : public std::enable_shared_from_this<App> {
     view::IdSet fresh_ids_;
     std::map<std::string, std::vector<RunningJob>, std::less<>> running_jobs_;
     std::map<std::string, conversation::TurnState, std::less<>> turn_states_;
+    // Counts each conversation's turns, so that a late timer knows its turn is over.
+    std::map<std::string, std::uint64_t, std::less<>> turn_numbers_;
+    std::chrono::milliseconds cancel_answer_limit_ = cancel_answer_limit;
     std::map<std::string, AgentHandle, std::less<>> agents_;
     AgentSpawner spawner_;
     int account_state_ = 0;

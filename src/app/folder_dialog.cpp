@@ -31,18 +31,29 @@ const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 // A dialog may stay open as long as the user likes.
 constexpr auto kDialogLimit = std::chrono::hours(24 * 365);
 
-asio::awaitable<void> zenity_task(FolderRequest request, PostToMain post, FolderChosen on_chosen) {
-    std::optional<std::string> folder =
+struct Answers {
+    FolderChosen chosen;
+    NoFolderDialog no_dialog;
+};
+
+asio::awaitable<void> zenity_task(FolderRequest request, PostToMain post, Answers answers) {
+    Result<std::optional<std::string>, std::error_code> answer =
         co_await zenity_choose_folder(request.title, request.start_folder);
-    if (!folder)
+    if (!answer.ok()) {
+        post([no_dialog = std::move(answers.no_dialog),
+              id = std::move(request.conversation_id)]() mutable { no_dialog(std::move(id)); });
         co_return;
-    post([on_chosen = std::move(on_chosen), id = std::move(request.conversation_id),
-          folder = std::move(*folder)]() mutable { on_chosen(std::move(id), std::move(folder)); });
+    }
+    if (!answer.value())
+        co_return;
+    post([chosen = std::move(answers.chosen), id = std::move(request.conversation_id),
+          folder = std::move(*answer.value())]() mutable {
+        chosen(std::move(id), std::move(folder));
+    });
 }
 
-void run_zenity(FolderRequest request, WorkerRuntime& runtime, PostToMain post,
-                FolderChosen on_chosen) {
-    runtime.spawn(zenity_task(std::move(request), std::move(post), std::move(on_chosen)));
+void run_zenity(FolderRequest request, WorkerRuntime& runtime, PostToMain post, Answers answers) {
+    runtime.spawn(zenity_task(std::move(request), std::move(post), std::move(answers)));
 }
 
 // One portal request: listens for its Response signal, falls back to zenity when the call
@@ -52,12 +63,12 @@ class PortalRequest : public QObject {
 
   public:
     PortalRequest(QDBusConnection bus, FolderRequest request, WorkerRuntime& runtime,
-                  PostToMain post, FolderChosen on_chosen)
+                  PostToMain post, Answers answers)
         : bus_(std::move(bus)),
           request_(std::move(request)),
           runtime_(runtime),
           post_(std::move(post)),
-          on_chosen_(std::move(on_chosen)) {}
+          answers_(std::move(answers)) {}
 
     void start() {
         const QString token = QStringLiteral("orilo%1").arg(QRandomGenerator::global()->generate(),
@@ -89,7 +100,7 @@ class PortalRequest : public QObject {
                     if (reply.isError()) {
                         unlisten();
                         run_zenity(std::move(request_), runtime_, std::move(post_),
-                                   std::move(on_chosen_));
+                                   std::move(answers_));
                         deleteLater();
                         return;
                     }
@@ -114,8 +125,8 @@ class PortalRequest : public QObject {
         if (!url.isLocalFile())
             return;
         const QByteArray path = QFile::encodeName(url.toLocalFile());
-        on_chosen_(std::move(request_.conversation_id),
-                   text::to_text_lossy(std::string_view(path.constData(), path.size())));
+        answers_.chosen(std::move(request_.conversation_id),
+                        text::to_text_lossy(std::string_view(path.constData(), path.size())));
     }
 
   private:
@@ -133,26 +144,28 @@ class PortalRequest : public QObject {
     FolderRequest request_;
     WorkerRuntime& runtime_;
     PostToMain post_;
-    FolderChosen on_chosen_;
+    Answers answers_;
     QString handle_;
 };
 
 }  // namespace
 
 void open_folder_dialog(FolderRequest request, WorkerRuntime& runtime, PostToMain post,
-                        FolderChosen on_chosen) {
+                        FolderChosen on_chosen, NoFolderDialog on_no_dialog) {
+    Answers answers{std::move(on_chosen), std::move(on_no_dialog)};
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        run_zenity(std::move(request), runtime, std::move(post), std::move(on_chosen));
+        run_zenity(std::move(request), runtime, std::move(post), std::move(answers));
         return;
     }
     auto* portal = new PortalRequest(std::move(bus), std::move(request), runtime, std::move(post),
-                                     std::move(on_chosen));
+                                     std::move(answers));
     portal->start();
 }
 
-asio::awaitable<std::optional<std::string>> zenity_choose_folder(std::string title,
-                                                                 std::string start_folder) {
+asio::awaitable<Result<std::optional<std::string>, std::error_code>> zenity_choose_folder(
+    std::string title, std::string start_folder) {
+    using Answer = Result<std::optional<std::string>, std::error_code>;
     Command command;
     command.program = "zenity";
     command.args = {"--file-selection", "--directory", "--title=" + title};
@@ -164,14 +177,16 @@ asio::awaitable<std::optional<std::string>> zenity_choose_folder(std::string tit
     }
     command.stdin_mode = Stdio::Null;
     auto result = co_await capture_output(std::move(command), kDialogLimit);
+    if (!result.ok() && result.error().kind == CaptureError::SpawnFailed)
+        co_return Answer(fail(result.error().error));
     if (!result.ok() || !result.value().status.success())
-        co_return std::nullopt;
+        co_return Answer(std::optional<std::string>());
     std::string out = std::move(result.value().out);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     if (out.empty())
-        co_return std::nullopt;
-    co_return text::to_text_lossy(out);
+        co_return Answer(std::optional<std::string>());
+    co_return Answer(std::optional<std::string>(text::to_text_lossy(out)));
 }
 
 }  // namespace orilo::app

@@ -28,6 +28,10 @@ std::optional<PathHint> path_hint_for(const client::TerminalLinkReport& report,
             report.folder);
         hint.command = *report.path_line;
         hint.has_command = true;
+    } else if (report.folder_cannot_be_on_path) {
+        hint.text =
+            i18n::trf(i18n::tr(language, "{} cannot go on your PATH: its name contains a colon."),
+                      report.folder);
     } else {
         hint.text = i18n::tr(language, "Run `orilo` in the folder of a project.");
     }

@@ -72,7 +72,9 @@ void App::create_project(std::string_view name) {
 }
 
 void App::delete_project(std::string_view id, bool delete_conversations) {
-    if (id == kGeneralProjectId || !store_.find_project(id))
+    // A second delete while the first one's rows fade (a double click) would act on a project
+    // that the first one has already taken away.
+    if (id == kGeneralProjectId || !store_.find_project(id) || leaving_ids_.contains(id))
         return;
     leaving_ids_.insert(std::string(id));
     if (delete_conversations) {
@@ -98,7 +100,7 @@ void App::finish_delete_project(const std::string& id, bool delete_conversations
         }
         for (const std::string& conversation : doomed) {
             stop_session(conversation);
-            transcripts_.erase(conversation);
+            close_transcript(conversation);
         }
     }
     const std::optional<std::vector<std::string>> deleted =
@@ -154,7 +156,7 @@ void App::remove_conversation(std::string_view id, bool delete_it) {
 void App::finish_remove_conversation(const std::string& id, bool delete_it) {
     stop_session(id);
     leaving_ids_.erase(id);
-    transcripts_.erase(id);
+    close_transcript(id);
     if (delete_it) {
         store_.delete_conversation(id);
     } else if (Conversation* conversation = store_.find_conversation(id)) {
@@ -167,11 +169,14 @@ void App::finish_remove_conversation(const std::string& id, bool delete_it) {
 }
 
 void App::set_workdir(std::string_view text) {
-    const std::optional<Result<std::string, std::string>> resolved = resolve_workdir_input(text);
-    if (!resolved)
-        return;
-    if (!resolved->ok()) {
-        folder_error_ = resolved->error();
+    if (const std::optional<Result<std::string, std::string>> resolved =
+            resolve_workdir_input(text))
+        use_workdir(*resolved);
+}
+
+void App::use_workdir(const Result<std::string, std::string>& resolved) {
+    if (!resolved.ok()) {
+        folder_error_ = resolved.error();
         refresh_pane(false);
         return;
     }
@@ -179,7 +184,7 @@ void App::set_workdir(std::string_view text) {
     if (!selected)
         return;
     if (Conversation* conversation = store_.find_conversation(*selected)) {
-        conversation->workdir = resolved->value();
+        conversation->workdir = resolved.value();
         conversation->updated_at = unix_ms_now();
     }
     folder_error_.clear();
@@ -195,20 +200,33 @@ void App::choose_folder() {
     request.conversation_id = store_.data.settings.selected_conversation.value_or(std::string());
     request.title = i18n::tr(i18n::current_language(), "Choose a working folder");
     request.start_folder = recent.empty() ? home_dir_or_dot().string() : recent.front();
-    open_folder_dialog(std::move(request), runtime_, post_to_main(),
-                       [](std::string id, std::string folder) {
-                           with_app([&](App& app) { app.apply_chosen_folder(id, folder); });
-                       });
+    open_folder_dialog(
+        std::move(request), runtime_, post_to_main(),
+        [](std::string id, std::string folder) {
+            with_app([&](App& app) { app.apply_chosen_folder(id, folder); });
+        },
+        [](std::string id) { with_app([&](App& app) { app.note_no_folder_dialog(id); }); });
+}
+
+bool App::still_choosing_folder(std::string_view conversation_id) const {
+    // The dialog may have stayed open while the user went to another conversation.
+    if (conversation_id.empty() || store_.data.settings.selected_conversation != conversation_id)
+        return false;
+    const Conversation* conversation = store_.find_conversation(conversation_id);
+    return conversation && !conversation->workdir;
 }
 
 void App::apply_chosen_folder(std::string_view conversation_id, std::string_view folder) {
-    // The dialog may have stayed open while the user went to another conversation.
-    if (conversation_id.empty() || store_.data.settings.selected_conversation != conversation_id)
+    if (still_choosing_folder(conversation_id))
+        use_workdir(resolve_chosen_folder(folder));
+}
+
+void App::note_no_folder_dialog(std::string_view conversation_id) {
+    if (!still_choosing_folder(conversation_id))
         return;
-    const Conversation* conversation = store_.find_conversation(conversation_id);
-    if (!conversation || conversation->workdir)
-        return;
-    set_workdir(folder);
+    folder_error_ = i18n::tr(i18n::current_language(),
+                             "No folder dialog could be opened. Type the folder's path below.");
+    refresh_pane(false);
 }
 
 }  // namespace orilo::app

@@ -133,9 +133,9 @@ const ui::RowRoles<i18n::LanguageOption>& language_roles() {
     return roles;
 }
 
-const ui::RowRoles<JobRow>& running_command_roles() {
-    static const ui::RowRoles<JobRow> roles{field("job_id", &JobRow::job_id),
-                                            field("label", &JobRow::label)};
+const ui::RowRoles<RunningJob>& running_command_roles() {
+    static const ui::RowRoles<RunningJob> roles{field("job_id", &RunningJob::job_id),
+                                                field("label", &RunningJob::label)};
     return roles;
 }
 
@@ -159,7 +159,7 @@ ui::ListModel* language_model(const std::vector<i18n::LanguageOption>& options) 
     return ui::replaced_model(language_roles(), options);
 }
 
-ui::ListModel* running_command_model(const std::vector<JobRow>& jobs) {
+ui::ListModel* running_command_model(const std::vector<RunningJob>& jobs) {
     return ui::replaced_model(running_command_roles(), jobs);
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/running_job.h"
 #include "i18n/language_menu.h"
 #include "markdown/display_block.h"
 #include "ui/list_model.h"
@@ -25,12 +26,6 @@ namespace orilo::app {
 
 QString qstr(const std::string& text);
 
-struct JobRow {
-    std::string job_id;
-    std::string label;
-    friend bool operator==(const JobRow&, const JobRow&) = default;
-};
-
 const ui::RowRoles<view::ConversationRow>& conversation_roles();
 const ui::RowRoles<view::CardRow>& card_roles();
 const ui::RowRoles<view::ItemRow>& item_roles();
@@ -42,7 +37,7 @@ const ui::RowRoles<std::int32_t>& int_roles();
 const ui::RowRoles<view::ProjectFilterEntry>& project_filter_roles();
 const ui::RowRoles<view::RecentFolderRow>& recent_folder_roles();
 const ui::RowRoles<i18n::LanguageOption>& language_roles();
-const ui::RowRoles<JobRow>& running_command_roles();
+const ui::RowRoles<RunningJob>& running_command_roles();
 
 // New models, parented to nothing (the window adopts them).
 ui::ListModel* lane_model(const std::vector<view::LaneRow>& lanes);
@@ -50,6 +45,6 @@ ui::ListModel* int_model(const std::array<std::int32_t, 4>& values);
 ui::ListModel* project_filter_model(const std::vector<view::ProjectFilterEntry>& entries);
 ui::ListModel* recent_folder_model(const std::vector<view::RecentFolderRow>& rows);
 ui::ListModel* language_model(const std::vector<i18n::LanguageOption>& options);
-ui::ListModel* running_command_model(const std::vector<JobRow>& jobs);
+ui::ListModel* running_command_model(const std::vector<RunningJob>& jobs);
 
 }  // namespace orilo::app

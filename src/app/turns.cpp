@@ -84,6 +84,7 @@ void App::send_message(std::string_view message) {
         conversation->updated_at = unix_ms_now();
     }
     running_ids_.insert(id);
+    ++turn_numbers_[id];
     turn_state(id) = {};
     const ItemChange change = conversation::append_user_item(transcript(id), std::string(kept));
 
@@ -283,10 +284,41 @@ void App::answer_permission(std::string_view call_id, int choice) {
 
 void App::stop_turn() {
     const std::optional<std::string> selected = store_.data.settings.selected_conversation;
-    if (!selected || !agents_.contains(*selected))
+    if (!selected)
         return;
+    const auto agent = agents_.find(*selected);
+    if (agent == agents_.end())
+        return;
+    const std::weak_ptr<const int> session = agent->second.session;
     cancel_pending(*selected);
     send_command(*selected, {acp::AgentCommand::Cancel{}});
+    if (!running_ids_.contains(*selected))
+        return;
+    // An agent that never answers the cancelled prompt would keep the turn running for ever.
+    QTimer::singleShot(cancel_answer_limit_,
+                       [id = *selected, session, turn = turn_numbers_[*selected]] {
+                           with_app([&](App& app) { app.end_unanswered_turn(id, session, turn); });
+                       });
+}
+
+void App::end_unanswered_turn(std::string_view id, std::weak_ptr<const int> session,
+                              std::uint64_t turn) {
+    const auto agent = agents_.find(id);
+    const auto number = turn_numbers_.find(id);
+    if (!running_ids_.contains(id) || agent == agents_.end() ||
+        agent->second.session != session.lock() || number == turn_numbers_.end() ||
+        number->second != turn)
+        return;
+    agent->second.commands.send({acp::AgentCommand::Shutdown{}});
+    drop_session(id);
+    ensure_transcript(id);
+    for (const ItemChange& change : abandon_in_flight(transcript(id)))
+        sync_items(id, change);
+    fail_turn(id, tr_now("orilo code stopped."));
+}
+
+void App::set_cancel_answer_limit(std::chrono::milliseconds limit) {
+    cancel_answer_limit_ = limit;
 }
 
 void App::kill_job(std::string_view job_id) {
@@ -396,6 +428,15 @@ void App::stop_session(std::string_view id) {
     refresh_board();
 }
 
+void App::close_transcript(std::string_view id) {
+    auto open = transcripts_.find(id);
+    if (open == transcripts_.end())
+        return;
+    abandon_in_flight(open->second);
+    save_transcript(id);
+    transcripts_.erase(open);
+}
+
 void App::stop_all_sessions() {
     std::vector<std::string> live;
     for (const auto& [id, handle] : agents_)
@@ -405,7 +446,7 @@ void App::stop_all_sessions() {
 }
 
 void App::refresh_running_commands() {
-    std::vector<JobRow> rows;
+    std::vector<RunningJob> rows;
     const std::optional<std::string>& selected = store_.data.settings.selected_conversation;
     if (selected) {
         if (auto jobs = running_jobs_.find(*selected); jobs != running_jobs_.end()) {

@@ -22,19 +22,30 @@ std::string expand_home(std::string_view trimmed, const Environment& env) {
     return (home / std::filesystem::path(rest)).string();
 }
 
+namespace {
+
+// `shown` names the folder in the message when `path` is no folder.
+Result<std::string, std::string> resolve_folder(const std::string& path, std::string_view shown) {
+    std::error_code error;
+    const bool folder = path.find('\0') == std::string::npos &&
+                        std::filesystem::is_directory(std::filesystem::path(path), error);
+    if (!folder)
+        return fail(std::string(shown) + " is not a folder on this computer.");
+    return canonical_path_string(path);
+}
+
+}  // namespace
+
 std::optional<Result<std::string, std::string>> resolve_workdir_input(std::string_view text,
                                                                       const Environment& env) {
     const std::string_view trimmed = text::trim(text);
     if (trimmed.empty())
         return std::nullopt;
-    const std::string path = expand_home(trimmed, env);
-    std::error_code error;
-    const bool folder = path.find('\0') == std::string::npos &&
-                        std::filesystem::is_directory(std::filesystem::path(path), error);
-    if (!folder)
-        return Result<std::string, std::string>(
-            fail(std::string(trimmed) + " is not a folder on this computer."));
-    return Result<std::string, std::string>(canonical_path_string(path));
+    return resolve_folder(expand_home(trimmed, env), trimmed);
+}
+
+Result<std::string, std::string> resolve_chosen_folder(std::string_view folder) {
+    return resolve_folder(std::string(folder), folder);
 }
 
 }  // namespace orilo::app

@@ -20,4 +20,8 @@ std::string expand_home(std::string_view trimmed, const Environment& env = proce
 std::optional<Result<std::string, std::string>> resolve_workdir_input(
     std::string_view text, const Environment& env = process_environment());
 
+// A folder picked in the dialog, taken exactly as it is (no trimming, no "~"): its canonical
+// path, or the message to show under the input when it is no folder (any more).
+Result<std::string, std::string> resolve_chosen_folder(std::string_view folder);
+
 }  // namespace orilo::app

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/text.h"
 #include "i18n/tr.h"
 #include "store/text.h"
 
@@ -29,7 +28,7 @@ std::optional<json> parse_event_line(std::string_view line) {
 
 AccountError failure_from(std::string_view out, std::string_view err) {
     auto err_text = text::to_text_lossy(err);
-    for (auto line : split_lines(err_text)) {
+    for (auto line : text::split_lines(err_text)) {
         auto trimmed = text::trim(line);
         if (trimmed.empty())
             continue;
@@ -91,7 +90,7 @@ Result<std::vector<json>, AccountError> read_event_lines(std::string_view out,
                                                          std::string_view err) {
     auto out_text = text::to_text_lossy(out);
     std::vector<json> events;
-    for (auto line : split_lines(out_text)) {
+    for (auto line : text::split_lines(out_text)) {
         if (is_blank(line))
             continue;
         auto event = parse_event_line(line);

@@ -109,18 +109,7 @@ std::optional<fs::path> find_on_path(std::string_view name,
                                      const std::optional<std::string>& path_value) {
     if (!path_value)
         return std::nullopt;
-    std::string_view rest = *path_value;
-    while (true) {
-        auto colon = rest.find(':');
-        auto entry = rest.substr(0, colon);
-        auto candidate = entry.empty() ? fs::path(name) : fs::path(entry) / name;
-        if (is_file(candidate))
-            return candidate;
-        if (colon == std::string_view::npos)
-            break;
-        rest.remove_prefix(colon + 1);
-    }
-    return std::nullopt;
+    return search_path(name, *path_value, is_file);
 }
 
 std::vector<fs::path> install_candidates(const fs::path& home, const Environment& env) {

@@ -33,4 +33,20 @@ std::string path_text(const std::filesystem::path& path) {
     return text::to_text_lossy(path.native());
 }
 
+std::optional<std::filesystem::path> search_path(
+    std::string_view name, std::string_view path_value,
+    const std::function<bool(const std::filesystem::path&)>& accept) {
+    while (true) {
+        const auto colon = path_value.find(':');
+        const auto entry = path_value.substr(0, colon);
+        auto candidate =
+            entry.empty() ? std::filesystem::path(name) : std::filesystem::path(entry) / name;
+        if (accept(candidate))
+            return candidate;
+        if (colon == std::string_view::npos)
+            return std::nullopt;
+        path_value.remove_prefix(colon + 1);
+    }
+}
+
 }  // namespace orilo::client

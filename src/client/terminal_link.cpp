@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "client/paths.h"
-#include "client/text.h"
 #include "client/version_probe.h"
 #include "runtime/oneshot.h"
 #include "runtime/process.h"
@@ -148,7 +147,7 @@ asio::awaitable<std::string> login_shell_path() {
         co_return path_text;
     }
     auto decoded = text::to_text_lossy(out);
-    for (auto line : split_lines(decoded)) {
+    for (auto line : text::split_lines(decoded)) {
         if (!line.starts_with(path_marker))
             continue;
         auto rest = text::trim(line.substr(path_marker.size()));
@@ -198,6 +197,7 @@ asio::awaitable<TerminalLinkReport> run_terminal_link(fs::path shipped_folder,
         outcome.kind == Kind::UpToDate) {
         auto path_text_value = co_await login_shell_path();
         report.path_line = path_line(dirs.bin, path_text_value);
+        report.folder_cannot_be_on_path = dirs.bin.native().find(':') != std::string::npos;
     }
     report.outcome = outcome;
     co_return report;

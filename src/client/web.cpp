@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "client/orilo_binary.h"
+#include "client/paths.h"
 #include "client/site.h"
 #include "client/text.h"
+#include "store/data_dir.h"
 #include "store/text.h"
 
 extern char** environ;
@@ -20,7 +21,7 @@ extern char** environ;
 namespace orilo::client {
 namespace {
 
-bool is_executable_file(const std::string& path) {
+bool is_executable_file(const std::filesystem::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
@@ -30,19 +31,10 @@ bool is_executable_file(const std::string& path) {
 std::optional<std::string> resolve_program(const std::string& name) {
     if (name.find('/') != std::string::npos)
         return name;
-    std::string path_value =
+    const std::string path_value =
         process_environment().variable("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
-    std::string_view rest = path_value;
-    while (true) {
-        auto colon = rest.find(':');
-        auto entry = rest.substr(0, colon);
-        std::string candidate = entry.empty() ? name : std::string(entry) + "/" + name;
-        if (is_executable_file(candidate))
-            return candidate;
-        if (colon == std::string_view::npos)
-            break;
-        rest.remove_prefix(colon + 1);
-    }
+    if (auto found = search_path(name, path_value, is_executable_file))
+        return found->string();
     return std::nullopt;
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "conversation/lines.h"
 #include "i18n/languages.h"
 #include "i18n/tr.h"
 #include "store/text.h"
@@ -44,7 +43,7 @@ std::string_view first_or_second(const json& object, std::string_view first,
 std::string edit_diff(const json& input) {
     std::string out;
     const auto add = [&](std::string_view text, std::string_view marker) {
-        for (std::string_view line : split_lines(text)) {
+        for (std::string_view line : text::split_lines(text)) {
             if (!out.empty())
                 out += '\n';
             out += marker;
@@ -113,7 +112,7 @@ std::string tool_detail(std::string_view tool, const json& raw_input) {
 }
 
 std::string first_line(std::string_view text) {
-    const std::vector<std::string_view> lines = split_lines(text);
+    const std::vector<std::string_view> lines = text::split_lines(text);
     if (lines.empty())
         return {};
     std::string out(trim_start(lines.front()));
@@ -123,7 +122,7 @@ std::string first_line(std::string_view text) {
 }
 
 std::string clip_lines(std::string_view text, std::size_t max_lines) {
-    const std::vector<std::string_view> lines = split_lines(text);
+    const std::vector<std::string_view> lines = text::split_lines(text);
     if (lines.size() <= max_lines)
         return std::string(text::trim_end(text));
     std::string out;

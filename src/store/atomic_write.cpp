@@ -1,12 +1,16 @@
 #include "store/atomic_write.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "store/text.h"
+#include "store/transcript_file.h"
 
 namespace orilo {
 namespace {
@@ -20,7 +24,47 @@ IoError zero_byte_error() {
             "file name contained an unexpected NUL byte"};
 }
 
+// The process id in a name that temporary_path_for makes for one of our files.
+std::optional<pid_t> temporary_file_pid(std::string_view name) {
+    if (!name.starts_with('.') || !name.ends_with(".tmp"))
+        return std::nullopt;
+    name = name.substr(1, name.size() - 1 - 4);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view target = name.substr(0, dot);
+    const std::string_view digits = name.substr(dot + 1);
+    const bool ours =
+        target == "state.json" || target == "data" ||
+        (target.ends_with(".json") && is_file_safe_id(target.substr(0, target.size() - 5)));
+    if (!ours || digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+    if (pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
+bool process_is_gone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
+
+void remove_stale_temporary_files(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
+        const std::optional<pid_t> pid = temporary_file_pid(path.filename().native());
+        std::error_code type_error;
+        if (!pid || !it->is_regular_file(type_error) || it->is_symlink(type_error))
+            continue;
+        if (process_is_gone(*pid))
+            ::unlink(path.c_str());
+    }
+}
 
 IoError IoError::from_errno(int err) {
     return from_code(std::error_code(err, std::generic_category()));

@@ -23,6 +23,11 @@ struct IoError {
 // ".<file name>.<pid>.tmp" beside the target ("data" for a name that is not plain UTF-8).
 std::filesystem::path temporary_path_for(const std::filesystem::path& target);
 
+// Removes from `folder` the temporary files of saves (".state.json.<pid>.tmp",
+// ".<id>.json.<pid>.tmp", ".data.<pid>.tmp") whose process is gone: what a save killed midway
+// left behind. Files of running processes, and anything else, are left alone.
+void remove_stale_temporary_files(const std::filesystem::path& folder);
+
 // Creates missing parent folders, writes through temporary_path_for(target) and renames it
 // over the target. On failure the target is untouched and the temporary file may remain.
 Status<IoError> write_atomic(const std::filesystem::path& target, std::string_view bytes);

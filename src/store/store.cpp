@@ -40,6 +40,8 @@ void append_hex(std::string& out, std::uint64_t value, int min_digits) {
 }  // namespace
 
 Store Store::load(std::filesystem::path dir, Clock clock, RandomSource random) {
+    remove_stale_temporary_files(dir);
+    remove_stale_temporary_files(dir / "transcripts");
     AppData data = read_state(dir / "state.json").value_or(AppData{});
     auto general = std::find_if(data.projects.begin(), data.projects.end(),
                                 [](const Project& p) { return p.id == kGeneralProjectId; });

@@ -153,6 +153,23 @@ std::vector<std::string_view> split_white_space(std::string_view s) {
     return pieces;
 }
 
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (end == std::string_view::npos) {
+            lines.push_back(line);
+            break;
+        }
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
 bool is_valid_utf8(std::string_view s) {
     while (!s.empty()) {
         const Decoded d = decode(s);

@@ -26,6 +26,10 @@ std::string_view first_scalars(std::string_view s, std::size_t n);
 // Splits at runs of Unicode white space; no empty pieces.
 std::vector<std::string_view> split_white_space(std::string_view s);
 
+// The lines of a text split at "\n": a "\r" just before the "\n" belongs to no line, a last
+// line without "\n" counts, and nothing follows a final "\n".
+std::vector<std::string_view> split_lines(std::string_view text);
+
 bool is_valid_utf8(std::string_view s);
 // Bytes as text: every maximal invalid sequence becomes U+FFFD.
 std::string to_text_lossy(std::string_view bytes);

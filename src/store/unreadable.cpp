@@ -34,7 +34,27 @@ FileBytes read_file_bytes(const std::filesystem::path& path) {
     FileBytes result;
     if (path.native().find('\0') != std::string::npos)
         return result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The type first: opening a named pipe for reading waits for a writer, and a device such
+    // as /dev/zero never ends.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return result;
+        result.state = FileBytes::State::Unreadable;
+        result.reason = std::strerror(errno);
+        return result;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        result.state = FileBytes::State::Unreadable;
+        result.reason = "it is a folder";
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.state = FileBytes::State::NotAFile;
+        return result;
+    }
+    // Non-blocking, and checked once more: the path may have changed in between.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return result;
@@ -42,11 +62,18 @@ FileBytes read_file_bytes(const std::filesystem::path& path) {
         result.reason = std::strerror(errno);
         return result;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         result.state = FileBytes::State::Unreadable;
-        result.reason = S_ISDIR(st.st_mode) ? "it is a folder" : std::strerror(errno);
+        result.reason = std::strerror(errno);
         ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.state =
+            S_ISDIR(st.st_mode) ? FileBytes::State::Unreadable : FileBytes::State::NotAFile;
+        if (S_ISDIR(st.st_mode))
+            result.reason = "it is a folder";
         return result;
     }
     std::string bytes;
@@ -73,6 +100,34 @@ FileBytes read_file_bytes(const std::filesystem::path& path) {
     return result;
 }
 
+int rename_noreplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+int move_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                           RenameNoReplace first) {
+    const int err = first(from.c_str(), to.c_str());
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP && err != EOPNOTSUPP)
+        return err;
+    // No such rename here: a hard link cannot replace anything either.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0)
+            return 0;
+        const int unlink_err = errno;
+        ::unlink(to.c_str());
+        return unlink_err;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    // No hard links (a folder, or a file system without them): a name checked to be free.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 void set_aside_unreadable(const std::filesystem::path& path, std::string_view reason) {
     const std::uint64_t now = unix_ms_now();
     int err = 0;
@@ -80,12 +135,12 @@ void set_aside_unreadable(const std::filesystem::path& path, std::string_view re
     for (std::uint64_t ms = now; ms < now + 100; ++ms) {
         std::filesystem::path aside = path;
         aside += ".unreadable-" + std::to_string(ms);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+        err = move_without_replacing(path, aside);
+        if (err == 0) {
             std::cerr << "orilo-desktop: " << path.native() << " could not be read (" << reason
                       << "); it was moved aside to " << aside.native() << "\n";
             return;
         }
-        err = errno;
         if (err != EEXIST)
             break;
     }
@@ -95,6 +150,11 @@ void set_aside_unreadable(const std::filesystem::path& path, std::string_view re
     }
     std::cerr << "orilo-desktop: " << path.native() << " could not be read (" << reason
               << ") nor moved aside (" << std::strerror(err) << "); it will not be overwritten\n";
+}
+
+void report_not_a_file(const std::filesystem::path& path) {
+    std::cerr << "orilo-desktop: " << path.native()
+              << " could not be read (it is not a regular file); it was left where it is\n";
 }
 
 bool is_held_back(const std::filesystem::path& path) {

@@ -15,7 +15,8 @@
 
 namespace orilo::testing_support {
 
-// A fresh folder under the system's temporary folder, removed with its contents at the end.
+// A fresh folder under the system's temporary folder, removed with its contents at the end;
+// its path is canonical.
 class TempDir {
   public:
     TempDir() {
@@ -25,7 +26,7 @@ class TempDir {
             std::perror("orilo test: mkdtemp");
             std::abort();
         }
-        path_ = pattern;
+        path_ = std::filesystem::canonical(pattern);
     }
     ~TempDir() {
         std::error_code ignored;
@@ -35,7 +36,24 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    std::filesystem::path operator/(const std::filesystem::path& rest) const {
+        return path_ / rest;
+    }
+
+    // A folder inside, made with its parents.
+    std::filesystem::path folder(const std::filesystem::path& rest) const {
+        std::filesystem::create_directories(path_ / rest);
+        return path_ / rest;
+    }
+    // A file inside holding `content`, its folder made when missing.
+    std::filesystem::path file(const std::filesystem::path& rest,
+                               const std::string& content = "") const;
+    // A symbolic link inside, to `target`.
+    std::filesystem::path link(const std::filesystem::path& rest,
+                               const std::filesystem::path& target) const {
+        std::filesystem::create_symlink(target, path_ / rest);
+        return path_ / rest;
+    }
 
   private:
     std::filesystem::path path_;
@@ -65,6 +83,12 @@ inline std::vector<std::string> names_in(const std::filesystem::path& folder) {
         names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+inline std::filesystem::path TempDir::file(const std::filesystem::path& rest,
+                                           const std::string& content) const {
+    write_file(path_ / rest, content);
+    return path_ / rest;
 }
 
 }  // namespace orilo::testing_support

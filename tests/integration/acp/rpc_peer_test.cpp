@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "fake_orilo_scenario.h"
-#include "run_sync.h"
 #include "runtime/process.h"
+#include "support/run_sync.h"
 
 namespace orilo::acp {
 namespace {

@@ -166,6 +166,18 @@ TEST_F(TerminalLink, PathFromTheLoginShellOrTheEnvironment) {
     EXPECT_EQ(run().path_line, std::nullopt);
 }
 
+// PATH cannot hold a folder whose name has a ":": that is reported, not taken for present.
+TEST_F(TerminalLink, ABinFolderWithAColonIsReportedApart) {
+    EXPECT_FALSE(run().folder_cannot_be_on_path);
+    dirs.bin = dir / "a:b";
+    shell_reports("/usr/bin:" + dirs.bin.string());
+    const TerminalLinkReport report = run();
+    EXPECT_EQ(report.outcome.kind, Kind::UpToDate);
+    EXPECT_EQ(report.path_line, std::nullopt);
+    EXPECT_TRUE(report.folder_cannot_be_on_path);
+    EXPECT_EQ(fs::read_symlink(dirs.bin / "orilo"), dirs.install / "orilo");
+}
+
 TEST_F(TerminalLink, ShellThatSaysNothingInTime) {
     write_file(shell, "#!/bin/sh\nsleep 30\n", true);
     ScopedEnv path("PATH", "/usr/bin:/bin:" + dirs.bin.string());

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_orilo_scenario.h"
-#include "run_sync.h"
 #include "runtime/process.h"
+#include "support/run_sync.h"
 
 namespace orilo {
 namespace {

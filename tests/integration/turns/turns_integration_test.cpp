@@ -182,5 +182,84 @@ TEST_F(WholeTurns, AClientThatCrashesMidTurnEndsIt) {
     EXPECT_EQ(conversation("c1").column, Column::InReview);
 }
 
+TEST_F(WholeTurns, OutputAfterTheTurnIsSavedWhenTheConversationIsArchived) {
+    // The job writes once more after the turn, when asked to stop, and the client exits.
+    start_with(
+        {{"on",
+          {{"session/prompt",
+            json::array({update({{"sessionUpdate", "tool_call"},
+                                 {"toolCallId", "t2"},
+                                 {"title", "bash"},
+                                 {"rawInput", {{"command", "npm run dev"}}}}),
+                         notify("orilo/tool-job-start",
+                                {{"callId", "t2"}, {"jobId", "j1"}, {"label", "npm run dev"}}),
+                         end_turn()})},
+           {"orilo/job-kill",
+            json::array({{{"result", json::object()}},
+                         notify("orilo/tool-output", {{"callId", "t2"}, {"text", "bye\n"}}),
+                         {{"exit", 0}}})}}}});
+    app().send_message("Start the server");
+    ASSERT_TRUE(wait_for([&] { return !running(); }));
+    app().kill_job("j1");
+    ASSERT_TRUE(wait_for([&] { return app().agents().empty(); }));
+    ASSERT_EQ(items().size(), 2u);
+    ASSERT_EQ(items()[1].get_if<ToolItem>()->output, "bye\n");
+    ASSERT_EQ(saved_items()[1].get_if<ToolItem>()->output, "");  // streamed, not saved yet
+
+    app().remove_conversation("c1", false);
+    ASSERT_TRUE(wait_for([&] { return conversation("c1").archived; }));
+    const std::vector<Item> saved = saved_items();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1].get_if<ToolItem>()->output, "bye\n");
+}
+
+// An agent that does not answer a cancelled prompt, or answers it under another id: the turn
+// ends a while after Stop as if the client had stopped, and the next message starts afresh.
+TEST_F(WholeTurns, AStopThatGetsNoAnswerEndsTheSession) {
+    const struct {
+        const char* name;
+        json after_cancel;
+    } cases[] = {
+        {"no answer", json::array()},
+        {"answer to another id",
+         json::array({{{"answer", {{"id", 999}, {"result", {{"stopReason", "cancelled"}}}}}}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json prompt = json::array({update({{"sessionUpdate", "tool_call"},
+                                           {"toolCallId", "t1"},
+                                           {"title", "bash"},
+                                           {"rawInput", {{"command", "sleep 600"}}}}),
+                                   {{"wait_for", "session/cancel"}}});
+        for (const json& action : c.after_cancel)
+            prompt.push_back(action);
+        start_with({{"on", {{"session/prompt", prompt}}}});
+        app().set_cancel_answer_limit(std::chrono::milliseconds(300));
+
+        app().send_message("Wait forever");
+        ASSERT_TRUE(wait_for([&] { return items().size() == 2; }));
+        app().stop_turn();
+        ASSERT_TRUE(wait_for([&] { return !running(); }));
+        EXPECT_TRUE(app().agents().empty());
+        EXPECT_EQ(last_notice(), "orilo code stopped.");
+        const std::vector<Item> saved = saved_items();
+        ASSERT_EQ(saved.size(), 3u);
+        EXPECT_EQ(saved[1].get_if<ToolItem>()->status, ToolStatus::Failed);
+        EXPECT_EQ(saved[2].get_if<NoticeItem>()->text, "orilo code stopped.");
+        EXPECT_EQ(conversation("c1").column, Column::InReview);
+
+        app().send_message("Again");
+        ASSERT_TRUE(wait_for([&] {
+            int acp_runs = 0;
+            for (const json& run : scenario->runs())
+                acp_runs += run["argv"].back() == "acp" ? 1 : 0;
+            return acp_runs == 2;
+        }));
+        EXPECT_TRUE(running());
+        TearDown();
+        std::filesystem::remove_all(data_dir);
+    }
+}
+
 }  // namespace
 }  // namespace orilo::app

@@ -9,13 +9,14 @@ namespace {
 
 using Kind = client::TerminalLinkOutcome::Kind;
 
-client::TerminalLinkReport report(Kind kind, bool with_line) {
+client::TerminalLinkReport report(Kind kind, bool with_line, bool colon = false) {
     client::TerminalLinkReport r;
     r.outcome.kind = kind;
     r.version = "2.4.0";
-    r.folder = "~/.local/bin";
+    r.folder = colon ? "~/a:b" : "~/.local/bin";
     if (with_line)
         r.path_line = "export PATH=\"$HOME/.local/bin:$PATH\"";
+    r.folder_cannot_be_on_path = colon;
     return r;
 }
 
@@ -28,12 +29,14 @@ TEST(PathHint, WhatEachOutcomeShows) {
         "~/.bashrc:";
     const std::string run = "Run `orilo` in the folder of a project.";
     const std::string line = "export PATH=\"$HOME/.local/bin:$PATH\"";
+    const std::string no_colon = "~/a:b cannot go on your PATH: its name contains a colon.";
     struct Case {
         const char* name;
         Kind kind;
         bool with_line;
         bool dismissed;
         std::optional<PathHint> hint;
+        bool colon = false;
     };
     const Case cases[] = {
         {"updated, folder on PATH", Kind::Updated, false, false,
@@ -49,9 +52,14 @@ TEST(PathHint, WhatEachOutcomeShows) {
         {"newer kept", Kind::NewerKept, false, false, std::nullopt},
         {"unknown kept", Kind::UnknownKept, false, false, std::nullopt},
         {"failed", Kind::LinkFailed, true, false, std::nullopt},
+        {"installed, folder with a colon", Kind::NewlyInstalled, false, false,
+         PathHint{announced, no_colon, "", false}, true},
+        {"installed, folder with a colon, line dismissed", Kind::NewlyInstalled, false, true,
+         PathHint{announced, no_colon, "", false}, true},
+        {"up to date, folder with a colon", Kind::UpToDate, false, false, std::nullopt, true},
     };
     for (const Case& c : cases) {
-        const auto hint = path_hint_for(report(c.kind, c.with_line), c.dismissed);
+        const auto hint = path_hint_for(report(c.kind, c.with_line, c.colon), c.dismissed);
         ASSERT_EQ(hint.has_value(), c.hint.has_value()) << c.name;
         if (!hint)
             continue;

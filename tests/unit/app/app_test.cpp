@@ -9,6 +9,7 @@
 #include "client/site.h"
 #include "i18n/languages.h"
 #include "store/state_file.h"
+#include "support/temp_dir.h"
 #include "test_browser.h"
 
 namespace orilo::app {
@@ -164,12 +165,17 @@ TEST_F(AppTest, CallbacksReachTheirHandlers) {
     EXPECT_EQ(app_->store().find_conversation("c2")->title, "Renamed");
     EXPECT_EQ(window_.selected_description(), QStringLiteral("About it"));
 
-    // A callback raised after the controller is gone does nothing.
+    // A callback raised after the controller is gone does nothing: neither the view nor the
+    // saved state changes.
+    window_.set_view(1);
+    ASSERT_EQ(window_.view(), 1);
     App::slot().reset();
     app_.reset();
+    const std::string saved = testing_support::read_file(state_file());
     window_.toggle_archived();
     window_.set_view(0);
-    EXPECT_EQ(window_.view(), 0);
+    EXPECT_EQ(window_.view(), 1);
+    EXPECT_EQ(testing_support::read_file(state_file()), saved);
 }
 
 TEST_F(AppTest, InlineHandlers) {

@@ -7,10 +7,7 @@
 namespace orilo::client {
 namespace {
 
-TEST(Text, SplitLines) {
-    EXPECT_EQ(split_lines("a\r\nb\n\nc"), (std::vector<std::string_view>{"a", "b", "", "c"}));
-    EXPECT_EQ(split_lines("a\n"), (std::vector<std::string_view>{"a"}));
-    EXPECT_EQ(split_lines("a\r\r\n"), (std::vector<std::string_view>{"a\r"}));
+TEST(Text, AsciiLower) {
     EXPECT_EQ(ascii_lower("HTTPS://Ä"), "https://Ä");
 }
 

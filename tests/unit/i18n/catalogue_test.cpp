@@ -50,20 +50,24 @@ std::vector<Expected> expected_texts() {
     return out;
 }
 
-TEST(Catalogue, HoldsTheEnglishTextsInOrder) {
+// The catalogue's own texts come first, in order; the texts of later screens follow them.
+TEST(Catalogue, BeginsWithTheEnglishTextsInOrder) {
     const std::vector<Expected> expected = expected_texts();
     ASSERT_EQ(expected.size(), 197u);
     const std::vector<PoEntry> entries = parse_po_entries(embedded_catalogue());
-    ASSERT_EQ(entries.size(), expected.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
+    ASSERT_GE(entries.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(entries[i].msgid, expected[i].msgid) << "entry " << i;
         EXPECT_EQ(entries[i].msgid_plural, expected[i].plural) << "entry " << i;
-        const size_t forms = expected[i].plural.empty() ? 1 : 2;
-        ASSERT_EQ(entries[i].msgstr.size(), forms) << entries[i].msgid;
-        for (const std::string& spanish : entries[i].msgstr)
-            EXPECT_FALSE(spanish.empty());
     }
-    EXPECT_EQ(parse_po(embedded_catalogue()).size(), 197u);
+    for (const PoEntry& entry : entries) {
+        const size_t forms = entry.msgid_plural.empty() ? 1 : 2;
+        ASSERT_EQ(entry.msgstr.size(), forms) << entry.msgid;
+        for (const std::string& spanish : entry.msgstr)
+            EXPECT_FALSE(spanish.empty()) << entry.msgid;
+    }
+    // No English text has two entries.
+    EXPECT_EQ(parse_po(embedded_catalogue()).size(), entries.size());
 }
 
 TEST(Catalogue, HeaderDeclaresTheLanguage) {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "run_sync.h"
 #include "runtime/oneshot.h"
+#include "support/run_sync.h"
 
 namespace orilo {
 namespace {

@@ -9,27 +9,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "run_sync.h"
+#include "support/run_sync.h"
+#include "support/temp_dir.h"
 
 namespace orilo {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::run_sync;
+using testing_support::TempDir;
 namespace fs = std::filesystem;
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "orilo-process-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 Command shell(std::string script) {
     Command c;

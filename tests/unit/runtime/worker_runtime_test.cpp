@@ -5,8 +5,8 @@
 #include <set>
 #include <thread>
 
-#include "run_sync.h"
 #include "runtime/channel.h"
+#include "support/run_sync.h"
 
 namespace orilo {
 namespace {

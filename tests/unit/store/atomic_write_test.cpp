@@ -1,8 +1,10 @@
 #include "store/atomic_write.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "store/store.h"
 #include "store/transcript_file.h"
 #include "support/temp_dir.h"
 
@@ -15,6 +17,51 @@ using testing_support::write_file;
 
 std::string temp_name(const std::string& name) {
     return "." + name + "." + std::to_string(getpid()) + ".tmp";
+}
+
+// A child that starts a save and dies before its rename: its temporary file.
+std::string left_by_a_killed_save(const std::filesystem::path& folder, const std::string& name) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        write_file(folder / temp_name(name), "half");
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return "." + name + "." + std::to_string(child) + ".tmp";
+}
+
+TEST(WriteAtomic, TemporaryFilesOfGoneProcessesAreRemoved) {
+    TempDir dir;
+    const auto transcripts = dir.folder("transcripts");
+    const std::string stale_state = left_by_a_killed_save(dir.path(), "state.json");
+    const std::string stale_transcript = left_by_a_killed_save(transcripts, "c1.json");
+    const std::string stale_data = left_by_a_killed_save(transcripts, "data");
+    for (const auto& stale :
+         {dir / stale_state, transcripts / stale_transcript, transcripts / stale_data})
+        ASSERT_TRUE(std::filesystem::exists(stale));
+    // Kept: a running process's, another program's, and what is no regular file.
+    write_file(dir / temp_name("state.json"), "ours, running");
+    const std::string other = left_by_a_killed_save(dir.path(), "notes.txt");
+    const std::string unsafe = left_by_a_killed_save(transcripts, "a.b.json");
+    const std::string not_a_file = left_by_a_killed_save(transcripts, "c2.json");
+    std::filesystem::remove(transcripts / not_a_file);
+    std::filesystem::create_directory(transcripts / not_a_file);
+    write_file(dir / "state.json", "{}");
+
+    remove_stale_temporary_files(dir.path());
+    remove_stale_temporary_files(transcripts);
+    remove_stale_temporary_files(dir / "missing");
+    EXPECT_EQ(
+        testing_support::names_in(dir.path()),
+        (std::vector<std::string>{other, temp_name("state.json"), "state.json", "transcripts"}));
+    EXPECT_EQ(testing_support::names_in(transcripts),
+              (std::vector<std::string>{unsafe, not_a_file}));
+
+    // Loading the store at start-up does it.
+    const std::string again = left_by_a_killed_save(transcripts, "c3.json");
+    Store::load(dir.path());
+    EXPECT_FALSE(std::filesystem::exists(transcripts / again));
 }
 
 TEST(WriteAtomic, ReplacesTheTargetAndLeavesNoTemporaryFile) {

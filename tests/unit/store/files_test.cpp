@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <regex>
 
 #include "store/state_file.h"
@@ -117,6 +119,86 @@ TEST(StateFile, UnmovableUnreadableFileIsNeverOverwritten) {
     auto saved_transcript = write_transcript(long_path, Transcript{});
     EXPECT_FALSE(saved_transcript.ok());
     EXPECT_EQ(read_file(long_path), "garbage");
+}
+
+// A named pipe would block the reader for ever and a link to /dev/zero never ends: neither
+// is opened for reading, both stay where they are, and a save replaces them without
+// writing through them.
+TEST(StateFile, WhatIsNoRegularFileIsLeftAloneAndReplacedBySaves) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&, const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"named pipe",
+         [](const TempDir&, const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"link to /dev/zero",
+         [](const TempDir&, const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"link to a named pipe",
+         [](const TempDir& dir, const auto& p) {
+             ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+             std::filesystem::create_symlink(dir / "pipe", p);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto path = dir.path() / "transcripts" / "c1.json";
+        std::filesystem::create_directories(path.parent_path());
+        c.make(dir, path);
+        const auto before = std::filesystem::symlink_status(path).type();
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(read_transcript(path));
+        EXPECT_FALSE(read_state(path));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("orilo-desktop: " + path.native() +
+                           " could not be read (it is not a regular file); it was left where "
+                           "it is\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+        EXPECT_EQ(others(path.parent_path(), "c1.json"), std::vector<std::string>{});
+
+        ASSERT_TRUE(write_transcript(path, Transcript{}).ok());
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(),
+                  std::filesystem::file_type::regular);
+        EXPECT_EQ(read_transcript(path), Transcript{});
+        if (std::filesystem::exists(dir / "pipe")) {
+            EXPECT_EQ(std::filesystem::status(dir / "pipe").type(),
+                      std::filesystem::file_type::fifo);
+        }
+    }
+}
+
+// Where the file system has no rename that refuses to replace, the move still never
+// replaces anything.
+TEST(SetAside, MovesWithoutReplacingWhereRenameCannotRefuse) {
+    const RenameNoReplace unsupported = [](const char*, const char*) { return EINVAL; };
+    TempDir dir;
+    write_file(dir / "a", "first");
+    write_file(dir / "taken", "kept");
+    EXPECT_EQ(move_without_replacing(dir / "a", dir / "taken", unsupported), EEXIST);
+    EXPECT_EQ(read_file(dir / "a"), "first");
+    EXPECT_EQ(read_file(dir / "taken"), "kept");
+
+    EXPECT_EQ(move_without_replacing(dir / "a", dir / "b", unsupported), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "a"));
+    EXPECT_EQ(read_file(dir / "b"), "first");
+
+    // A folder cannot be hard-linked: it goes to a name found free.
+    std::filesystem::create_directories(dir / "folder" / "inside");
+    std::filesystem::create_directory(dir / "empty");
+    EXPECT_EQ(move_without_replacing(dir / "folder", dir / "empty", unsupported), EEXIST);
+    EXPECT_TRUE(std::filesystem::exists(dir / "folder" / "inside"));
+    EXPECT_EQ(move_without_replacing(dir / "folder", dir / "moved", unsupported), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "moved" / "inside"));
+
+    EXPECT_EQ(move_without_replacing(dir / "gone", dir / "c", unsupported), ENOENT);
+    // Where the rename itself works, it is used.
+    EXPECT_EQ(move_without_replacing(dir / "b", dir / "taken"), EEXIST);
+    EXPECT_EQ(move_without_replacing(dir / "b", dir / "d"), 0);
+    EXPECT_EQ(read_file(dir / "d"), "first");
 }
 
 TEST(TranscriptFile, PathOnlyForFileSafeIds) {

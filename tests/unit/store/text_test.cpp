@@ -27,6 +27,16 @@ TEST(Text, SplitsAtWhiteSpace) {
     EXPECT_TRUE(split_white_space(" \t").empty());
 }
 
+TEST(Text, SplitsLines) {
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(split_lines("a\r\nb\n\nc"), (Lines{"a", "b", "", "c"}));
+    EXPECT_EQ(split_lines("a\n"), (Lines{"a"}));
+    EXPECT_EQ(split_lines("a\r\r\n"), (Lines{"a\r"}));
+    EXPECT_EQ(split_lines("a\r"), (Lines{"a\r"}));
+    EXPECT_EQ(split_lines("\n"), (Lines{""}));
+    EXPECT_TRUE(split_lines("").empty());
+}
+
 TEST(Text, LossyConversionReplacesInvalidSequences) {
     EXPECT_EQ(to_text_lossy("ok ñ"), "ok ñ");
     EXPECT_EQ(to_text_lossy("a\xFF"

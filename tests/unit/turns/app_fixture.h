@@ -14,7 +14,7 @@
 #include "i18n/languages.h"
 #include "store/state_file.h"
 #include "store/transcript_file.h"
-#include "temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace orilo::testing {
 
@@ -79,7 +79,7 @@ class AppFixture : public ::testing::Test {
         return QTest::qWaitFor(std::forward<F>(done), 10'000);
     }
 
-    TempFolder temp;
+    testing_support::TempDir temp;
     std::filesystem::path data_dir;
     WorkerRuntime runtime_;
     ui::MainWindow window_;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace orilo::app {
 namespace {
@@ -40,7 +40,7 @@ class AutoAllowFolder : public ::testing::Test {
         temp.link("work_link", temp / "work");
     }
 
-    testing::TempFolder temp;
+    testing_support::TempDir temp;
     std::string work;
 };
 

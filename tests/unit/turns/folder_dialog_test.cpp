@@ -11,7 +11,7 @@
 #include <future>
 #include <mutex>
 
-#include "temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace orilo::app {
 namespace {
@@ -80,16 +80,16 @@ class FolderDialogFallback : public ::testing::Test {
         return out;
     }
 
-    std::optional<std::string> run_zenity_alone(std::string start) {
-        std::promise<std::optional<std::string>> done;
-        runtime.spawn([](std::promise<std::optional<std::string>>& out,
-                         std::string from) -> asio::awaitable<void> {
+    using Answer = Result<std::optional<std::string>, std::error_code>;
+    Answer run_zenity_alone(std::string start) {
+        std::promise<Answer> done;
+        runtime.spawn([](std::promise<Answer>& out, std::string from) -> asio::awaitable<void> {
             out.set_value(co_await zenity_choose_folder("Pick", std::move(from)));
         }(done, std::move(start)));
         return done.get_future().get();
     }
 
-    testing::TempFolder temp;
+    testing_support::TempDir temp;
     std::string old_path;
     WorkerRuntime runtime;
     QueuePoster poster;
@@ -105,7 +105,8 @@ TEST_F(FolderDialogFallback, ZenityAnswersForTheConversationItWasOpenedFor) {
         [&](std::string id, std::string folder) {
             got_id = std::move(id);
             got_folder = std::move(folder);
-        });
+        },
+        [](std::string) { ADD_FAILURE() << "zenity was there"; });
     ASSERT_TRUE(poster.run_next());
     EXPECT_EQ(got_id, "conv-1");
     EXPECT_EQ(got_folder, chosen);
@@ -118,19 +119,32 @@ TEST_F(FolderDialogFallback, ZenityAnswersForTheConversationItWasOpenedFor) {
 TEST_F(FolderDialogFallback, CancelAndNoStartingFolder) {
     ::setenv("ZENITY_ANSWER", "/ignored", 1);
     ::setenv("ZENITY_STATUS", "1", 1);
-    EXPECT_EQ(run_zenity_alone(""), std::nullopt);
+    EXPECT_EQ(run_zenity_alone("").value(), std::nullopt);
     EXPECT_EQ(zenity_args(),
               (std::vector<std::string>{"--file-selection", "--directory", "--title=Pick"}));
 
     ::setenv("ZENITY_STATUS", "0", 1);
     ::setenv("ZENITY_ANSWER", "/a/b\xff", 1);
-    EXPECT_EQ(run_zenity_alone("/a/"), "/a/b\xEF\xBF\xBD");
+    EXPECT_EQ(run_zenity_alone("/a/").value(), "/a/b\xEF\xBF\xBD");
     EXPECT_EQ(zenity_args().back(), "--filename=/a/");
+
+    // Blanks are part of a folder's name.
+    ::setenv("ZENITY_ANSWER", " /a/b ", 1);
+    EXPECT_EQ(run_zenity_alone("/a/").value(), " /a/b ");
 }
 
-TEST_F(FolderDialogFallback, NoZenityMeansNoAnswer) {
+TEST_F(FolderDialogFallback, NoZenityIsToldApartFromACancel) {
     ::setenv("PATH", (temp / "empty").c_str(), 1);
-    EXPECT_EQ(run_zenity_alone("/"), std::nullopt);
+    EXPECT_FALSE(run_zenity_alone("/").ok());
+
+    std::string no_dialog_for;
+    open_folder_dialog(
+        {"conv-2", "Choose a working folder", ""}, runtime,
+        [this](Closure task) { poster.post(std::move(task)); },
+        [](std::string, std::string) { ADD_FAILURE() << "no folder can be chosen"; },
+        [&](std::string id) { no_dialog_for = std::move(id); });
+    ASSERT_TRUE(poster.run_next());
+    EXPECT_EQ(no_dialog_for, "conv-2");
 }
 
 }  // namespace

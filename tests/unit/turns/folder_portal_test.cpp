@@ -2,9 +2,6 @@
 // on which a fake portal answers the file chooser's requests.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -20,6 +17,7 @@
 #include <string>
 
 #include "app/folder_dialog.h"
+#include "support/private_session_bus.h"
 
 namespace orilo::app {
 namespace {
@@ -28,31 +26,23 @@ namespace {
 class PrivateBus : public ::testing::Environment {
   public:
     void SetUp() override {
-        FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-        ASSERT_NE(out, nullptr);
-        char line[512] = {};
-        if (std::fgets(line, sizeof line, out))
-            address = std::string(line, std::strcspn(line, "\n"));
-        if (std::fgets(line, sizeof line, out))
-            pid = std::atoi(line);
-        ::pclose(out);
-        ASSERT_FALSE(address.empty());
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        bus_ = std::make_unique<testing_support::PrivateSessionBus>();
+        ASSERT_FALSE(bus_->address().empty());
+        address = bus_->address();
         app_ = std::make_unique<QCoreApplication>(argc_, argv_);
     }
     void TearDown() override {
         app_.reset();
-        if (pid > 0)
-            ::kill(pid, SIGTERM);
+        bus_.reset();
     }
 
     static inline std::string address;
 
   private:
-    int pid = 0;
     int argc_ = 1;
     char name_[19] = "folder_portal_test";
     char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<testing_support::PrivateSessionBus> bus_;
     std::unique_ptr<QCoreApplication> app_;
 };
 
@@ -130,7 +120,8 @@ class FolderPortal : public ::testing::Test {
             [](Closure) { ADD_FAILURE() << "the portal answered, zenity is not needed"; },
             [this](std::string got_id, std::string folder) {
                 chosen.push_back(got_id + " " + folder);
-            });
+            },
+            [](std::string) { ADD_FAILURE() << "the portal answered"; });
     }
 
     std::unique_ptr<QDBusConnection> portal_bus;

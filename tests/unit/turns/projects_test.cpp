@@ -50,6 +50,19 @@ TEST_F(Projects, DeletingAProjectAloneMovesItsConversationsToGeneral) {
     EXPECT_FALSE(sidebar_value(Kind::Conversation, "c2", "leaving").toBool());
 }
 
+TEST_F(Projects, ASecondDeleteDuringTheFadeIsIgnored) {
+    start();
+    app().delete_project("p2", false);
+    app().delete_project("p2", true);  // the other button, pressed while the menu fades
+    EXPECT_FALSE(sidebar_value(Kind::Conversation, "c2", "leaving").toBool());
+    ASSERT_TRUE(wait_for([&] { return store().find_project("p2") == nullptr; }));
+    QTest::qWait(300);
+    EXPECT_EQ(conversation("c2").project_id, "general");
+    EXPECT_EQ(conversation("c3").project_id, "general");
+    EXPECT_FALSE(sidebar_value(Kind::Conversation, "c2", "leaving").toBool());
+    EXPECT_EQ(saved_state().conversations.size(), 3u);
+}
+
 TEST_F(Projects, CreatedProjectsAndConversationsAreFreshForAMoment) {
     start();
     app().create_project("  Side  ");
@@ -174,6 +187,32 @@ TEST_F(WorkingFolder, TheDialogsAnswerIsDroppedAfterASwitch) {
     app().select_conversation("c1");
     app().apply_chosen_folder("c1", folder);
     EXPECT_EQ(conversation("c1").workdir, folder);
+}
+
+TEST_F(WorkingFolder, APickedFolderIsTakenExactly) {
+    start();
+    const std::filesystem::path picked = temp.folder("work ");
+    temp.folder("work");  // what trimming would make of it
+    app().apply_chosen_folder("c1", picked.string());
+    EXPECT_EQ(conversation("c1").workdir, picked.string());
+    EXPECT_EQ(saved_state().conversations[0].workdir, picked.string());
+}
+
+TEST_F(WorkingFolder, NoDialogAtAllIsNotedUnderTheInput) {
+    start();
+    app().note_no_folder_dialog("c1");
+    EXPECT_EQ(window_.workdir_error().toStdString(),
+              "No folder dialog could be opened. Type the folder's path below.");
+    EXPECT_EQ(conversation("c1").workdir, std::nullopt);
+
+    app().select_conversation("c2");
+    app().note_no_folder_dialog("c1");  // the user has gone on meanwhile
+    EXPECT_EQ(window_.workdir_error(), QString());
+
+    app().set_language("es");
+    app().note_no_folder_dialog("c2");
+    EXPECT_EQ(window_.workdir_error().toStdString(),
+              "No se pudo abrir ningún diálogo de carpetas. Escribe abajo la ruta de la carpeta.");
 }
 
 // No session bus (see qt_environment.cpp), so the dialog is zenity: ours, on PATH.

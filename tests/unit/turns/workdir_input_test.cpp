@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace orilo::app {
 namespace {
@@ -29,7 +29,7 @@ class WorkdirInput : public ::testing::Test {
         return got->ok() ? got->value() : "error: " + got->error();
     }
 
-    testing::TempFolder temp;
+    testing_support::TempDir temp;
     std::filesystem::path home;
     TableEnvironment env;
 };

@@ -24,6 +24,7 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store)
       cards_(card_roles()),
       conversations_(conversation_roles()),
       usage_rows_(usage_roles()),
+      lanes_(lane_roles()),
       store_(std::move(store)) {}
 
 App::~App() = default;
@@ -52,6 +53,7 @@ std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime,
     window.write_cards(app->cards_.model());
     window.write_conversations(app->conversations_.model());
     window.write_usage_rows(app->usage_rows_.model());
+    window.write_lanes(app->lanes_.model());
 
     const Settings& settings = app->store_.data.settings;
     window.theme()->write_dark(settings.dark);

@@ -242,6 +242,7 @@ class App : public std::enable_shared_from_this<App> {
     ui::KeptRowModel<view::CardRow> cards_;
     ui::KeptRowModel<view::ConversationRow> conversations_;
     ui::KeptRowModel<view::UsageRow> usage_rows_;
+    ui::KeptRowModel<view::LaneRow> lanes_;
     Store store_;
 
     // Mutable interface state; none of it is stored.

@@ -139,10 +139,6 @@ const ui::RowRoles<RunningJob>& running_command_roles() {
     return roles;
 }
 
-ui::ListModel* lane_model(const std::vector<view::LaneRow>& lanes) {
-    return ui::replaced_model(lane_roles(), lanes);
-}
-
 ui::ListModel* int_model(const std::array<std::int32_t, 4>& values) {
     return ui::replaced_model(int_roles(), std::vector<std::int32_t>(values.begin(), values.end()));
 }

@@ -40,7 +40,6 @@ const ui::RowRoles<i18n::LanguageOption>& language_roles();
 const ui::RowRoles<RunningJob>& running_command_roles();
 
 // New models, parented to nothing (the window adopts them).
-ui::ListModel* lane_model(const std::vector<view::LaneRow>& lanes);
 ui::ListModel* int_model(const std::array<std::int32_t, 4>& values);
 ui::ListModel* project_filter_model(const std::vector<view::ProjectFilterEntry>& entries);
 ui::ListModel* recent_folder_model(const std::vector<view::RecentFolderRow>& rows);

@@ -72,7 +72,7 @@ void App::refresh_board() {
         view::board_rows(store_.data, board_editor_, marks(), i18n::current_language());
     ui::MainWindow& main_window = window();
     view::sync_model(cards_, std::move(rows.cards), view::card_row_key);
-    main_window.write_lanes(lane_model(rows.lanes));
+    view::sync_model(lanes_, std::move(rows.lanes), view::lane_row_key);
     main_window.write_board_content_height(rows.height);
     main_window.write_column_heights(int_model(rows.column_counts));
     main_window.write_board_all_projects(rows.all_projects);

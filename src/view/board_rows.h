@@ -51,6 +51,10 @@ struct LaneRow {
     friend bool operator==(const LaneRow&, const LaneRow&) = default;
 };
 
+inline std::string_view lane_row_key(const LaneRow& row) {
+    return row.id;
+}
+
 struct ProjectFilterEntry {
     std::string id;  // empty for all projects
     std::string name;

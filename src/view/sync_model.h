@@ -195,24 +195,27 @@ void sync_model(RowModel<Row>& model, std::vector<Row> rows, Key key) {
             matched[new_size - 1 - t] = true;
         }
 
-        using K = decltype(key(rows.front()));
-        std::unordered_map<K, std::size_t, KeyHash> first;
-        first.reserve(new_size - tail - head);
-        std::vector<std::size_t> next(new_size, kNone);
-        for (std::size_t j = new_size - tail; j-- > head;) {
-            auto [at, added] = first.try_emplace(key(rows[j]), j);
-            if (!added) {
-                next[j] = at->second;
-                at->second = j;
+        // With nothing left on one side (a first fill, a clear) nothing more pairs up.
+        if (old_size - tail > head && new_size - tail > head) {
+            using K = decltype(key(rows.front()));
+            std::unordered_map<K, std::size_t, KeyHash> first;
+            first.reserve(new_size - tail - head);
+            std::vector<std::size_t> next(new_size, kNone);
+            for (std::size_t j = new_size - tail; j-- > head;) {
+                auto [at, added] = first.try_emplace(key(rows[j]), j);
+                if (!added) {
+                    next[j] = at->second;
+                    at->second = j;
+                }
             }
-        }
-        for (std::size_t i = head; i < old_size - tail; ++i) {
-            auto found = first.find(key(model.row(i)));
-            if (found == first.end() || found->second == kNone)
-                continue;
-            match[i] = found->second;
-            matched[found->second] = true;
-            found->second = next[found->second];
+            for (std::size_t i = head; i < old_size - tail; ++i) {
+                auto found = first.find(key(model.row(i)));
+                if (found == first.end() || found->second == kNone)
+                    continue;
+                match[i] = found->second;
+                matched[found->second] = true;
+                found->second = next[found->second];
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 // The delegates of the window's lists over the controller's models, driven through the
 // controller: a delegate (and whatever it holds) survives every rebuild that keeps its row.
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -291,6 +292,35 @@ TEST_F(KeptRows, ACardBeingEditedSurvivesAProjectDeleteThatMovesOtherCards) {
         app::App::slot().reset();
         app_.reset();
     }
+}
+
+// A lane's column counts are a child model of its row: a card moved to another column
+// changes the counts in place.
+TEST_F(KeptRows, ALanesCountsChangeInPlace) {
+    start_lists(many());
+    QAbstractItemModel* lanes = window_.lanes();
+    const auto counts_of = [&](int lane) {
+        const auto& roles = lane_roles();
+        return qobject_cast<ui::ListModel*>(static_cast<ui::ListModel*>(lanes)
+                                                ->row(lane)[roles.index_of("counts")]
+                                                .value<QObject*>());
+    };
+    const int general = 0;
+    ASSERT_EQ(static_cast<ui::ListModel*>(lanes)->row(general)[lane_roles().index_of("id")],
+              QStringLiteral("general"));
+    const QPointer<ui::ListModel> counts = counts_of(general);
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->row(0)[0].toInt(), 3);  // c3, c6 and c9 to do
+
+    QSignalSpy reset(lanes, &QAbstractItemModel::modelReset);
+    QSignalSpy counts_set(counts.data(), &QAbstractItemModel::dataChanged);
+    window_.move_card(QStringLiteral("c3"), 2);
+    EXPECT_EQ(window_.lanes(), lanes);
+    EXPECT_EQ(counts_of(general), counts.data());
+    EXPECT_EQ(counts->row(0)[0].toInt(), 2);
+    EXPECT_EQ(counts->row(2)[0].toInt(), 1);
+    EXPECT_EQ(counts_set.count(), 2);
+    EXPECT_EQ(reset.count(), 0);
 }
 
 TEST_F(KeptRows, StopPressedWhileAnotherConversationsJobsComeAndGoStillKillsTheJob) {

@@ -1,0 +1,428 @@
+import QtQuick
+import QtTest
+import Orilo
+
+TestCase {
+    id: test
+
+    name: "PermissionPrompt"
+    when: windowShown
+    visible: true
+    width: 900
+    height: 700
+
+    readonly property var roles: ["kind", "status", "tool", "target", "text", "lines", "call_id"]
+
+    QtObject {
+        id: pane
+
+        signal answer_permission(string call_id, int choice)
+    }
+    QtObject {
+        id: entry_stub
+
+        property var conversation_pane: pane
+        function state(name, fallback) {
+            return fallback;
+        }
+        function set_state(name, value) {
+        }
+        function plays_entrance() {
+            return true;
+        }
+    }
+    SignalSpy {
+        id: answers
+
+        target: pane
+        signalName: "answer_permission"
+    }
+
+    Component {
+        id: host_component
+
+        Item {
+            property var rows: null
+            property real row_width: 640
+            property var prompt: null
+            readonly property alias list: list
+            width: test.width
+            height: test.height
+
+            ListView {
+                id: list
+
+                x: 28
+                width: parent.row_width + 56
+                height: parent.height
+                clip: true
+                model: parent.rows
+                delegate: PermissionPrompt {
+                    required property var model
+                    x: 28
+                    width: parent ? parent.width - 56 : 0
+                    row: model
+                    message_entry: entry_stub
+                }
+            }
+        }
+    }
+
+    function init() {
+        harness.reset();
+        MainWindow.theme.reduced_motion = true;
+        harness.select_language("en");
+        answers.clear();
+    }
+    function cleanup() {
+        harness.select_language("en");
+    }
+
+    function line_kind(tool, text) {
+        if (tool === "write")
+            return text.startsWith("... (") ? 0 : 2;
+        return text.startsWith("- ") ? 1 : text.startsWith("+ ") ? 2 : 0;
+    }
+
+    function row(fields) {
+        const tool = fields.tool === undefined ? "bash" : fields.tool;
+        const detail = fields.text === undefined ? "ls -la" : fields.text;
+        const parts = detail === "" ? [] : detail.split("\n");
+        const lines = harness.make_model(["kind", "text"], parts.map(text => [line_kind(tool, text), text]));
+        return [4, fields.status === undefined ? 0 : fields.status, tool, fields.target === undefined ? "" : fields.target, detail, lines, "call-7"];
+    }
+
+    function make(fields, row_width) {
+        const model = harness.make_model(roles, [row(fields)]);
+        const host = createTemporaryObject(host_component, test, {
+                "rows": model,
+                "row_width": row_width === undefined ? 640 : row_width
+            });
+        tryVerify(() => host.list.itemAtIndex(0) !== null);
+        host.prompt = host.list.itemAtIndex(0);
+        return host;
+    }
+
+    function part(item, name) {
+        const found = findChild(item, name);
+        verify(found, name);
+        return found;
+    }
+
+    function numbered(count) {
+        const out = [];
+        for (let i = 1; i <= count; ++i)
+            out.push("echo " + i);
+        return out.join("\n");
+    }
+
+    function test_heights_data() {
+        return [{
+                "tag": "one line",
+                "text": "ls -la",
+                "height": 146,
+                "preview": 38
+            }, {
+                "tag": "empty detail",
+                "text": "",
+                "height": 98,
+                "preview": 0
+            }, {
+                "tag": "11 lines",
+                "text": numbered(11),
+                "height": 108 + 218,
+                "preview": 218
+            }, {
+                "tag": "12 lines",
+                "text": numbered(12),
+                "height": 108 + 220,
+                "preview": 220
+            }, {
+                "tag": "50 lines",
+                "text": numbered(50),
+                "height": 108 + 220,
+                "preview": 220
+            }];
+    }
+    function test_heights(data) {
+        const host = make({
+                "text": data.text
+            });
+        compare(host.prompt.height, data.height);
+        const slot = part(host.prompt, "preview_slot");
+        compare(slot.active, data.preview > 0);
+        if (data.preview > 0)
+            compare(slot.item.height, data.preview);
+    }
+
+    // A long detail can be scrolled to its last line, and the shortening line stays in view.
+    function test_long_detail_scrolls_and_keeps_the_marker() {
+        const text = numbered(60) + "\n... (40 more lines)";
+        const host = make({
+                "tool": "write",
+                "target": "/tmp/notes.txt",
+                "text": text
+            });
+        const preview = part(host.prompt, "preview_slot").item;
+        compare(preview.height, 220);
+        const marker = part(preview, "preview_marker");
+        verify(marker.visible);
+        compare(marker.text, "... (40 more lines)");
+        compare(Qt.colorEqual(marker.color, Theme.paper), true);
+        verify(marker.y + marker.height <= preview.height);
+        const scroller = preview.scroller;
+        verify(scroller.interactive);
+        verify(part(preview, "preview_scroll_mark").visible);
+        scroller.contentY = scroller.contentHeight - scroller.height;
+        verify(scroller.contentHeight >= 60 * 18);
+    }
+
+    // A long line wraps instead of hiding its end; a huge one is cut to 1,000 characters.
+    function test_long_lines_wrap_data() {
+        return [{
+                "tag": "300 characters",
+                "length": 300,
+                "shown": 300
+            }, {
+                "tag": "100 000 characters",
+                "length": 100000,
+                "shown": 1001
+            }];
+    }
+    function test_long_lines_wrap(data) {
+        const line = "rm -rf /" + "a".repeat(data.length - 8);
+        const host = make({
+                "text": line
+            });
+        const preview = part(host.prompt, "preview_slot").item;
+        const column = preview.scroller.contentItem.children[0];
+        const first = column.children[0];
+        compare(first.text.length, data.shown);
+        verify(first.lineCount > 1);
+        verify(!first.truncated);
+    }
+
+    function test_line_colours() {
+        const host = make({
+                "tool": "edit",
+                "target": "src/a.c",
+                "text": "- old\n+ new\n same"
+            });
+        const column = part(host.prompt, "preview_slot").item.scroller.contentItem.children[0];
+        const colours = ["#ff8a6b", "#10e68d", Theme.paper];
+        const texts = ["- old", "+ new", " same"];
+        for (let i = 0; i < 3; ++i) {
+            compare(column.children[i].text, texts[i]);
+            verify(Qt.colorEqual(column.children[i].color, colours[i]), texts[i]);
+        }
+    }
+
+    function test_write_marks_lines_added_and_the_marker_plain() {
+        const host = make({
+                "tool": "write",
+                "target": "/tmp/x",
+                "text": numbered(12) + "\n... (3 more lines)"
+            });
+        const preview = part(host.prompt, "preview_slot").item;
+        const column = preview.scroller.contentItem.children[0];
+        verify(Qt.colorEqual(column.children[0].color, "#10e68d"));
+        compare(part(preview, "preview_marker").text, "... (3 more lines)");
+    }
+
+    function test_title_data() {
+        return [{
+                "tag": "bash",
+                "tool": "bash",
+                "target": "x",
+                "en": "Orilo wants to run a command",
+                "es": "Orilo quiere ejecutar un comando"
+            }, {
+                "tag": "Bash",
+                "tool": "Bash",
+                "target": "x",
+                "en": "Orilo wants to use Bash",
+                "es": "Orilo quiere usar Bash"
+            }, {
+                "tag": "web_search",
+                "tool": "web_search",
+                "target": "x",
+                "en": "Orilo wants to use web_search",
+                "es": "Orilo quiere usar web_search"
+            }, {
+                "tag": "empty tool",
+                "tool": "",
+                "target": "x",
+                "en": "Orilo wants to use ",
+                "es": "Orilo quiere usar "
+            }, {
+                "tag": "write keeps $& literally",
+                "tool": "write",
+                "target": "/tmp/a$&b",
+                "en": "Orilo wants to write /tmp/a$&b",
+                "es": "Orilo quiere escribir /tmp/a$&b"
+            }, {
+                "tag": "edit with $$ and $'",
+                "tool": "str_replace_editor",
+                "target": "a$$b$'c",
+                "en": "Orilo wants to edit a$$b$'c",
+                "es": "Orilo quiere editar a$$b$'c"
+            }, {
+                "tag": "web_fetch",
+                "tool": "web_fetch",
+                "target": "https://example.com/$`",
+                "en": "Orilo wants to open https://example.com/$`",
+                "es": "Orilo quiere abrir https://example.com/$`"
+            }, {
+                "tag": "job_kill ignores the target",
+                "tool": "job_kill",
+                "target": "job-1",
+                "en": "Orilo wants to stop a command",
+                "es": "Orilo quiere parar un comando"
+            }];
+    }
+    function test_title(data) {
+        const host = make({
+                "tool": data.tool,
+                "target": data.target
+            });
+        compare(part(host.prompt, "prompt_title").text, data.en);
+        harness.select_language("es");
+        compare(part(host.prompt, "prompt_title").text, data.es);
+    }
+
+    function test_long_path_elides_in_the_middle() {
+        const host = make({
+                "tool": "write",
+                "target": "/home/user/" + "deep/".repeat(60) + "secret.txt"
+            });
+        const title = part(host.prompt, "prompt_title");
+        verify(title.truncated);
+        verify(title.elide === Text.ElideMiddle);
+    }
+
+    function test_buttons_answer_once_each_data() {
+        return [{
+                "tag": "Allow",
+                "button": "allow_button",
+                "choice": 0
+            }, {
+                "tag": "Allow all",
+                "button": "allow_all_button",
+                "choice": 1
+            }, {
+                "tag": "Deny",
+                "button": "deny_button",
+                "choice": 2
+            }];
+    }
+    function test_buttons_answer_once_each(data) {
+        const host = make({});
+        const button = part(host.prompt, data.button);
+        mouseClick(button);
+        compare(answers.count, 1);
+        compare(Array.from(answers.signalArguments[0]), ["call-7", data.choice]);
+        button.Accessible.pressAction();
+        compare(answers.count, 2);
+        compare(Array.from(answers.signalArguments[1]), ["call-7", data.choice]);
+        // A press released outside the button answers nothing.
+        mousePress(button, 5, 17);
+        mouseMove(button, button.width + 40, 60);
+        mouseRelease(button, button.width + 40, 60);
+        compare(answers.count, 2);
+    }
+
+    function test_deciding_drops_card_and_buttons_at_once() {
+        const host = make({});
+        const prompt = host.prompt;
+        verify(part(prompt, "buttons_slot").active);
+        harness.set_row(host.rows, 0, row({
+                    "status": 1
+                }));
+        compare(part(prompt, "buttons_slot").active, false);
+        compare(part(prompt, "header_slot").active, false);
+        const card = part(prompt, "prompt_card");
+        compare(card.color, Qt.rgba(0, 0, 0, 0));
+        compare(card.border.width, 0);
+        compare(prompt.height, part(prompt, "outcome_slot").item.height);
+        compare(part(prompt, "outcome_text").text, "Allowed bash");
+        compare(prompt.reveal, 1);
+    }
+
+    function test_created_decided_data() {
+        return [{
+                "tag": "auto allowed",
+                "status": 3,
+                "text": "Allowed by the mode: bash",
+                "colour": Theme.success
+            }, {
+                "tag": "expired",
+                "status": 5,
+                "text": "Not answered: bash",
+                "colour": Theme.text_muted
+            }];
+    }
+    function test_created_decided(data) {
+        const host = make({
+                "status": data.status
+            });
+        compare(part(host.prompt, "buttons_slot").active, false);
+        compare(part(host.prompt, "outcome_text").text, data.text);
+        verify(Qt.colorEqual(part(host.prompt, "outcome_icon").color, data.colour));
+    }
+
+    function test_outcomes_data() {
+        return [[1, "Allowed write", "Permitido write"], [2, "Allowed write, auto mode on for this conversation", "Permitido write, modo auto activado en esta conversación"], [3, "Allowed by the mode: write", "Permitido por el modo: write"], [4, "Denied write", "Denegado write"], [5, "Not answered: write", "Sin respuesta: write"]].map(r => ({
+                        "tag": String(r[0]),
+                        "status": r[0],
+                        "en": r[1],
+                        "es": r[2]
+                    }));
+    }
+    function test_outcomes(data) {
+        const host = make({
+                "status": data.status,
+                "tool": "write"
+            });
+        compare(part(host.prompt, "outcome_text").text, data.en);
+        harness.select_language("es");
+        compare(part(host.prompt, "outcome_text").text, data.es);
+    }
+
+    // In a narrow row in Spanish the buttons stay inside the list; the note gives way.
+    function test_narrow_row_keeps_the_buttons_in_view_data() {
+        return [{
+                "tag": "256 px",
+                "width": 256
+            }, {
+                "tag": "320 px",
+                "width": 320
+            }, {
+                "tag": "400 px",
+                "width": 400
+            }];
+    }
+    function test_narrow_row_keeps_the_buttons_in_view(data) {
+        harness.select_language("es");
+        const host = make({}, data.width);
+        const list_right = 28 + data.width + 56;
+        for (const name of ["allow_button", "allow_all_button", "deny_button"]) {
+            const button = part(host.prompt, name);
+            const right = button.mapToItem(host, button.width, 0).x;
+            verify(right <= list_right, name + " ends at " + right + ", past " + list_right);
+            verify(button.width >= 32);
+        }
+    }
+
+    function test_wide_row_gives_buttons_their_natural_width() {
+        harness.select_language("es");
+        const host = make({});
+        for (const name of ["allow_button", "allow_all_button", "deny_button"]) {
+            const button = part(host.prompt, name);
+            verify(Math.abs(button.width - button.natural_width) < 1, name);
+        }
+        const note = part(host.prompt, "approval_note");
+        verify(!note.truncated);
+        const deny = part(host.prompt, "deny_button");
+        verify(Math.abs(note.x - (deny.x + deny.width) - 16) < 0.5);
+    }
+}

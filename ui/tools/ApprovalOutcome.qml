@@ -1,0 +1,57 @@
+import QtQuick
+import Orilo
+
+// How a permission request ended: a check or a cross and one line naming the tool.
+Item {
+    id: outcome
+
+    property int status: 0
+    property string tool: ""
+
+    readonly property string text: text_for(status)
+
+    function text_for(value) {
+        switch (value) {
+        case 1:
+            return Fill.text(qsTr("Allowed {}"), tool);
+        case 2:
+            return Fill.text(qsTr("Allowed {}, auto mode on for this conversation"), tool);
+        case 3:
+            return Fill.text(qsTr("Allowed by the mode: {}"), tool);
+        case 4:
+            return Fill.text(qsTr("Denied {}"), tool);
+        default:
+            return Fill.text(qsTr("Not answered: {}"), tool);
+        }
+    }
+
+    implicitHeight: Math.max(13, line.implicitHeight)
+    height: implicitHeight
+
+    Icon {
+        objectName: "outcome_icon"
+        x: 38
+        y: (outcome.height - 13) / 2
+        size: 13
+        line_width: 2
+        icon: outcome.status === 4 || outcome.status === 5 ? "M6.5 6.5l11 11M17.5 6.5l-11 11" : "M5 12.5l4.5 4.5L19 7"
+        color: outcome.status === 4 ? Theme.danger : outcome.status === 5 ? Theme.text_muted : Theme.success
+    }
+    Text {
+        id: line
+
+        objectName: "outcome_text"
+        x: 57
+        width: Math.max(0, outcome.width - 57)
+        height: outcome.height
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        text: outcome.text
+        textFormat: Text.PlainText
+        color: Theme.text_secondary
+        font.family: Theme.font
+        font.pixelSize: 12
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import Orilo
+
+// The head of a waiting permission request: a shield badge and what the agent wants to do.
+Item {
+    id: header
+
+    property string title: ""
+    // A title ending in a path keeps both of its ends in view.
+    property bool elide_middle: false
+
+    implicitHeight: Math.max(26, title_text.implicitHeight)
+    height: implicitHeight
+
+    Rectangle {
+        width: 26
+        height: 26
+        radius: 13
+        color: Theme.accent_soft
+
+        Icon {
+            x: 5.5
+            y: 5.5
+            icon: "M12 3l7.5 3v5.5c0 4.5-3 8-7.5 9.5-4.5-1.5-7.5-5-7.5-9.5V6z"
+            size: 15
+            color: Theme.accent
+        }
+    }
+    Text {
+        id: title_text
+
+        objectName: "prompt_title"
+        x: 36
+        width: Math.max(0, header.width - 36)
+        height: header.height
+        verticalAlignment: Text.AlignVCenter
+        elide: header.elide_middle ? Text.ElideMiddle : Text.ElideRight
+        text: header.title
+        textFormat: Text.PlainText
+        color: Theme.text
+        font.family: Theme.font
+        font.pointSize: Theme.points(13.5)
+        font.weight: Font.DemiBold
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+}

@@ -1,0 +1,179 @@
+import QtQuick
+import QtQuick.Layouts
+import Orilo
+
+// A permission request of the agent. While it waits it is a raised card: what the agent
+// wants to do, the request's detail and the three answers. Once decided it is one flat line
+// saying how it ended.
+Item {
+    id: prompt
+
+    property var row: null
+    property var message_entry: null
+
+    readonly property int status: row && row.status !== undefined ? row.status : 0
+    readonly property string tool: row && row.tool ? row.tool : ""
+    readonly property string target: row && row.target ? row.target : ""
+    readonly property string detail: row && row.text ? row.text : ""
+    readonly property string call_id: row && row.call_id ? row.call_id : ""
+    readonly property var lines: row ? row.lines : null
+    readonly property bool pending: status === 0
+    readonly property real padding: pending ? 14 : 0
+    readonly property string title: title_for(tool, target)
+    // Whether the title ends in a path or address, whose two ends both matter.
+    readonly property bool title_has_target: ["write", "edit", "str_replace_editor", "web_fetch"].indexOf(tool) >= 0
+    readonly property real card_width: Math.max(width - 38, 2 * padding + 36)
+    // Worked out here rather than read from the column, which settles only before the next
+    // frame: the row's height must follow a change of state at once.
+    readonly property real stack_height: {
+        let total = 0;
+        let present = 0;
+        for (const slot of [header_slot, preview_slot, buttons_slot, outcome_slot]) {
+            if (slot.active && slot.item) {
+                total += slot.item.height;
+                present += 1;
+            }
+        }
+        return total + 10 * Math.max(0, present - 1);
+    }
+    readonly property real card_height: stack_height + 2 * padding
+    property real reveal: 0
+
+    // Raised by the buttons; forwarded to the conversation pane.
+    signal answer(string call_id, int choice)
+
+    function title_for(name, path) {
+        switch (name) {
+        case "bash":
+        case "pwsh":
+            return qsTr("Orilo wants to run a command");
+        case "write":
+            return Fill.text(qsTr("Orilo wants to write {}"), path);
+        case "edit":
+        case "str_replace_editor":
+            return Fill.text(qsTr("Orilo wants to edit {}"), path);
+        case "web_fetch":
+            return Fill.text(qsTr("Orilo wants to open {}"), path);
+        case "job_kill":
+            return qsTr("Orilo wants to stop a command");
+        default:
+            return Fill.text(qsTr("Orilo wants to use {}"), name);
+        }
+    }
+
+    onAnswer: (call_id, choice) => {
+        const pane = message_entry ? message_entry.conversation_pane : null;
+        if (pane)
+            pane.answer_permission(call_id, choice);
+    }
+
+    implicitHeight: card_height
+    height: implicitHeight
+
+    Behavior on reveal  {
+        id: entrance
+
+        HouseAnimation {
+            curve: Theme.ease_out
+            duration: Theme.duration
+        }
+    }
+
+    Component.onCompleted: {
+        entrance.enabled = message_entry ? message_entry.plays_entrance() : true;
+        reveal = 1;
+        entrance.enabled = true;
+    }
+
+    Item {
+        id: layer
+
+        objectName: "prompt_card_layer"
+        x: 38
+        width: prompt.card_width
+        height: prompt.card_height
+        opacity: prompt.reveal
+        visible: opacity > 0
+        scale: 0.96 + 0.04 * prompt.reveal
+
+        BoxShadow {
+            corner_radius: 12
+            offset_y: 6
+            blur: prompt.pending ? 18 : 0
+            shadow_color: prompt.pending ? Theme.shadow : "transparent"
+            card_width: layer.width
+            card_height: layer.height
+        }
+
+        Rectangle {
+            id: card
+
+            objectName: "prompt_card"
+            anchors.fill: parent
+            radius: 12
+            color: prompt.pending ? Theme.surface : "transparent"
+            border.width: prompt.pending ? 1 : 0
+            border.color: Theme.peach
+
+            Column {
+                id: stack
+
+                x: prompt.padding
+                y: prompt.padding
+                width: prompt.card_width - 2 * prompt.padding
+                spacing: 10
+
+                Loader {
+                    id: header_slot
+
+                    objectName: "header_slot"
+                    active: prompt.pending
+                    visible: active
+                    width: stack.width
+                    sourceComponent: PendingShieldIcon {
+                        width: stack.width
+                        title: prompt.title
+                        elide_middle: prompt.title_has_target
+                    }
+                }
+                Loader {
+                    id: preview_slot
+
+                    objectName: "preview_slot"
+                    active: prompt.pending && prompt.detail !== ""
+                    visible: active
+                    width: stack.width
+                    sourceComponent: ApprovalPreview {
+                        width: stack.width
+                        lines: prompt.lines
+                    }
+                }
+                Loader {
+                    id: buttons_slot
+
+                    objectName: "buttons_slot"
+                    active: prompt.pending
+                    visible: active
+                    width: stack.width
+                    sourceComponent: ApprovalButtons {
+                        width: stack.width
+                        permission_prompt: prompt
+                    }
+                }
+                Loader {
+                    id: outcome_slot
+
+                    objectName: "outcome_slot"
+                    active: !prompt.pending
+                    visible: active
+                    width: stack.width
+                    sourceComponent: ApprovalOutcome {
+                        width: stack.width
+                        status: prompt.status
+                        tool: prompt.tool
+                    }
+                }
+            }
+        }
+    }
+}

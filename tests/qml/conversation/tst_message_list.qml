@@ -89,9 +89,10 @@ TestCase {
                         "kind": i % 2,
                         "text": "Row " + i + (i % 3 === 0 ? "\nwith a second line" : "")
                     }));
-        wait(0);
+        list.forceLayout();
+        waitForRendering(list);
         if (data.distance === 0) {
-            verify(at_end());
+            tryVerify(at_end, 1000, "the end stays in view");
         } else {
             compare(list.indexAt(10, list.contentY + 30), first);
             compare(list.contentY, y);
@@ -128,9 +129,11 @@ TestCase {
                         "kind": 1,
                         "text": "a new answer"
                     })]);
-        wait(0);
+        // Lay the new row out now rather than on some later frame.
+        list.forceLayout();
+        waitForRendering(list);
         if (data.follow)
-            verify(at_end());
+            tryVerify(at_end, 1000, "the end stays in view");
         else
             compare(list.contentY, before);
     }

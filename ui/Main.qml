@@ -9,7 +9,7 @@ Window {
     readonly property alias sidebar: sidebar
     readonly property alias pages: pages
     // The conversation pane as the trackers below and the core's functions see it.
-    readonly property Item conversation_pane: pages.conversation_pane
+    readonly property ConversationPane conversation_pane: pages.conversation_pane
 
     width: 1280
     height: 820
@@ -43,13 +43,13 @@ Window {
             MainWindow.create_project(name);
         }
         function onSidebar_new_conversation(project_id) {
-            if (MainWindow.view === 2)
-                MainWindow.view = 0;
+            if (MainWindow.view === View.Usage)
+                MainWindow.view = View.Classic;
             MainWindow.new_conversation(project_id);
         }
         function onSidebar_select(id) {
-            if (MainWindow.view === 2)
-                MainWindow.view = 0;
+            if (MainWindow.view === View.Usage)
+                MainWindow.view = View.Classic;
             MainWindow.select_conversation(id);
         }
         function onSidebar_toggle_project(id) {
@@ -77,7 +77,7 @@ Window {
             MainWindow.delete_project(id, delete_conversations);
         }
         function onPlan_usage_clicked() {
-            MainWindow.view = 2;
+            MainWindow.view = View.Usage;
             MainWindow.usage_opened();
         }
         function onView_chosen(index) {
@@ -90,7 +90,7 @@ Window {
         function onSettings_clicked() {
             if (WindowState.settings_popup)
                 WindowState.settings_popup.close();
-            const popup = settings_page.createObject(root.contentItem);
+            const popup = settings_page.createObject(root.contentItem) as SettingsPage;
             WindowState.settings_popup = popup;
             popup.open();
         }
@@ -153,7 +153,7 @@ Window {
         id: content
         objectName: "window_content"
         anchors.fill: parent
-        enabled: MainWindow.account_state === 4
+        enabled: MainWindow.account_state === AccountState.SignedIn
 
         SidebarFrame {
             id: sidebar

@@ -272,7 +272,8 @@ void App::update_usage_age() {
     const MonotonicInstant now = monotonic_now_();
     w.write_usage_updated_text(
         qstr(view::usage_age_text(view::whole_seconds_since(*usage_updated_at_, now))));
-    if (panel_refresh_due(w.view() == 2, usage_updated_at_, usage_refresh_attempted_at_, now))
+    if (panel_refresh_due(w.view() == ui::View::Usage, usage_updated_at_,
+                          usage_refresh_attempted_at_, now))
         refresh_usage();
 }
 

@@ -58,7 +58,7 @@ std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime,
     const Settings& settings = app->store_.data.settings;
     window.theme()->write_dark(settings.dark);
     window.theme()->write_reduced_motion(settings.reduced_motion);
-    window.write_view(settings.view == View::Kanban ? 1 : 0);
+    window.write_view(settings.view == View::Kanban ? ui::View::Kanban : ui::View::Classic);
     window.write_orilo_binary_setting(qstr(settings.orilo_binary.value_or(std::string())));
     window.write_version(QStringLiteral(ORILO_VERSION));
     window.write_keep_terminal_command(settings.keep_terminal_orilo);

@@ -58,7 +58,7 @@ void App::set_mode(Mode mode) {
 }
 
 void App::set_view(int value) {
-    store_.data.settings.view = value == 1 ? View::Kanban : View::Classic;
+    store_.data.settings.view = value == ui::View::Kanban ? View::Kanban : View::Classic;
     save_state();
     window().write_view(value);
 }

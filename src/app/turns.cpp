@@ -153,7 +153,7 @@ void App::on_agent_event(std::string_view id, acp::AgentEvent event) {
             } else if constexpr (std::is_same_v<E, acp::AgentEvent::StartFailed>) {
                 drop_session(id);
                 if (e.not_signed_in) {
-                    set_account_state(1);
+                    set_account_state(SignedOut);
                     fail_turn(id, tr_now("You are not signed in to Orilo. Sign in, then send the "
                                          "message again."));
                 } else {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "i18n/embedded.h"
 #include "ui/fonts.h"
 #include "ui/list_model.h"
 #include "ui/qml_types.h"
@@ -16,7 +17,7 @@
 
 namespace orilo::ui {
 
-MainWindow::MainWindow(QObject* parent) : QObject(parent) {
+MainWindow::MainWindow(QObject* parent) : QObject(parent), version_(QStringLiteral(ORILO_VERSION)) {
     for (QAbstractItemModel** model :
          {&items_, &cards_, &conversations_, &usage_rows_, &lanes_, &column_heights_,
           &project_filter_, &recent_folders_, &running_commands_, &languages_})
@@ -66,6 +67,11 @@ Result<std::unique_ptr<MainWindow>, QString> MainWindow::create() {
     window->window_->setIcon(QIcon(QStringLiteral(":/icons/orilo-desktop.png")));
     window->window_->installEventFilter(window.get());
     return window;
+}
+
+QString MainWindow::install_command() const {
+    const std::string_view command = i18n::install_command();
+    return QString::fromUtf8(command.data(), static_cast<qsizetype>(command.size()));
 }
 
 Status<QString> MainWindow::run() {

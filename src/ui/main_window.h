@@ -21,11 +21,12 @@ class QQuickWindow;
 namespace orilo::ui {
 
 // The one object through which the core drives the screens: state properties, list models and
-// callbacks, registered in QML as the singleton `MainWindow`. Constructed alone it is the bare
-// interface (tests, QML harnesses); create() also loads the window from ui/Main.qml.
+// callbacks, the QML singleton `MainWindow` (see main_window_singleton.h). Constructed alone it is
+// the bare interface (tests, QML harnesses); create() also loads the window from ui/Main.qml.
 class MainWindow : public QObject {
     Q_OBJECT
     Q_PROPERTY(orilo::ui::ThemeSettings* theme READ theme CONSTANT)
+    Q_PROPERTY(QString install_command READ install_command CONSTANT)
 
     Q_PROPERTY(int view READ view WRITE write_view NOTIFY viewChanged)
     Q_PROPERTY(QString version READ version WRITE write_version NOTIFY versionChanged)
@@ -162,6 +163,9 @@ class MainWindow : public QObject {
 
     MainWindowCallbacks& callbacks() { return callbacks_; }
     ThemeSettings* theme() { return &theme_; }
+
+    // The shell command that installs the terminal client (build setting ORILO_INSTALL_COMMAND).
+    QString install_command() const;
 
     // State properties. A list model without a parent is adopted; a replaced model that this
     // object owned is deleted later.
@@ -553,7 +557,7 @@ class MainWindow : public QObject {
     QQuickWindow* window_ = nullptr;
 
     int view_ = 0;
-    QString version_ = QStringLiteral("0.1.1");
+    QString version_;  // the build's version until the core writes one
     int account_state_ = 0;
     QString account_email_;
     QString account_initial_;

@@ -1,32 +1,18 @@
 #include "ui/qml_types.h"
 
-#include <QQmlEngine>
-#include <QtQml>
+#include "ui/text_input_accessible.h"
 
-#include "ui/main_window.h"
+// Generated from the QML_ELEMENT declarations of this library.
+void qml_register_types_Orilo_Interface();
 
 namespace orilo::ui {
 
-namespace {
-
-QObject* main_window_of(QQmlEngine* engine, QJSEngine*) {
-    if (auto* window = engine->property(attached_main_window).value<MainWindow*>()) {
-        QJSEngine::setObjectOwnership(window, QJSEngine::CppOwnership);
-        return window;
-    }
-    return new MainWindow;  // owned by the engine
-}
-
-}  // namespace
-
 void register_qml_types() {
-    static const bool registered = [] {
-        qmlRegisterSingletonType<MainWindow>("Orilo", 1, 0, "MainWindow", main_window_of);
-        qmlRegisterUncreatableType<ThemeSettings>("Orilo", 1, 0, "ThemeSettings",
-                                                  QStringLiteral("written by the core"));
-        return true;
-    }();
-    (void)registered;
+    // The generated registration runs at start-up once it is linked in; nothing else refers
+    // to it, so without this reference the linker would leave it out of the program.
+    volatile auto registration = &qml_register_types_Orilo_Interface;
+    (void)registration;
+    install_text_input_accessibility();
 }
 
 }  // namespace orilo::ui

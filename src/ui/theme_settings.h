@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QObject>
 
 namespace orilo::ui {
@@ -8,6 +10,8 @@ namespace orilo::ui {
 // durations from them.
 class ThemeSettings : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("written by the core, read as MainWindow.theme")
     Q_PROPERTY(bool dark READ dark WRITE write_dark NOTIFY darkChanged)
     Q_PROPERTY(bool reduced_motion READ reduced_motion WRITE write_reduced_motion NOTIFY
                    reduced_motionChanged)

@@ -17,7 +17,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: MainWindow.view === 2 || touch.containsMouse ? Theme.border : "transparent"
+        color: MainWindow.view === View.Usage || touch.containsMouse ? Theme.border : "transparent"
     }
     Text {
         x: 8

@@ -8,24 +8,24 @@ Item {
 
     property var row: null
     property int index: 0
-    readonly property int kind: row ? row.kind : 1
+    readonly property int kind: row ? row.kind : ConversationKind.Conversation
 
     function row_clicked() {
-        if (kind === 0)
+        if (kind === ConversationKind.ProjectHeader)
             WindowState.sidebar_toggle_project(row.id);
-        else if (kind === 2)
+        else if (kind === ConversationKind.ArchivedHeader)
             WindowState.sidebar_toggle_archived();
         else
             WindowState.sidebar_select(row.id);
     }
     function add_or_restore() {
-        if (kind === 0)
+        if (kind === ConversationKind.ProjectHeader)
             WindowState.sidebar_new_conversation(row.id);
-        else if (kind === 3)
+        else if (kind === ConversationKind.Archived)
             WindowState.sidebar_restore(row.id);
     }
 
-    height: kind === 0 ? 34 : 30
+    height: kind === ConversationKind.ProjectHeader ? 34 : 30
 
     Rectangle {
         anchors.fill: parent
@@ -33,16 +33,16 @@ Item {
         color: entry.row && entry.row.id === MainWindow.selected_id ? Theme.border : touch.containsMouse ? Theme.border : "transparent"
     }
     Text {
-        x: entry.kind === 0 ? 8 : 20
+        x: entry.kind === ConversationKind.ProjectHeader ? 8 : 20
         width: entry.width - x - 8
         height: entry.height
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         text: entry.row ? entry.row.title : ""
         textFormat: Text.PlainText
-        color: entry.kind === 0 ? Theme.text : Theme.text_secondary
+        color: entry.kind === ConversationKind.ProjectHeader ? Theme.text : Theme.text_secondary
         font.pixelSize: 13
-        font.weight: entry.kind === 0 ? Font.Medium : Font.Normal
+        font.weight: entry.kind === ConversationKind.ProjectHeader ? Font.Medium : Font.Normal
     }
     MouseArea {
         id: touch

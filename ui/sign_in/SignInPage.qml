@@ -6,7 +6,7 @@ import Orilo
 Item {
     id: page
 
-    property int account_state: 0
+    property int account_state: AccountState.Checking
     property string note: ""
     property string sign_in_address: ""
 
@@ -15,14 +15,14 @@ Item {
     signal retry_checks
     signal open_link(string address)
 
-    readonly property string title: account_state === 3 ? qsTr("orilo code is needed") : account_state === 2 ? qsTr("Finish in your browser") : account_state === 0 ? qsTr("Opening Orilo...") : qsTr("Sign in to Orilo")
-    readonly property string explanation: account_state === 3 ? qsTr("The desktop app runs Orilo through orilo code, the terminal client. Install it, or set its path in Settings.") : account_state === 2 ? qsTr("Authorize this computer on the Orilo page that just opened. This window continues by itself.") : account_state === 0 ? qsTr("Checking the session of this computer.") : qsTr("One sign in for the desktop and the terminal: it is the same session as `orilo login`.")
-    readonly property string action: account_state === 1 || account_state === 4 ? qsTr("Sign in with Orilo") : account_state === 2 ? qsTr("Cancel") : account_state === 3 ? qsTr("Check again") : ""
+    readonly property string title: account_state === AccountState.AccountProblem ? qsTr("orilo code is needed") : account_state === AccountState.WaitingForBrowser ? qsTr("Finish in your browser") : account_state === AccountState.Checking ? qsTr("Opening Orilo...") : qsTr("Sign in to Orilo")
+    readonly property string explanation: account_state === AccountState.AccountProblem ? qsTr("The desktop app runs Orilo through orilo code, the terminal client. Install it, or set its path in Settings.") : account_state === AccountState.WaitingForBrowser ? qsTr("Authorize this computer on the Orilo page that just opened. This window continues by itself.") : account_state === AccountState.Checking ? qsTr("Checking the session of this computer.") : qsTr("One sign in for the desktop and the terminal: it is the same session as `orilo login`.")
+    readonly property string action: account_state === AccountState.SignedOut || account_state === AccountState.SignedIn ? qsTr("Sign in with Orilo") : account_state === AccountState.WaitingForBrowser ? qsTr("Cancel") : account_state === AccountState.AccountProblem ? qsTr("Check again") : ""
 
     function act() {
-        if (account_state === 2)
+        if (account_state === AccountState.WaitingForBrowser)
             cancel_sign_in();
-        else if (account_state === 3)
+        else if (account_state === AccountState.AccountProblem)
             retry_checks();
         else
             sign_in();

@@ -6,7 +6,7 @@ import Orilo
 ButtonBase {
     id: account
 
-    readonly property bool signed_in: MainWindow.account_state === 4
+    readonly property bool signed_in: MainWindow.account_state === AccountState.SignedIn
     readonly property real account_row_scale: face_scale
     readonly property real sign_out_button_width: signed_in ? 24 : 0
     readonly property real sign_out_button_scale: sign_out_button.face_scale
@@ -14,7 +14,7 @@ ButtonBase {
     // the link icon 14 and the sign-out button.
     readonly property real text_column_x: 6 + 28 + 10
     readonly property real text_column_width: Math.max(0, width - 12 - 28 - 14 - sign_out_button.width - 30)
-    readonly property real text_column_height: name.implicitHeight + (plan_line.active && plan_line.item ? plan_line.item.implicitHeight : 0)
+    readonly property real text_column_height: name.implicitHeight + (plan_line.active && plan_line.item ? (plan_line.item as Item).implicitHeight : 0)
 
     width: 240
     height: Math.max(28, 24, 14, text_column_height) + 12

@@ -13,7 +13,7 @@ Item {
     readonly property bool pane_visible: has_selection && MainWindow.selected_has_workdir
     readonly property bool new_conversation_shown: has_selection && !MainWindow.selected_has_workdir
     readonly property real new_conversation_scale: new_conversation_shown ? 1 : 0.94
-    readonly property real conversation_stack_x: view === 0 ? 0 : -24
+    readonly property real conversation_stack_x: view === View.Classic ? 0 : -24
 
     readonly property alias conversation_pane: conversation_pane
     readonly property alias new_conversation_page: new_conversation_page
@@ -37,7 +37,7 @@ Item {
         width: layers.width
         height: layers.height
         x: layers.conversation_stack_x
-        readonly property bool shown: layers.view === 0
+        readonly property bool shown: layers.view === View.Classic
         onShownChanged: if (!shown)
             layers.release_focus(conversation_stack)
         opacity: shown ? 1 : 0
@@ -127,7 +127,7 @@ Item {
                         duration: Theme.duration_slow
                     }
                 }
-                signed_in: MainWindow.account_state === 4
+                signed_in: MainWindow.account_state === AccountState.SignedIn
                 column: MainWindow.selected_column
                 description: MainWindow.selected_description
                 folder: MainWindow.selected_workdir
@@ -153,7 +153,7 @@ Item {
         objectName: "usage_layer"
         width: layers.width
         height: layers.height
-        readonly property bool shown: layers.view === 2
+        readonly property bool shown: layers.view === View.Usage
         onShownChanged: if (!shown)
             layers.release_focus(usage_layer)
         opacity: shown ? 1 : 0
@@ -167,12 +167,12 @@ Item {
             id: usage_panel
             width: layers.width
             height: layers.height
-            y: layers.view === 2 ? 0 : 18
+            y: layers.view === View.Usage ? 0 : 18
             Behavior on y  {
                 HouseAnimation {
                 }
             }
-            shown: layers.view === 2
+            shown: layers.view === View.Usage
             available: MainWindow.usage_available
             has_tokens: MainWindow.usage_has_tokens
             refreshing: MainWindow.usage_refreshing
@@ -195,7 +195,7 @@ Item {
         objectName: "board_layer"
         width: layers.width
         height: layers.height
-        readonly property bool shown: layers.view === 1
+        readonly property bool shown: layers.view === View.Kanban
         onShownChanged: if (!shown)
             layers.release_focus(board_layer)
         opacity: shown ? 1 : 0
@@ -209,7 +209,7 @@ Item {
             id: kanban_board
             width: layers.width
             height: layers.height
-            x: layers.view === 1 ? 0 : 24
+            x: layers.view === View.Kanban ? 0 : 24
             Behavior on x  {
                 HouseAnimation {
                 }

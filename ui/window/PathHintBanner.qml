@@ -10,7 +10,7 @@ Item {
     property real window_width: 0
     property real window_height: 0
 
-    readonly property bool path_hint_shown: MainWindow.path_hint_visible && MainWindow.account_state === 4
+    readonly property bool path_hint_shown: MainWindow.path_hint_visible && MainWindow.account_state === AccountState.SignedIn
     readonly property real banner_height: row_height
     readonly property real path_hint_y: window_height - banner_height - 20 + (path_hint_shown ? 0 : 16)
     readonly property real banner_close_button_scale: close_touch.pressed ? 0.88 : 1

@@ -154,7 +154,7 @@ Item {
         x: sidebar.column_x
         y: sidebar.plan_usage_footer_y
         width: sidebar.column_width
-        height: active && item ? item.implicitHeight : 0
+        height: active && item ? (item as Item).implicitHeight : 0
         active: MainWindow.account_email !== ""
         sourceComponent: PlanUsageFooter {
         }

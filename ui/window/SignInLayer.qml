@@ -9,7 +9,7 @@ Item {
 
     readonly property alias sign_in_page: page
 
-    opacity: MainWindow.account_state === 4 ? 0 : 1
+    opacity: MainWindow.account_state === AccountState.SignedIn ? 0 : 1
     visible: opacity > 0
     Behavior on opacity  {
         HouseAnimation {

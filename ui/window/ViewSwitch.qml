@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orilo
 
@@ -6,7 +7,7 @@ import Orilo
 Rectangle {
     id: view_switch
 
-    readonly property real view_switch_highlight_x: 3 + Math.min(Math.max(MainWindow.view, 0), 1) * 95
+    readonly property real view_switch_highlight_x: 3 + Math.min(Math.max(MainWindow.view, View.Classic), View.Kanban) * 95
 
     width: 196
     height: 34
@@ -31,7 +32,7 @@ Rectangle {
         y: 3
         width: 95
         height: 28
-        opacity: MainWindow.view === 0 || MainWindow.view === 1 ? 1 : 0
+        opacity: MainWindow.view === View.Classic || MainWindow.view === View.Kanban ? 1 : 0
         visible: opacity > 0
         Behavior on x  {
             HouseAnimation {
@@ -65,10 +66,11 @@ Rectangle {
         Repeater {
             model: view_switch.view_modes
             delegate: ViewSwitchOption {
+                required index
+                required property string modelData
                 width: 95
                 height: 28
-                index: model.index
-                label: model.modelData
+                label: modelData
             }
         }
     }

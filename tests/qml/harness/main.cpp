@@ -20,6 +20,8 @@ class Setup : public QObject {
             std::fprintf(stderr, "qml tests: the fonts could not be registered\n");
             std::exit(1);
         }
+        // As the program does: MainWindow.version starts as the build's version.
+        QCoreApplication::setApplicationVersion(QStringLiteral(ORILO_VERSION));
         orilo::ui::register_qml_types();
         translator_ = std::make_unique<orilo::ui::PoTranslator>();
         QCoreApplication::installTranslator(translator_.get());

@@ -20,12 +20,25 @@ TestCase {
     }
 
     function test_initial_values() {
-        compare(MainWindow.version, "0.1.1");
+        compare(MainWindow.version, Qt.application.version, "the build's version");
         compare(MainWindow.keep_terminal_command, true);
         compare(MainWindow.view, 0);
         compare(MainWindow.selected_id, "");
         compare(MainWindow.items.count, 0);
         compare(MainWindow.languages.count, 0);
+    }
+
+    function test_install_command_is_read_only() {
+        const command = MainWindow.install_command;
+        verify(command.length > 0);
+        let refused = false;
+        try {
+            MainWindow.install_command = "true";
+        } catch (error) {
+            refused = true;
+        }
+        verify(refused);
+        compare(MainWindow.install_command, command);
     }
 
     function test_callbacks_reach_the_core() {

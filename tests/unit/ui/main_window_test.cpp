@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "i18n/embedded.h"
 #include "ui/list_model.h"
 
 namespace orilo::ui {
 namespace {
 
 // Initial values of the state properties; every property not listed starts at its type's
-// default.
+// default. The version is the build's (the project version of CMake).
 const std::map<std::string, QVariant> initial_values = {
-    {"version", QStringLiteral("0.1.1")},
+    {"version", QStringLiteral(ORILO_VERSION)},
     {"keep_terminal_command", true},
     {"view", 0},
     {"account_state", 0},
@@ -41,7 +42,8 @@ std::vector<QMetaProperty> state_properties(const QObject& object) {
     const QMetaObject* meta = object.metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         QMetaProperty property = meta->property(i);
-        if (qstrcmp(property.name(), "theme") != 0 && !is_model(property))
+        if (qstrcmp(property.name(), "theme") != 0 &&
+            qstrcmp(property.name(), "install_command") != 0 && !is_model(property))
             properties.push_back(property);
     }
     return properties;
@@ -80,6 +82,18 @@ TEST(MainWindowInterface, StartsWithTheInitialValues) {
     }
     EXPECT_FALSE(window.theme()->dark());
     EXPECT_FALSE(window.theme()->reduced_motion());
+}
+
+TEST(MainWindowInterface, InstallCommandIsTheBuildSettingAndReadOnly) {
+    MainWindow window;
+    const QMetaProperty property =
+        window.metaObject()->property(window.metaObject()->indexOfProperty("install_command"));
+    ASSERT_TRUE(property.isValid());
+    EXPECT_FALSE(property.isWritable());
+    EXPECT_TRUE(property.isConstant());
+    const QString command = property.read(&window).toString();
+    EXPECT_FALSE(command.isEmpty());
+    EXPECT_EQ(command.toStdString(), i18n::install_command());
 }
 
 TEST(MainWindowInterface, EveryPropertyIsWrittenAndNotifiedOnce) {

@@ -121,6 +121,35 @@ TEST_F(WindowAccessibility, NewProjectInputIsAnEditableText) {
     EXPECT_EQ(iface->textInterface()->characterCount(), 4);
 }
 
+// Assistive technology fills the new-project entry as typing would; it is not Enter, so no
+// project is created. The export line of the path hint can be selected but not replaced.
+TEST_F(WindowAccessibility, TextInputsTakeValuesAndSelections) {
+    element("add_project_button")
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    auto* entry = window->window()->findChild<QQuickItem*>("new_project_input");
+    ASSERT_NE(entry, nullptr);
+    QAccessibleInterface* entry_iface = element("new_project_input");
+    ASSERT_NE(entry_iface, nullptr);
+    raised.clear();
+    entry_iface->setText(QAccessible::Value, QStringLiteral("Docs"));
+    EXPECT_EQ(entry->property("text").toString().toStdString(), "Docs");
+    EXPECT_TRUE(raised.empty());
+    entry_iface->textInterface()->setSelection(0, 1, 3);
+    EXPECT_EQ(entry->property("selectedText").toString().toStdString(), "oc");
+
+    window->write_path_hint_command(QStringLiteral("export PATH=\"$HOME/.local/bin:$PATH\""));
+    auto* command = window->window()->findChild<QQuickItem*>("path_hint_command_input");
+    ASSERT_NE(command, nullptr);
+    QAccessibleInterface* command_iface = element("path_hint_command_input");
+    ASSERT_NE(command_iface, nullptr);
+    EXPECT_TRUE(command_iface->state().readOnly);
+    command_iface->setText(QAccessible::Value, QStringLiteral("rm -rf ~"));
+    EXPECT_EQ(command->property("text").toString(), window->path_hint_command());
+    command_iface->textInterface()->setSelection(0, 0, 6);
+    EXPECT_EQ(command->property("selectedText").toString().toStdString(), "export");
+}
+
 TEST_F(WindowAccessibility, PressesUnderTheSignInLayerDoNothing) {
     window->write_account_state(1);
     for (const Element& e : elements) {

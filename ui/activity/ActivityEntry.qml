@@ -14,7 +14,7 @@ Item {
     readonly property bool streaming: row ? row.streaming === true : false
     readonly property string source_text: row ? row.text : ""
     readonly property string source_output: row ? row.output : ""
-    readonly property bool live: streaming || (kind === 3 && status === 1)
+    readonly property bool live: streaming || (kind === ItemKind.Tool && status === ToolStatus.Running)
     property string shown_text: ""
     property string shown_output: ""
 
@@ -32,7 +32,7 @@ Item {
             frame.start();
     }
     function approval_text(row) {
-        const mark = row.status === 0 ? "" : row.status <= 3 ? "  \u2713" : "  \u2717";
+        const mark = row.status === ApprovalState.Pending ? "" : row.status <= ApprovalState.AutoAllowed ? "  \u2713" : "  \u2717";
         return row.tool + " " + row.target + mark;
     }
 
@@ -51,7 +51,7 @@ Item {
         }
     }
 
-    implicitHeight: body_loader.item ? body_loader.item.implicitHeight : 0
+    implicitHeight: body_loader.item ? (body_loader.item as Item).implicitHeight : 0
     height: implicitHeight
 
     Loader {
@@ -59,23 +59,26 @@ Item {
         width: entry.width
         sourceComponent: {
             switch (entry.kind) {
-            case 0:
+            case ItemKind.User:
                 return user_rows;
-            case 1:
+            case ItemKind.Assistant:
                 return assistant_rows;
-            case 2:
+            case ItemKind.Thinking:
                 return thinking_rows;
-            case 3:
+            case ItemKind.Tool:
                 return tool_rows;
-            case 4:
+            case ItemKind.Approval:
                 return approval_rows;
-            case 5:
+            case ItemKind.Notice:
                 return notice_rows;
             }
             return null;
         }
     }
 
+    // Qt 6.4's qmllint does not see this file's ids inside a Loader's component (and the
+    // Loader refuses a bound one), so it is told not to report them as unknown.
+    // qmllint disable unqualified
     Component {
         id: user_rows
         Column {
@@ -144,7 +147,7 @@ Item {
             }
             Loader {
                 objectName: "output"
-                active: entry.shown_output !== "" || entry.status === 1
+                active: entry.shown_output !== "" || entry.status === ToolStatus.Running
                 visible: active
                 width: entry.width
                 sourceComponent: ActivityOutputBlock {
@@ -185,4 +188,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

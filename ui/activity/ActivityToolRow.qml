@@ -23,7 +23,7 @@ RowLayout {
     }
     Text {
         objectName: "waiting_chip"
-        visible: tool_row.status === 0
+        visible: tool_row.status === ToolStatus.Pending
         Layout.alignment: Qt.AlignTop
         text: qsTr("waiting")
         textFormat: Text.PlainText
@@ -33,7 +33,7 @@ RowLayout {
     }
     Loader {
         objectName: "tool_spinner"
-        active: tool_row.status === 1
+        active: tool_row.status === ToolStatus.Running
         visible: active
         Layout.preferredWidth: 14
         Layout.preferredHeight: 14
@@ -43,7 +43,7 @@ RowLayout {
     }
     Icon {
         objectName: "done_icon"
-        visible: tool_row.status === 2
+        visible: tool_row.status === ToolStatus.Done
         Layout.alignment: Qt.AlignTop
         size: 14
         line_width: 2
@@ -52,7 +52,7 @@ RowLayout {
     }
     Icon {
         objectName: "failed_icon"
-        visible: tool_row.status === 3
+        visible: tool_row.status === ToolStatus.Failed
         Layout.alignment: Qt.AlignTop
         size: 13
         line_width: 2
@@ -61,7 +61,7 @@ RowLayout {
     }
     Text {
         objectName: "denied_chip"
-        visible: tool_row.status === 4
+        visible: tool_row.status === ToolStatus.Denied
         Layout.alignment: Qt.AlignTop
         text: qsTr("denied")
         textFormat: Text.PlainText

@@ -178,6 +178,8 @@ Item {
             onContentYChanged: if (moving || dragging)
                 follow_from_position()
 
+            // Qt 6.4's qmllint does not see this file's ids inside the list's components.
+            // qmllint disable unqualified
             header: Item {
                 width: list.width
                 height: 14 + (empty.active ? empty.height : 0)
@@ -202,6 +204,7 @@ Item {
                 x: 14
                 width: panel.entry_width
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -59,9 +59,9 @@ Item {
         input.forceActiveFocus();
     }
     function mode_hint(mode) {
-        if (mode === 0)
+        if (mode === Mode.Ask)
             return qsTr("asks before every change");
-        if (mode === 1)
+        if (mode === Mode.Edits)
             return qsTr("file edits in this folder go through");
         return qsTr("everything goes through, except leaving the sandbox");
     }
@@ -176,7 +176,7 @@ Item {
                     delegate: ModeOption {
                         required property int index
                         required property string modelData
-                        conversation_pane: composer.pane
+                        conversation_pane: composer.pane // qmllint disable unqualified
                         option_index: index
                         label: modelData
                     }
@@ -227,6 +227,8 @@ Item {
                     }
                 }
 
+                // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+                // qmllint disable unqualified
                 Loader {
                     active: !composer.pane.running
                     visible: active
@@ -252,6 +254,7 @@ Item {
                         mix: composer.logo_mix(composer.busy_phase)
                     }
                 }
+                // qmllint enable unqualified
             }
             MouseArea {
                 id: send_touch

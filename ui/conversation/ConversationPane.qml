@@ -10,8 +10,8 @@ Item {
     property string title: ""
     property string description: ""
     property string folder: ""
-    property int column: 0
-    property int mode: 0
+    property int column: BoardColumn.Todo
+    property int mode: Mode.Ask
     property bool running: false
     property bool signed_in: true
     property var items: null
@@ -160,9 +160,9 @@ Item {
     property int opened_count: 0
 
     function row_key(index, row) {
-        if (row && row.kind === 3 && row.call_id !== "")
+        if (row && row.kind === ItemKind.Tool && row.call_id !== "")
             return "tool:" + row.call_id;
-        if (row && row.kind === 4 && row.call_id !== "")
+        if (row && row.kind === ItemKind.Approval && row.call_id !== "")
             return "approval:" + row.call_id;
         return "#" + index;
     }
@@ -190,7 +190,7 @@ Item {
         const count = item_count;
         const row = count > 0 ? items.get(count - 1) : null;
         last_row_streaming = row !== null && row.streaming === true;
-        last_row_is_user = row !== null && row.kind === 0;
+        last_row_is_user = row !== null && row.kind === ItemKind.User;
     }
     onItem_countChanged: read_last_row()
     onItemsChanged: read_last_row()

@@ -89,6 +89,8 @@ ListView {
     onContentYChanged: if (pane && !self_moving && (moving || dragging))
         follow_from_position()
 
+    // Qt 6.4's qmllint does not see this file's ids inside the list's components.
+    // qmllint disable unqualified
     header: Item {
         width: list.width
         height: 24
@@ -131,4 +133,5 @@ ListView {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -6,8 +6,8 @@ import Orilo
 Item {
     id: bar
 
-    property Item conversation_pane: null
-    property Flickable list: null
+    property var conversation_pane: null
+    property MessageList list: null
     // Where the press landed on the thumb (from its top), -1 when it landed beside it.
     property real thumb_grab: 0
 

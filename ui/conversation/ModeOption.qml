@@ -5,7 +5,7 @@ import Orilo
 Item {
     id: option
 
-    property Item conversation_pane: null
+    property var conversation_pane: null
     property int option_index: 0
     property string label: ""
 

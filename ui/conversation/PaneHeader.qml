@@ -22,11 +22,11 @@ Item {
     readonly property alias chip_text: chip_text
 
     function dot_color(column) {
-        if (column === 1)
+        if (column === BoardColumn.InProgress)
             return Theme.brand;
-        if (column === 2)
+        if (column === BoardColumn.InReview)
             return Theme.success;
-        if (column === 3)
+        if (column === BoardColumn.Done)
             return Theme.muted;
         return Theme.caption;
     }

@@ -15,14 +15,14 @@ Item {
     readonly property string shown_text: {
         if (!row)
             return "";
-        if (kind === 3 || kind === 4)
+        if (kind === ItemKind.Tool || kind === ItemKind.Approval)
             return row.tool + " " + row.target + (row.output !== "" ? "\n" + row.output : "");
         return row.text;
     }
 
     x: Math.max((list_width - 820) / 2, 28)
     width: list_width - 2 * x
-    height: kind >= 0 && kind <= 5 ? body.implicitHeight : 0
+    height: kind >= ItemKind.User && kind <= ItemKind.Notice ? body.implicitHeight : 0
 
     Text {
         id: body
@@ -31,8 +31,8 @@ Item {
         text: entry.shown_text
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: entry.kind === 0 ? Theme.text : entry.kind === 5 ? Theme.caption : Theme.text
+        color: entry.kind === ItemKind.User ? Theme.text : entry.kind === ItemKind.Notice ? Theme.caption : Theme.text
         font.pixelSize: 14
-        font.family: entry.kind === 3 || entry.kind === 4 ? Theme.font_mono : Theme.font
+        font.family: entry.kind === ItemKind.Tool || entry.kind === ItemKind.Approval ? Theme.font_mono : Theme.font
     }
 }

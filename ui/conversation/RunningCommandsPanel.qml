@@ -81,12 +81,13 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 interactive: contentHeight > height
                 model: panel.pane.running_commands
+                // Qt 6.4's qmllint does not see this file's ids inside a delegate.
                 delegate: RunningCommandRow {
                     required property string job_id
                     required property string label
-                    conversation_pane: panel.pane
+                    conversation_pane: panel.pane // qmllint disable unqualified
                     x: 6
-                    width: panel.width - 12
+                    width: panel.width - 12 // qmllint disable unqualified
                     row_id: job_id
                     row_label: label
                 }

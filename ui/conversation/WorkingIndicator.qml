@@ -22,10 +22,11 @@ Item {
 
         Repeater {
             model: 3
+            // Qt 6.4's qmllint does not see this file's ids inside a delegate.
             delegate: WorkingDot {
                 required property int index
                 dot_index: index
-                tick: indicator.tick
+                tick: indicator.tick // qmllint disable unqualified
                 x: index * 10
             }
         }

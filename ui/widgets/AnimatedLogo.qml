@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import Orilo
@@ -63,6 +62,8 @@ Item {
             }
         }
 
+        // Qt 6.4's qmllint does not see this file's ids inside a delegate.
+        // qmllint disable unqualified
         Repeater {
             model: 2
 
@@ -100,5 +101,6 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

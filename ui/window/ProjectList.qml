@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Orilo
 
@@ -25,9 +24,10 @@ Flickable {
         Repeater {
             id: repeater
             model: MainWindow.conversations
+            // Qt 6.4's qmllint does not see this file's ids inside a delegate.
             delegate: SidebarEntry {
                 required property var model
-                width: entries.width
+                width: entries.width // qmllint disable unqualified
                 row: model
                 index: model.index
             }

@@ -66,6 +66,8 @@ Rectangle {
             Repeater {
                 model: preview.lines
 
+                // Qt 6.4's qmllint does not see this file's ids inside a delegate.
+                // qmllint disable unqualified
                 PreviewLineEntry {
                     required property int index
                     required property var model
@@ -77,6 +79,7 @@ Rectangle {
                     visible: !pinned
                     height: pinned ? 0 : Math.max(18, implicitHeight)
                 }
+                // qmllint enable unqualified
             }
         }
     }

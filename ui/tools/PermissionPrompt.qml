@@ -21,7 +21,10 @@ Item {
     readonly property real padding: pending ? 14 : 0
     readonly property string title: title_for(tool, target)
     // Whether the title ends in a path or address, whose two ends both matter.
-    readonly property bool title_has_target: ["write", "edit", "str_replace_editor", "web_fetch"].indexOf(tool) >= 0
+    readonly property bool title_has_target: ends_in_target(tool)
+    function ends_in_target(name) {
+        return name === "write" || name === "edit" || name === "str_replace_editor" || name === "web_fetch";
+    }
     readonly property real card_width: Math.max(width - 38, 2 * padding + 36)
     // Worked out here rather than read from the column, which settles only before the next
     // frame: the row's height must follow a change of state at once.
@@ -123,6 +126,8 @@ Item {
                 width: prompt.card_width - 2 * prompt.padding
                 spacing: 10
 
+                // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+                // qmllint disable unqualified
                 Loader {
                     id: header_slot
 
@@ -173,6 +178,7 @@ Item {
                         tool: prompt.tool
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }

@@ -22,7 +22,7 @@ Item {
     readonly property bool expandable: output !== "" || status === 1
     readonly property bool expanded: expand_override === -1 ? status === 1 : expand_override === 1 && expandable
     readonly property real card_width: Math.max(width - 38, header.Layout.minimumWidth)
-    readonly property real output_text_height: output_view.item ? output_view.item.text_height : 0
+    readonly property real output_text_height: output_view.item ? (output_view.item as ToolOutput).text_height : 0
     readonly property real open_height: Math.min(output_text_height + 28, 240)
     property real output_height: expanded ? open_height : 0
     readonly property string tool_icon: icon_for(tool)
@@ -206,9 +206,12 @@ Item {
                 visible: active
                 Layout.preferredWidth: 14
                 Layout.fillHeight: true
+                // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+                // qmllint disable unqualified
                 sourceComponent: OutputChevron {
                     expanded: tool_call.expanded
                 }
+                // qmllint enable unqualified
             }
         }
 
@@ -247,10 +250,13 @@ Item {
                     height: Math.max(0, tool_call.output_height - 24)
                     // The text is made only while it can be seen.
                     active: tool_call.expanded || tool_call.output_height > 0
+                    // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+                    // qmllint disable unqualified
                     sourceComponent: ToolOutput {
                         output: tool_call.output
                         live: tool_call.status === 1
                     }
+                    // qmllint enable unqualified
                 }
             }
         }

@@ -86,13 +86,57 @@ BlockCache::Match BlockCache::table_match(Answer& answer, std::string_view text)
         std::memcmp(old.data(), text.data(), last_row) != 0 ||
         text.substr(table.line_start).starts_with(kByteOrderMark))
         return {};
-    return {&answer, index, last_row, {table.line_start, delimiter_end}};
+    Lead lead;
+    lead.start = table.line_start;
+    lead.end = delimiter_end;
+    return {&answer, index, last_row, lead};
 }
 
-BlockCache::Match BlockCache::best_match(std::string_view text, bool table_rows) {
+// An open code block at the end goes on from its last line: its fence line is parsed again in
+// front of that line, the lines before it are kept.
+BlockCache::Match BlockCache::code_match(Answer& answer, std::string_view text) {
+    if (answer.blocks.empty())
+        return {};
+    const std::size_t index = answer.blocks.size() - 1;
+    const TopBlock& code = answer.blocks[index].block;
+    if (!code.open_code || code.open_code->tail_start == 0 || !code.display)
+        return {};
+    const TopBlock::OpenCode& open = *code.open_code;
+    const std::string_view old = answer.text;
+    if (open.tail_start > text.size() ||
+        std::memcmp(old.data(), text.data(), open.tail_start) != 0 ||
+        text.substr(code.line_start).starts_with(kByteOrderMark))
+        return {};
+    // The shown code lost its trailing line feeds; the kept lines may end with some of them.
+    const std::string_view shown = code.display->text;
+    Lead lead;
+    lead.start = code.line_start;
+    lead.end = open.fence_end;
+    lead.is_code = true;
+    lead.code = shown.substr(0, std::min(open.tail_code, shown.size()));
+    lead.code_line_feeds = open.tail_code - lead.code.size();
+    return {&answer, index, open.tail_start, lead};
+}
+
+// Whether the rest parsed after a lead starts with the block the lead belongs to.
+bool BlockCache::lead_held(const Match& match, const std::vector<TopBlock>& rest) {
+    if (rest.empty() || rest.front().line_start != match.lead.start)
+        return false;
+    const TopBlock& first = rest.front();
+    if (match.lead.is_code)
+        return first.display && first.display->kind == DisplayBlock::Code;
+    return first.is_table && !first.split_from_paragraph;
+}
+
+BlockCache::Match BlockCache::best_match(std::string_view text, bool with_lead) {
     Match best;
     for (Answer& answer : answers_) {
-        if (const Match table = table_rows ? table_match(answer, text) : Match{};
+        if (const Match code = with_lead ? code_match(answer, text) : Match{};
+            code.answer != nullptr && code.reuse_to > best.reuse_to) {
+            best = code;
+            continue;
+        }
+        if (const Match table = with_lead ? table_match(answer, text) : Match{};
             table.answer != nullptr && table.reuse_to > best.reuse_to) {
             best = table;
             continue;
@@ -173,15 +217,14 @@ DisplayBlocks BlockCache::blocks(std::string_view text) {
     std::vector<TopBlock> rest;
     if (match.answer != nullptr)
         rest = parse_rest(match, text);
-    if (match.answer != nullptr && match.lead.end > match.lead.start &&
-        (rest.empty() || !rest.front().is_table || rest.front().split_from_paragraph ||
-         rest.front().line_start != match.lead.start)) {
-        // The table's first rows read differently on their own (a paragraph line indented
-        // as code, say): go on without them.
+    const bool led = match.answer != nullptr && match.lead.end > match.lead.start;
+    if (led && !lead_held(match, rest)) {
+        // The lead reads differently on its own (a table's paragraph line indented as code,
+        // say): go on without it.
         restore_rest(match);
         match = best_match(text, false);
         rest = match.answer != nullptr ? parse_rest(match, text) : std::vector<TopBlock>{};
-    } else if (match.answer != nullptr && match.lead.end > match.lead.start) {
+    } else if (led && !match.lead.is_code) {
         // Parsed after its lead the table stands alone; it still ended the paragraph before it.
         rest.front().split_from_paragraph = old_rest_.front().split_from_paragraph;
     }

@@ -54,11 +54,13 @@ class BlockCache {
         Answer* answer = nullptr;
         std::size_t first_parsed = 0;  // index of the first block parsed again
         std::size_t reuse_to = 0;      // where the text is parsed again: that block's line
-        Lead lead;                     // a table's first two rows, parsed first
+        Lead lead;                     // a table's first two rows or a fence, parsed first
     };
 
-    Match best_match(std::string_view text, bool table_rows);
+    Match best_match(std::string_view text, bool with_lead);
     static Match table_match(Answer& answer, std::string_view text);
+    static Match code_match(Answer& answer, std::string_view text);
+    static bool lead_held(const Match& match, const std::vector<TopBlock>& rest);
     std::vector<TopBlock> parse_rest(const Match& match, std::string_view text);
     void restore_rest(const Match& match);
     Answer& least_recently_used();

@@ -12,6 +12,9 @@ namespace {
 constexpr std::size_t kAlign = 16;
 constexpr std::size_t kHeader = 16;  // the allocation's size, kept for realloc
 constexpr std::size_t kChunkSize = 256 * 1024;
+// Chunks kept for the next parse: fresh memory costs a page fault per page, a good part of a
+// long answer's conversion. A very long text's chunks beyond these are given back.
+constexpr std::size_t kKeptChunks = 32;
 
 struct Arena {
     std::vector<std::unique_ptr<char[]>> chunks;
@@ -115,10 +118,9 @@ ArenaScope::~ArenaScope() {
     arena.chunk = chunk_;
     arena.used = used_;
     arena.last = nullptr;
-    if (arena.depth == 0 && arena.chunks.size() > 4) {
-        // A very long text needed many chunks; keep a few for the next parse.
-        arena.chunks.resize(4);
-        arena.sizes.resize(4);
+    if (arena.depth == 0 && arena.chunks.size() > kKeptChunks) {
+        arena.chunks.resize(kKeptChunks);
+        arena.sizes.resize(kKeptChunks);
         arena.chunk = 0;
         arena.used = 0;
     }

@@ -72,11 +72,23 @@ std::string first_word(std::string_view info) {
     return std::string(info.substr(0, end));
 }
 
-std::string code_text(cmark_node* code) {
-    std::string_view literal = cmark_node_get_literal(code);
-    while (!literal.empty() && literal.back() == '\n')
-        literal.remove_suffix(1);
-    return std::string(literal);
+std::string_view literal_of(cmark_node* node) {
+    const char* literal = cmark_node_get_literal(node);
+    return literal != nullptr ? std::string_view(literal) : std::string_view();
+}
+
+// Every line of a code block adds its text and one line feed to the code, whatever its line
+// ending was, and the last line one as well.
+std::size_t code_lines(std::string_view code) {
+    return static_cast<std::size_t>(std::count(code.begin(), code.end(), '\n'));
+}
+
+// Where the last line of the code starts (the code ends with that line's line feed).
+std::size_t last_code_line(std::string_view code) {
+    if (code.size() < 2)
+        return 0;
+    const std::size_t before = code.rfind('\n', code.size() - 2);
+    return before == std::string_view::npos ? 0 : before + 1;
 }
 
 std::string joined_quote_lines(std::string_view source) {
@@ -185,9 +197,41 @@ std::vector<TopBlock> top_blocks(std::string_view text, std::size_t base,
             int fence_length = 0, fence_offset = 0;
             char fence_char = 0;
             std::string language;
-            if (cmark_node_get_fenced(node, &fence_length, &fence_offset, &fence_char))
+            const bool fenced =
+                cmark_node_get_fenced(node, &fence_length, &fence_offset, &fence_char) != 0;
+            if (fenced)
                 language = first_word(cmark_node_get_fence_info(node));
-            block.display = block_of(DisplayBlock::Code, std::move(language), code_text(node));
+            const std::string_view literal = literal_of(node);
+            const bool continued = i == 0 && lead.is_code && r.start_line == 1;
+            std::string code;
+            if (continued) {
+                code.reserve(lead.code.size() + lead.code_line_feeds + literal.size());
+                code.append(lead.code);
+                code.append(lead.code_line_feeds, '\n');
+            }
+            code.append(literal);
+            if (fenced && r.start_line > 0 && i + 1 == nodes.size()) {
+                // Open when every line after the fence's is a line of the code.
+                std::size_t last = lines.line_count();
+                if (last > 1 && lines.line_start(static_cast<int>(last)) == parsed.size())
+                    --last;
+                const auto fence_line = static_cast<std::size_t>(r.start_line);
+                if (last >= fence_line && code_lines(literal) == last - fence_line) {
+                    TopBlock::OpenCode open;
+                    const std::size_t after_fence = lines.line_start(r.start_line + 1);
+                    open.fence_end = lead_size > 0 && after_fence <= lead_size
+                                         ? lead.start + after_fence
+                                         : offset_in_text(after_fence);
+                    if (last > fence_line) {
+                        open.tail_start = offset_in_text(lines.line_start(static_cast<int>(last)));
+                        open.tail_code = last_code_line(code);
+                    }
+                    block.open_code = open;
+                }
+            }
+            while (!code.empty() && code.back() == '\n')
+                code.pop_back();
+            block.display = block_of(DisplayBlock::Code, std::move(language), std::move(code));
         } else if (block.is_table) {
             block.display = block_of(DisplayBlock::Code, {}, std::string(source));
         } else if (type != CMARK_NODE_THEMATIC_BREAK &&

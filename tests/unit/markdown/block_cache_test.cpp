@@ -43,6 +43,14 @@ const std::vector<Fixture>& fixtures() {
         {"ListsThatGrow", "1. a\n2. b\n\n   still b\n3. c\n\n- x\n\n  - y\n\nend\n"},
         {"HtmlAndLazyQuote", "<div>\nhtml\n</div>\n\n> quote\nlazy\n\n<!-- c -->\ntext\n"},
         {"NulBytes", std::string("a\0b\n\nc\0\n\n# h\0\n", 14)},
+        // Code blocks that stay open for long, then close: indented fences, tabs, blank lines,
+        // lines that look like fences but do not close, mixed line endings.
+        {"OpenFenceGrows",
+         std::string("Intro.\n\n  ```py \u00e9\n  a = 1\n\tb\r\n\r\n\n c\0d\n   ```x\n  more\r"
+                     " ~~~\n ```\n\nAfter\n",
+                     71)},
+        {"FenceFirstAndTildes", "~~~~\n~~~\n\n\n    deep\n\t\ttabs\n~~~~~  \n# after\n"},
+        {"FenceNeverCloses", "```\nline 1\nline 2\n\n\n"},
     };
     return all;
 }

@@ -21,6 +21,7 @@
 #include "app/agent_handle.h"
 #include "app/agent_spawner.h"
 #include "app/main_thread_poster.h"
+#include "app/once_per_frame.h"
 #include "app/path_hint.h"
 #include "app/row_variants.h"
 #include "app/running_job.h"
@@ -228,6 +229,9 @@ class App : public std::enable_shared_from_this<App> {
     void finish_remove_conversation(const std::string& id, bool delete_it);
     // Refills the message rows of the selected conversation from its transcript.
     void fill_items(const std::string& id, bool running);
+    // Sets the row of the streaming item whose update waits for the next frame.
+    void set_streamed_row();
+    void scroll_items_soon();
     view::RowMarks marks() const;
     // Account tasks.
     TaskGenerations::Ticket start_account_task(TaskGenerations::Kind kind);
@@ -239,6 +243,10 @@ class App : public std::enable_shared_from_this<App> {
     QPointer<ui::MainWindow> window_;
     std::thread::id window_thread_;
     ui::KeptRowModel<view::ItemRow> items_;
+    // A streaming item's updates reach its row once per frame: the row index waiting.
+    std::optional<std::size_t> streamed_row_;
+    OncePerFrame streamed_rows_{[this] { set_streamed_row(); }};
+    bool scroll_pending_ = false;
     ui::KeptRowModel<view::CardRow> cards_;
     ui::KeptRowModel<view::ConversationRow> conversations_;
     ui::KeptRowModel<view::UsageRow> usage_rows_;

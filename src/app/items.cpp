@@ -9,6 +9,8 @@
 namespace orilo::app {
 
 void App::fill_items(const std::string& id, bool running) {
+    streamed_row_.reset();
+    streamed_rows_.cancel();
     const std::vector<Item>& items = transcripts_.find(id)->second.items;
     const TimeStamp now = view::now_ms();
     std::vector<view::ItemRow> rows;
@@ -25,17 +27,40 @@ void App::fill_items(const std::string& id, bool running) {
     items_.reset(std::move(rows));
 }
 
+// One scroll to the end for the changes of a frame, 16 ms after the first.
+void App::scroll_items_soon() {
+    if (scroll_pending_)
+        return;
+    scroll_pending_ = true;
+    QTimer::singleShot(16, [] {
+        with_app([](App& app) {
+            app.scroll_pending_ = false;
+            if (app.window_)
+                app.window_->invoke_scroll_to_bottom();
+        });
+    });
+}
+
+void App::set_streamed_row() {
+    if (!streamed_row_)
+        return;
+    const std::size_t index = *streamed_row_;
+    streamed_row_.reset();
+    const std::optional<std::string>& selected = store_.data.settings.selected_conversation;
+    if (!selected)
+        return;
+    auto open = transcripts_.find(*selected);
+    if (open == transcripts_.end() || index >= open->second.items.size() || index >= items_.size())
+        return;
+    const std::vector<Item>& items = open->second.items;
+    const bool streaming = running_ids_.contains(*selected) && index + 1 == items.size();
+    items_.set(index, view::item_row(items[index], streaming, view::now_ms()));
+    scroll_items_soon();
+}
+
 void App::sync_items(std::string_view id, conversation::ItemChange change) {
     if (store_.data.settings.selected_conversation != id)
         return;
-    if (change.kind != conversation::ItemChange::None) {
-        QTimer::singleShot(16, [] {
-            with_app([](App& app) {
-                if (app.window_)
-                    app.window_->invoke_scroll_to_bottom();
-            });
-        });
-    }
     auto open = transcripts_.find(id);
     if (open == transcripts_.end())
         return;
@@ -44,6 +69,26 @@ void App::sync_items(std::string_view id, conversation::ItemChange change) {
     if (change.kind == conversation::ItemChange::None || index >= items.size())
         return;
     const bool streaming = running_ids_.contains(id) && index + 1 == items.size();
+
+    // A streaming item changes with every piece the agent sends: its row is set once per
+    // frame. Any other change first sets the row still waiting, so rows change in order.
+    if (change.kind == conversation::ItemChange::Changed && streaming &&
+        (!streamed_row_ || *streamed_row_ == index)) {
+        streamed_row_ = index;
+        streamed_rows_.request();
+        return;
+    }
+    const bool covered =
+        streamed_row_ &&
+        (*streamed_row_ == index ||
+         (change.kind != conversation::ItemChange::Changed && *streamed_row_ + 1 == index));
+    if (covered) {
+        streamed_row_.reset();
+        streamed_rows_.cancel();
+    } else {
+        streamed_rows_.flush();
+    }
+    scroll_items_soon();
     const TimeStamp now = view::now_ms();
 
     if (change.kind == conversation::ItemChange::Changed) {

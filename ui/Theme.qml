@@ -55,6 +55,10 @@ QtObject {
     readonly property real length_5: 11
     readonly property color surface_strong: pick("#3b4048", "#302b28")
     readonly property color text_on_strong: pick("#f3f3ee", "#f3f3ee")
+    // The same in both palettes: selected text (on `peach`), and removed and added lines.
+    readonly property color selected_text: "#302b28"
+    readonly property color diff_removed: "#ff8a6b"
+    readonly property color diff_added: "#10e68d"
 
     // The house curves, as Easing.bezierCurve lists (cubic-bezier control points, then the end
     // point); linear is empty. HouseAnimation takes them as its curve.

@@ -1,0 +1,384 @@
+import QtQuick
+import QtTest
+import Orilo
+import "Rows.js" as Rows
+
+TestCase {
+    id: test
+
+    name: "MarkdownBlocks"
+    width: 1000
+    height: 800
+    visible: true
+    when: windowShown
+
+    Component {
+        id: host_component
+
+        Item {
+            id: host
+
+            property alias model: entries.model
+            property bool streaming: false
+
+            width: 820
+            height: 800
+
+            Column {
+                width: host.width
+
+                Repeater {
+                    id: entries
+
+                    delegate: MarkdownBlockEntry {
+                        required property var model
+
+                        width: host.width
+                        block: model
+                        streaming: host.streaming
+                    }
+                }
+            }
+
+            function entry(i) {
+                return entries.itemAt(i);
+            }
+            function shown(i) {
+                const loaders = entries.itemAt(i).children[0].children;
+                for (let k = 0; k < loaders.length; ++k) {
+                    if (loaders[k].item)
+                        return loaders[k].item;
+                }
+                return null;
+            }
+        }
+    }
+
+    Component {
+        id: spy_component
+
+        SignalSpy {
+            signalName: "open_link"
+        }
+    }
+
+    function cleanup() {
+        harness.reset();
+    }
+
+    function blocks(list, width) {
+        const host = createTemporaryObject(host_component, test, {
+                "width": width || 820
+            });
+        host.model = Rows.blocks_model(harness, list);
+        return host;
+    }
+
+    function paragraph(inner, plain) {
+        return {
+            "kind": 0,
+            "text": plain,
+            "styled": Rows.styled(inner)
+        };
+    }
+
+    // Running texts whose styled form is wider than their plain twin: bold words, code spans.
+    function test_styled_text_fits_its_block_data() {
+        const cases = [];
+        const texts = [["<b>Bold words are wider than plain ones</b> and wrap sooner when the line is nearly full of them, " + "<b>so the styled text needs more lines</b>.", "Bold words are wider than plain ones and wrap sooner when the line is nearly full of them, so the styled text needs more lines."], ["Use <code>std::vector&lt;std::string&gt;</code> with <code>reserve()</code> before <code>push_back</code> " + "in <b><i>hot loops</i></b> of the parser and <code>emplace_back</code> elsewhere.", "Use std::vector<std::string> with reserve() before push_back in hot loops of the parser and emplace_back elsewhere."], ["<b>" + "strong ".repeat(40) + "</b>", "strong ".repeat(40)]];
+        for (let t = 0; t < texts.length; ++t) {
+            for (let width = 300; width <= 820; width += 65)
+                cases.push({
+                        "tag": "text " + t + " at " + width,
+                        "styled": texts[t][0],
+                        "plain": texts[t][1],
+                        "width": width
+                    });
+        }
+        return cases;
+    }
+
+    function test_styled_text_fits_its_block(data) {
+        for (const kind of [0, 3]) {
+            const host = blocks([{
+                        "kind": kind,
+                        "text": data.plain,
+                        "styled": Rows.styled(data.styled)
+                    }], data.width);
+            const block = host.shown(0);
+            const body = findChild(block, "body");
+            const measure = findChild(block, "measure");
+            verify(block.height >= body.contentHeight, "kind " + kind + ": " + block.height + " < " + body.contentHeight);
+            verify(block.height >= measure.implicitHeight);
+            compare(host.entry(0).height, block.height);
+            compare(body.height, block.height);
+        }
+    }
+
+    function test_links_take_the_accent_colour_data() {
+        return [{
+                "tag": "dark",
+                "dark": true
+            }, {
+                "tag": "light",
+                "dark": false
+            }];
+    }
+
+    function test_links_take_the_accent_colour(data) {
+        MainWindow.theme.dark = data.dark;
+        const host = blocks([paragraph("<a href=\"https://example.com\">a link</a> and text", "a link and text"), {
+                    "kind": 3,
+                    "text": "quoted",
+                    "styled": Rows.styled("<a href=\"https://example.com\">quoted</a>")
+                }]);
+        for (let i = 0; i < 2; ++i) {
+            const body = findChild(host.shown(i), "body");
+            verify(body.text.indexOf("@link@") < 0, "no placeholder left");
+            verify(body.text.indexOf(String(Theme.accent)) > 0, "the accent colour " + Theme.accent + " in " + body.text);
+        }
+        MainWindow.theme.dark = !data.dark;
+        const body = findChild(host.shown(0), "body");
+        verify(body.text.indexOf(String(Theme.accent)) > 0, "follows the palette");
+    }
+
+    function test_link_clicks_data() {
+        return [{
+                "tag": "left button",
+                "button": Qt.LeftButton,
+                "opened": ["https://example.com/?a=1&b=2"]
+            }, {
+                "tag": "right button",
+                "button": Qt.RightButton,
+                "opened": []
+            }, {
+                "tag": "middle button",
+                "button": Qt.MiddleButton,
+                "opened": []
+            }];
+    }
+
+    function test_link_clicks(data) {
+        for (const kind of [0, 3]) {
+            const host = blocks([{
+                        "kind": kind,
+                        "text": "a link here",
+                        "styled": Rows.styled("<a href=\"https://example.com/?a=1&amp;b=2\">a link</a> here")
+                    }]);
+            const spy = createTemporaryObject(spy_component, test, {
+                    "target": host.entry(0)
+                });
+            const body = findChild(host.shown(0), "body");
+            verify(body.linkAt(8, 8) !== "", "a link under the point");
+            mouseClick(body, 8, 8, data.button);
+            compare(spy.count, data.opened.length, "kind " + kind);
+            if (data.opened.length > 0)
+                compare(spy.signalArguments[0][0], data.opened[0]);
+            mouseClick(body, body.width - 4, 8, Qt.LeftButton);
+            compare(spy.count, data.opened.length, "a click beside the link opens nothing");
+        }
+    }
+
+    function test_quote_bar_data() {
+        return [{
+                "tag": "one line",
+                "text": "short"
+            }, {
+                "tag": "many lines",
+                "text": "line one\nline two\nline three\nline four"
+            }];
+    }
+
+    function test_quote_bar(data) {
+        const host = blocks([{
+                    "kind": 3,
+                    "text": data.text,
+                    "styled": Rows.styled(data.text.replace(/\n/g, "<br>"))
+                }], 600);
+        const block = host.shown(0);
+        const bar = findChild(block, "bar");
+        const body = findChild(block, "body");
+        compare(bar.width, 3);
+        compare(bar.height, block.height);
+        verify(block.height > 0);
+        compare(body.parent.x, 13);
+        compare(body.width, 587);
+        verify(Qt.colorEqual(bar.color, Theme.peach));
+        verify(Qt.colorEqual(body.color, Theme.text_secondary));
+    }
+
+    function test_code_block_data() {
+        return [{
+                "tag": "no language",
+                "language": "",
+                "code": "int main() {\n\n    return 0;\n}"
+            }, {
+                "tag": "a language, case kept",
+                "language": "TypeScript",
+                "code": "const x = 1;"
+            }, {
+                "tag": "a long token wraps inside",
+                "language": "",
+                "code": "x".repeat(400)
+            }, {
+                "tag": "a long line wraps inside",
+                "language": "sh",
+                "code": "echo " + "word ".repeat(200)
+            }];
+    }
+
+    function test_code_block(data) {
+        const host = blocks([{
+                    "kind": 1,
+                    "text": data.code,
+                    "language": data.language
+                }], 500);
+        const block = host.shown(0);
+        const label = findChild(block, "language_label");
+        const code = findChild(block, "code_pieces");
+        const piece = findChild(block, "piece_0");
+        compare(label.visible, data.language !== "");
+        if (data.language === "") {
+            compare(code.y, 12);
+        } else {
+            compare(label.text, data.language);
+            compare(label.y, 8);
+            compare(code.y, 8 + label.height + 6);
+        }
+        compare(block.height, code.y + code.height + 12);
+        compare(code.x, 12);
+        compare(code.width, 476);
+        verify(piece.contentWidth <= code.width + 0.5, "stays inside: " + piece.contentWidth);
+        compare(piece.text, data.code);
+        verify(Qt.colorEqual(block.color, "#26292e"));
+        verify(Qt.colorEqual(piece.color, "#ecebe4"));
+        MainWindow.theme.dark = !MainWindow.theme.dark;
+        verify(Qt.colorEqual(block.color, "#26292e"), "the same in both palettes");
+    }
+
+    function lines(from, to) {
+        const out = [];
+        for (let i = from; i < to; ++i)
+            out.push("line " + i + " of the code");
+        return out.join("\n");
+    }
+
+    function test_long_code_in_pieces() {
+        const code = lines(0, 120);
+        const host = blocks([{
+                    "kind": 1,
+                    "text": code
+                }], 600);
+        const block = host.shown(0);
+        const first = findChild(block, "piece_0");
+        compare(first.text, lines(0, 50));
+        compare(findChild(block, "piece_1").text, lines(50, 100));
+        compare(findChild(block, "piece_2").text, lines(100, 120));
+        const code_column = findChild(block, "code_pieces");
+        compare(code_column.height, first.height * 2 + findChild(block, "piece_2").height);
+
+        // The code grows: only the last piece changes, and a fourth one starts.
+        const grown = lines(0, 151);
+        harness.set_row(host.model, 0, [1, "", "", grown]);
+        verify(findChild(block, "piece_0") === first, "the first piece stays");
+        compare(findChild(block, "piece_2").text, lines(100, 150));
+        compare(findChild(block, "piece_3").text, lines(150, 151));
+
+        // Selecting all and copying takes the whole code.
+        const area = findChild(block, "selection_area");
+        mouseClick(area, 10, 5);
+        keySequence(StandardKey.SelectAll);
+        compare(block.selected_text_value, grown);
+
+        // A drag from the first piece into the third selects across the pieces.
+        const third = findChild(block, "piece_2");
+        mousePress(area, 0, 1);
+        mouseMove(area, 60, third.y + 1);
+        mouseRelease(area, 60, third.y + 1);
+        const selected = block.selected_text_value;
+        verify(selected.startsWith(lines(0, 100) + "\nline "), selected.substring(0, 40));
+        verify(selected.length < grown.length);
+        verify(first.selectedText.length > 0 && findChild(block, "piece_1").selectedText.length > 0);
+
+        // The code is cut back: the pieces follow.
+        harness.set_row(host.model, 0, [1, "", "", lines(0, 10)]);
+        compare(findChild(block, "piece_0").text, lines(0, 10));
+        compare(findChild(block, "piece_1"), null);
+    }
+
+    function test_streaming_code_shows_once_per_frame() {
+        const host = blocks([{
+                    "kind": 1,
+                    "text": "a"
+                }]);
+        host.streaming = true;
+        const block = host.shown(0);
+        const piece = findChild(block, "piece_0");
+        harness.set_row(host.model, 0, [1, "", "", "ab"]);
+        harness.set_row(host.model, 0, [1, "", "", "abc"]);
+        compare(piece.text, "a", "not before the next frame");
+        tryCompare(piece, "text", "abc");
+        harness.set_row(host.model, 0, [1, "", "", "abcd"]);
+        host.streaming = false;
+        compare(piece.text, "abcd", "the final text at once");
+    }
+
+    function test_heading_data() {
+        return [{
+                "tag": "short",
+                "text": "Results"
+            }, {
+                "tag": "long token",
+                "text": "H".repeat(300)
+            }];
+    }
+
+    function test_heading(data) {
+        const host = blocks([{
+                    "kind": 2,
+                    "text": data.text
+                }], 400);
+        const heading = host.shown(0);
+        compare(heading.text, data.text);
+        verify(heading.readOnly);
+        compare(heading.font.pixelSize, 16);
+        compare(heading.font.weight, Font.DemiBold);
+        verify(heading.contentWidth <= 400.5);
+        compare(host.entry(0).height, heading.height);
+    }
+
+    function test_kind_changes_in_place_data() {
+        return [{
+                "tag": "paragraph to code",
+                "from": 0,
+                "to": 1
+            }, {
+                "tag": "paragraph to quote",
+                "from": 0,
+                "to": 3
+            }, {
+                "tag": "code to unknown",
+                "from": 1,
+                "to": 7
+            }];
+    }
+
+    function test_kind_changes_in_place(data) {
+        const host = blocks([{
+                    "kind": data.from,
+                    "text": "x = 1",
+                    "styled": Rows.styled("x = 1")
+                }]);
+        const entry = host.entry(0);
+        const before = host.shown(0);
+        harness.set_row(host.model, 0, [data.to, "", Rows.styled("x = 1"), "x = 1"]);
+        compare(host.entry(0), entry);
+        verify(host.shown(0) !== before);
+        if (data.to === 7) {
+            compare(host.shown(0), null);
+            compare(entry.height, 0);
+        } else {
+            compare(entry.height, host.shown(0).height);
+        }
+    }
+}

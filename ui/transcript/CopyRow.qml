@@ -1,0 +1,86 @@
+import QtQuick
+import Orilo
+
+// The row under a finished answer: its time and a button that copies the whole answer. The
+// "Copied" state belongs to the answer, which outlives this row.
+Item {
+    id: copy_row
+
+    property var assistant_message: null
+
+    readonly property bool copied: assistant_message ? assistant_message.copied : false
+    readonly property string time: assistant_message && assistant_message.row ? assistant_message.row.time : ""
+
+    height: 24
+    implicitHeight: 24
+    implicitWidth: cells.implicitWidth
+
+    Row {
+        id: cells
+
+        height: 24
+        spacing: 4
+
+        CopyRowTime {
+            objectName: "copy_time"
+            height: 24
+            text: copy_row.time
+            visible: text !== ""
+        }
+        Rectangle {
+            id: copy_button
+
+            objectName: "copy_button"
+            width: copy_content.implicitWidth + 14
+            height: 24
+            radius: 6
+            color: copy_area.containsMouse ? Theme.border : Qt.rgba(Theme.border.r, Theme.border.g, Theme.border.b, 0)
+
+            Behavior on color  {
+                ColorAnimation {
+                    duration: Theme.duration_fast
+                }
+            }
+
+            Row {
+                id: copy_content
+
+                x: 7
+                height: 24
+                spacing: 5
+
+                Icon {
+                    y: 5.5
+                    size: 13
+                    icon: copy_row.copied ? "M5 12.5l4.5 4.5L19 7" : "M9 9h11v11H9zM5 15H4V4h11v1"
+                    color: copy_row.copied ? Theme.success : Theme.text_muted
+                }
+                Text {
+                    id: copy_label
+
+                    objectName: "copy_label"
+                    height: 24
+                    text: copy_row.copied ? qsTr("Copied") : qsTr("Copy")
+                    textFormat: Text.PlainText
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: Theme.font
+                    font.pointSize: Theme.points(11.5)
+                    color: copy_area.containsMouse ? Theme.text_secondary : Theme.text_muted
+                }
+            }
+
+            MouseArea {
+                id: copy_area
+
+                objectName: "copy_area"
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: {
+                    if (copy_row.assistant_message)
+                        copy_row.assistant_message.copy();
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,232 @@
+import QtQuick
+import Orilo
+import "code_pieces.js" as CodePieces
+
+// A code block of an answer: a dark box, the same in both palettes, with the language above
+// the code when there is one. The code is shown as pieces of lines, so that a growing block
+// lays out only its last piece again; selecting and copying take the pieces as one text.
+Rectangle {
+    id: code_block
+
+    property string code: ""
+    property string language: ""
+    property bool streaming: false
+
+    readonly property real top_padding: language !== "" ? 8 : 12
+    readonly property alias selected_text_value: selection.text
+
+    height: implicitHeight
+    implicitHeight: top_padding + (language_label.visible ? language_label.height + 6 : 0) + pieces_column.height + 12
+    radius: 8
+    color: Theme.ink
+
+    FrameGate {
+        id: gate
+
+        source: code_block.code
+        live: code_block.streaming
+        onValueChanged: CodePieces.update(pieces, code_block.piece_state, value)
+    }
+
+    property var piece_state: ({})
+
+    Component.onCompleted: CodePieces.update(pieces, piece_state, gate.value)
+
+    ListModel {
+        id: pieces
+    }
+
+    CodeLanguageLabel {
+        id: language_label
+
+        objectName: "language_label"
+        x: 12
+        y: 8
+        width: code_block.width - 24
+        text: code_block.language
+        visible: text !== ""
+    }
+
+    Column {
+        id: pieces_column
+
+        objectName: "code_pieces"
+        x: 12
+        y: code_block.top_padding + (language_label.visible ? language_label.height + 6 : 0)
+        width: code_block.width - 24
+
+        Repeater {
+            id: piece_repeater
+
+            model: pieces
+
+            delegate: TextEdit {
+                required property var model
+                required property int index
+
+                objectName: "piece_" + index
+                width: pieces_column.width
+                text: model.text
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: false
+                activeFocusOnPress: false
+                persistentSelection: true
+                wrapMode: TextEdit.Wrap
+                font.family: Theme.font_mono
+                font.pointSize: Theme.points(12.5)
+                color: Theme.paper
+                selectionColor: Theme.peach
+                selectedTextColor: Theme.selected_text
+            }
+        }
+    }
+
+    // The selection runs from (anchor piece, position) to (focus piece, position).
+    QtObject {
+        id: selection
+
+        property int anchor_piece: -1
+        property int anchor_position: 0
+        property int focus_piece: -1
+        property int focus_position: 0
+        property string text: ""
+
+        function piece(index) {
+            return piece_repeater.itemAt(index);
+        }
+
+        // The piece and position under a point of the pieces' column.
+        function hit(x, y) {
+            const count = piece_repeater.count;
+            let index = count - 1;
+            for (let i = 0; i < count; ++i) {
+                const item = piece(i);
+                if (item && y < item.y + item.height) {
+                    index = i;
+                    break;
+                }
+            }
+            const item = piece(index);
+            return {
+                "piece": index,
+                "position": item ? item.positionAt(x, y - item.y) : 0
+            };
+        }
+
+        function apply() {
+            let first = anchor_piece, first_position = anchor_position;
+            let last = focus_piece, last_position = focus_position;
+            if (last < first || (last === first && last_position < first_position)) {
+                first = focus_piece;
+                first_position = focus_position;
+                last = anchor_piece;
+                last_position = anchor_position;
+            }
+            const parts = [];
+            for (let i = 0; i < piece_repeater.count; ++i) {
+                const item = piece(i);
+                if (!item)
+                    continue;
+                if (first < 0 || i < first || i > last) {
+                    if (item.selectionStart !== item.selectionEnd)
+                        item.deselect();
+                    continue;
+                }
+                const from = i === first ? first_position : 0;
+                const to = i === last ? last_position : item.length;
+                item.select(from, to);
+                parts.push(item.getText(from, to));
+            }
+            text = parts.join("\n");
+        }
+
+        function clear() {
+            anchor_piece = -1;
+            focus_piece = -1;
+            apply();
+        }
+
+        function select_all() {
+            anchor_piece = 0;
+            anchor_position = 0;
+            focus_piece = piece_repeater.count - 1;
+            const item = piece(focus_piece);
+            focus_position = item ? item.length : 0;
+            apply();
+        }
+
+        function copy() {
+            if (text === "")
+                return;
+            clipboard_helper.text = text;
+            clipboard_helper.selectAll();
+            clipboard_helper.copy();
+            clipboard_helper.text = "";
+        }
+    }
+
+    MouseArea {
+        id: selection_area
+
+        objectName: "selection_area"
+        anchors.fill: pieces_column
+        acceptedButtons: Qt.LeftButton
+        cursorShape: Qt.IBeamCursor
+        activeFocusOnTab: false
+
+        onPressed: mouse => {
+            forceActiveFocus();
+            const at = selection.hit(mouse.x, mouse.y);
+            if (!(mouse.modifiers & Qt.ShiftModifier) || selection.anchor_piece < 0) {
+                selection.anchor_piece = at.piece;
+                selection.anchor_position = at.position;
+            }
+            selection.focus_piece = at.piece;
+            selection.focus_position = at.position;
+            selection.apply();
+        }
+        onPositionChanged: mouse => {
+            if (!pressed)
+                return;
+            const at = selection.hit(mouse.x, Math.max(0, mouse.y));
+            selection.focus_piece = at.piece;
+            selection.focus_position = at.position;
+            selection.apply();
+        }
+        onDoubleClicked: mouse => {
+            const at = selection.hit(mouse.x, mouse.y);
+            const item = selection.piece(at.piece);
+            if (!item)
+                return;
+            item.cursorPosition = at.position;
+            item.selectWord();
+            selection.anchor_piece = at.piece;
+            selection.anchor_position = item.selectionStart;
+            selection.focus_piece = at.piece;
+            selection.focus_position = item.selectionEnd;
+            selection.apply();
+        }
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                selection.clear();
+        }
+        Keys.onPressed: event => {
+            if (event.matches(StandardKey.Copy)) {
+                selection.copy();
+                event.accepted = true;
+            } else if (event.matches(StandardKey.SelectAll)) {
+                selection.select_all();
+                event.accepted = true;
+            }
+        }
+    }
+
+    // Puts a text on the clipboard the way a text input does.
+    TextEdit {
+        id: clipboard_helper
+
+        visible: false
+        textFormat: TextEdit.PlainText
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import Orilo
+
+// One Markdown block of an answer: the component of the block's kind, as wide as the list.
+Item {
+    id: entry
+
+    // The block's model object (kind, language, styled, text); null while it is torn down.
+    property var block: null
+    // The answer is still streaming in: its last block's text is shown once per frame.
+    property bool streaming: false
+
+    signal open_link(string url)
+
+    readonly property int kind: block ? block.kind : -1
+    readonly property string text: block ? block.text : ""
+    readonly property string styled: block ? block.styled : ""
+    readonly property string language: block ? block.language : ""
+
+    height: implicitHeight
+    // One loader at most is active; the others are 0 high.
+    implicitHeight: height_of(text_block) + height_of(code_block) + height_of(heading_block) + height_of(quote_block)
+
+    function height_of(loader) {
+        return loader.item ? loader.item.height : 0;
+    }
+
+    Item {
+        id: kinds
+
+        width: entry.width
+        height: entry.height
+
+        Loader {
+            id: text_block
+
+            width: entry.width
+            active: entry.kind === 0
+            sourceComponent: MarkdownTextBlock {
+                width: entry.width
+                text: entry.text
+                styled: entry.styled
+                streaming: entry.streaming
+                onOpen_link: url => entry.open_link(url)
+            }
+        }
+        Loader {
+            id: code_block
+
+            width: entry.width
+            active: entry.kind === 1
+            sourceComponent: MarkdownBlock {
+                width: entry.width
+                code: entry.text
+                language: entry.language
+                streaming: entry.streaming
+            }
+        }
+        Loader {
+            id: heading_block
+
+            width: entry.width
+            active: entry.kind === 2
+            sourceComponent: MarkdownHeadingBlock {
+                width: entry.width
+                text: entry.text
+            }
+        }
+        Loader {
+            id: quote_block
+
+            width: entry.width
+            active: entry.kind === 3
+            sourceComponent: MarkdownQuoteBlock {
+                width: entry.width
+                text: entry.text
+                styled: entry.styled
+                streaming: entry.streaming
+                onOpen_link: url => entry.open_link(url)
+            }
+        }
+    }
+}

@@ -1,0 +1,134 @@
+import QtQuick
+import Orilo
+
+// One row of the message list: the component of the row's kind, in the reading column centred
+// in the list. The list is virtualised, so what a row must remember goes to the pane's per-row
+// map (a local one when the entry stands alone).
+Item {
+    id: entry
+
+    // The delegate's model object: its roles update in place; null while it is torn down.
+    property var row: null
+    // Filled in by the list: the row's position, which keys its state.
+    required property int index
+    property real list_width: 0
+    property var conversation_pane: null
+
+    signal copy_text(string text)
+    signal open_link(string url)
+
+    readonly property int kind: row ? row.kind : -1
+    readonly property real side: Math.max((list_width - 820) / 2, 28)
+    readonly property string key: conversation_pane ? conversation_pane.row_key(index, row) : "#" + index
+
+    property var local_state: ({})
+    property int entrance_choice: 0 // 0 not asked yet, 1 play, 2 played before
+
+    x: side
+    width: list_width - 2 * side
+    height: implicitHeight
+    // One loader at most is active; the others are 0 high.
+    implicitHeight: height_of(user_message) + height_of(assistant_message) + height_of(thinking_block) + height_of(tool_call) + height_of(permission_prompt) + height_of(notice)
+
+    function height_of(loader) {
+        return loader.item ? loader.item.height : 0;
+    }
+
+    function state(name, fallback) {
+        if (conversation_pane)
+            return conversation_pane.row_state(key, name, fallback);
+        return name in local_state ? local_state[name] : fallback;
+    }
+
+    function set_state(name, value) {
+        if (conversation_pane)
+            conversation_pane.set_row_state(key, name, value);
+        else
+            local_state[name] = value;
+    }
+
+    // Whether the entrance plays: asked once, at the first creation of a kind component.
+    function plays_entrance() {
+        if (entrance_choice === 0) {
+            const play = conversation_pane ? conversation_pane.take_entrance(key, index) : true;
+            entrance_choice = play ? 1 : 2;
+        }
+        return entrance_choice === 1;
+    }
+
+    function raise_copy_text(text) {
+        const pane = conversation_pane;
+        entry.copy_text(text);
+        if (pane)
+            pane.copy_text(text);
+    }
+
+    function raise_open_link(url) {
+        const pane = conversation_pane;
+        entry.open_link(url);
+        if (pane)
+            pane.open_link(url);
+    }
+
+    // One loader per kind, all at the top of the row.
+    Item {
+        id: kinds
+
+        width: entry.width
+        height: entry.height
+
+        Loader {
+            id: user_message
+
+            width: entry.width
+            active: entry.kind === 0
+            sourceComponent: TranscriptBlock {
+                row: entry.row
+                width: entry.width
+                message_entry: entry
+            }
+        }
+        Loader {
+            id: assistant_message
+
+            width: entry.width
+            active: entry.kind === 1
+            sourceComponent: AssistantMessage {
+                row: entry.row
+                width: entry.width
+                message_entry: entry
+                onCopy_text: text => entry.raise_copy_text(text)
+                onOpen_link: url => entry.raise_open_link(url)
+            }
+        }
+        Loader {
+            id: thinking_block
+
+            width: entry.width
+            active: entry.kind === 2
+            sourceComponent: ThinkingBlock {
+                row: entry.row
+                width: entry.width
+                message_entry: entry
+            }
+        }
+        Loader {
+            id: tool_call
+
+            width: entry.width
+            active: entry.kind === 3
+        }
+        Loader {
+            id: permission_prompt
+
+            width: entry.width
+            active: entry.kind === 4
+        }
+        Loader {
+            id: notice
+
+            width: entry.width
+            active: entry.kind === 5
+        }
+    }
+}

@@ -1,0 +1,103 @@
+import QtQuick
+import Orilo
+
+// A message the user sent: a bubble at the right of the reading column, with its time under
+// it. It fades in and grows out of its bottom-right corner when it first appears.
+Item {
+    id: block
+
+    property var row: null
+    property var message_entry: null
+    // The entrance: 0 when created, 1 right after; it plays once per row.
+    property real appear: 0
+    property bool entrance: false
+
+    readonly property string message: row ? row.text : ""
+    readonly property string time: row ? row.time : ""
+    readonly property real bubble_width: Math.max(28, Math.min(message_text.implicitWidth + 28, width - 80, 560))
+    readonly property real bubble_x: Math.max(width - bubble_width, 80)
+
+    height: implicitHeight
+    implicitHeight: column.implicitHeight
+    opacity: appear
+    visible: opacity > 0
+
+    transform: Scale {
+        origin.x: block.width
+        origin.y: block.height
+        xScale: 0.94 + 0.06 * block.appear
+        yScale: 0.94 + 0.06 * block.appear
+    }
+
+    Behavior on appear  {
+        enabled: block.entrance && Theme.duration_slow > 0
+
+        NumberAnimation {
+            duration: Theme.duration_slow
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        }
+    }
+
+    Component.onCompleted: {
+        entrance = Theme.duration_slow > 0 && (!message_entry || message_entry.plays_entrance());
+        if (entrance)
+            Qt.callLater(() => block.appear = 1);
+        else
+            appear = 1;
+    }
+
+    Column {
+        id: column
+
+        width: block.width
+        spacing: 4
+
+        Item {
+            width: block.width
+            height: bubble.height
+
+            Rectangle {
+                id: bubble
+
+                objectName: "bubble"
+                x: block.bubble_x
+                width: block.bubble_width
+                height: message_text.height + 18
+                radius: 16
+                color: Theme.surface_strong
+
+                Behavior on color  {
+                    ColorAnimation {
+                        duration: Theme.duration
+                    }
+                }
+
+                TextEdit {
+                    id: message_text
+
+                    objectName: "message_text"
+                    x: 14
+                    y: 9
+                    width: block.bubble_width - 28
+                    text: block.message
+                    textFormat: TextEdit.PlainText
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    font.family: Theme.font
+                    font.pixelSize: 14
+                    color: Theme.text_on_strong
+                    selectionColor: Theme.peach
+                    selectedTextColor: Theme.selected_text
+                }
+            }
+        }
+        TranscriptBlockExtra {
+            objectName: "time"
+            width: block.width
+            text: block.time
+            visible: text !== ""
+        }
+    }
+}

@@ -96,9 +96,8 @@ ListView {
         height: 24
     }
 
-    delegate: PlainMessageEntry {
+    delegate: MessageEntry {
         required property var model
-        required property int index
         conversation_pane: list.pane
         row: model
         list_width: list.width

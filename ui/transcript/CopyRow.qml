@@ -27,21 +27,30 @@ Item {
             text: copy_row.time
             visible: text !== ""
         }
-        Rectangle {
+        ButtonBase {
             id: copy_button
 
             objectName: "copy_button"
             width: copy_content.implicitWidth + 14
             height: 24
-            radius: 6
-            color: copy_area.containsMouse ? Theme.border : Qt.rgba(Theme.border.r, Theme.border.g, Theme.border.b, 0)
-
-            Behavior on color  {
-                ColorAnimation {
-                    duration: Theme.duration_fast
-                }
+            press_scale: 1
+            Accessible.name: copy_label.text
+            onClicked: {
+                if (copy_row.assistant_message)
+                    copy_row.assistant_message.copy();
             }
 
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                color: copy_button.hovered ? Theme.border : Qt.rgba(Theme.border.r, Theme.border.g, Theme.border.b, 0)
+
+                Behavior on color  {
+                    ColorAnimation {
+                        duration: Theme.duration_fast
+                    }
+                }
+            }
             Row {
                 id: copy_content
 
@@ -65,20 +74,7 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                     font.family: Theme.font
                     font.pointSize: Theme.points(11.5)
-                    color: copy_area.containsMouse ? Theme.text_secondary : Theme.text_muted
-                }
-            }
-
-            MouseArea {
-                id: copy_area
-
-                objectName: "copy_area"
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    if (copy_row.assistant_message)
-                        copy_row.assistant_message.copy();
+                    color: copy_button.hovered ? Theme.text_secondary : Theme.text_muted
                 }
             }
         }

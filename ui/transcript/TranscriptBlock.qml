@@ -32,19 +32,23 @@ Item {
     Behavior on appear  {
         enabled: block.entrance && Theme.duration_slow > 0
 
-        NumberAnimation {
+        HouseAnimation {
             duration: Theme.duration_slow
-            easing.type: Easing.Bezier
-            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
         }
     }
 
     Component.onCompleted: {
         entrance = Theme.duration_slow > 0 && (!message_entry || message_entry.plays_entrance());
-        if (entrance)
-            Qt.callLater(() => block.appear = 1);
-        else
+        if (!entrance)
             appear = 1;
+    }
+
+    // Starts the entrance once the block is complete; it goes with the block, so a block
+    // dropped at once starts nothing.
+    Timer {
+        interval: 0
+        running: block.entrance
+        onTriggered: block.appear = 1
     }
 
     Column {

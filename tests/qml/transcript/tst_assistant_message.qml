@@ -178,21 +178,20 @@ TestCase {
                 "target": made.entry
             });
         const copy_row = findChild(made.message, "copy_row").item;
-        const area = findChild(copy_row, "copy_area");
         const label = findChild(copy_row, "copy_label");
         const time = findChild(copy_row, "copy_time");
         const button = findChild(copy_row, "copy_button");
         compare(time.text, "10:02");
         compare(button.x, time.width + 4);
         compare(label.text, "Copy");
-        mouseClick(area);
+        mouseClick(button);
         compare(spy.count, 1);
         compare(spy.signalArguments[0][0], text);
         compare(label.text, "Copied");
         const first_until = made.message.copied_until;
         wait(1000);
         compare(label.text, "Copied");
-        mouseClick(area);
+        mouseClick(button);
         compare(spy.count, 2);
         compare(spy.signalArguments[1][0], text);
         compare(made.message.copied_until, first_until, "the second click does not extend it");
@@ -210,7 +209,7 @@ TestCase {
         const button = findChild(copy_row, "copy_button");
         compare(label.text, "Copiar");
         const narrow = button.width;
-        mouseClick(findChild(copy_row, "copy_area"));
+        mouseClick(button);
         compare(label.text, "Copiado");
         tryVerify(() => button.width > narrow, 1000, "wider for the longer text");
         verify(!findChild(copy_row, "copy_time").visible);

@@ -97,10 +97,13 @@ Item {
             y: block_list.height + 4
             width: content.width
             active: message.has_copy_row
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
             sourceComponent: CopyRow {
                 width: content.width
                 assistant_message: message
             }
+            // qmllint enable unqualified
         }
         Loader {
             id: streaming_mark
@@ -109,9 +112,12 @@ Item {
             y: block_list.height + 4
             width: content.width
             active: message.streaming
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
             sourceComponent: StreamingMark {
                 width: content.width
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -16,6 +16,8 @@ Column {
     Repeater {
         model: list.blocks
 
+        // Qt 6.4's qmllint does not see this file's ids inside a delegate.
+        // qmllint disable unqualified
         delegate: MarkdownBlockEntry {
             required property var model
             required property int index
@@ -26,5 +28,6 @@ Column {
             streaming: list.streaming
             onOpen_link: url => list.open_link(url)
         }
+        // qmllint enable unqualified
     }
 }

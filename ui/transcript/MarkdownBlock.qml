@@ -60,6 +60,8 @@ Rectangle {
 
             model: pieces
 
+            // Qt 6.4's qmllint does not see this file's ids inside a delegate.
+            // qmllint disable unqualified
             delegate: TextEdit {
                 required property var model
                 required property int index
@@ -79,6 +81,7 @@ Rectangle {
                 selectionColor: Theme.peach
                 selectedTextColor: Theme.selected_text
             }
+            // qmllint enable unqualified
         }
     }
 

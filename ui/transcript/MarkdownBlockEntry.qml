@@ -35,7 +35,9 @@ Item {
             id: text_block
 
             width: entry.width
-            active: entry.kind === 0
+            active: entry.kind === BlockKind.Text
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
             sourceComponent: MarkdownTextBlock {
                 width: entry.width
                 text: entry.text
@@ -43,34 +45,43 @@ Item {
                 streaming: entry.streaming
                 onOpen_link: url => entry.open_link(url)
             }
+            // qmllint enable unqualified
         }
         Loader {
             id: code_block
 
             width: entry.width
-            active: entry.kind === 1
+            active: entry.kind === BlockKind.Code
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
             sourceComponent: MarkdownBlock {
                 width: entry.width
                 code: entry.text
                 language: entry.language
                 streaming: entry.streaming
             }
+            // qmllint enable unqualified
         }
         Loader {
             id: heading_block
 
             width: entry.width
-            active: entry.kind === 2
+            active: entry.kind === BlockKind.Heading
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
             sourceComponent: MarkdownHeadingBlock {
                 width: entry.width
                 text: entry.text
             }
+            // qmllint enable unqualified
         }
         Loader {
             id: quote_block
 
             width: entry.width
-            active: entry.kind === 3
+            active: entry.kind === BlockKind.Quote
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
             sourceComponent: MarkdownQuoteBlock {
                 width: entry.width
                 text: entry.text
@@ -78,6 +89,7 @@ Item {
                 streaming: entry.streaming
                 onOpen_link: url => entry.open_link(url)
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -81,18 +81,23 @@ Item {
             id: user_message
 
             width: entry.width
-            active: entry.kind === 0
+            active: entry.kind === ItemKind.User
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
             sourceComponent: TranscriptBlock {
                 row: entry.row
                 width: entry.width
                 message_entry: entry
             }
+            // qmllint enable unqualified
         }
         Loader {
             id: assistant_message
 
             width: entry.width
-            active: entry.kind === 1
+            active: entry.kind === ItemKind.Assistant
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
             sourceComponent: AssistantMessage {
                 row: entry.row
                 width: entry.width
@@ -100,35 +105,63 @@ Item {
                 onCopy_text: text => entry.raise_copy_text(text)
                 onOpen_link: url => entry.raise_open_link(url)
             }
+            // qmllint enable unqualified
         }
         Loader {
             id: thinking_block
 
             width: entry.width
-            active: entry.kind === 2
+            active: entry.kind === ItemKind.Thinking
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
             sourceComponent: ThinkingBlock {
                 row: entry.row
                 width: entry.width
                 message_entry: entry
             }
+            // qmllint enable unqualified
         }
         Loader {
             id: tool_call
 
             width: entry.width
-            active: entry.kind === 3
+            active: entry.kind === ItemKind.Tool
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
+            sourceComponent: ToolCallEntry {
+                row: entry.row
+                width: entry.width
+                message_entry: entry
+            }
+            // qmllint enable unqualified
         }
         Loader {
             id: permission_prompt
 
             width: entry.width
-            active: entry.kind === 4
+            active: entry.kind === ItemKind.Approval
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
+            sourceComponent: PermissionPrompt {
+                row: entry.row
+                width: entry.width
+                message_entry: entry
+            }
+            // qmllint enable unqualified
         }
         Loader {
             id: notice
 
             width: entry.width
-            active: entry.kind === 5
+            active: entry.kind === ItemKind.Notice
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+            // qmllint disable unqualified
+            sourceComponent: NoticeEntry {
+                row: entry.row
+                width: entry.width
+                message_entry: entry
+            }
+            // qmllint enable unqualified
         }
     }
 }

@@ -108,9 +108,12 @@ Item {
         y: header.height + 6
         width: block.width - 38
         active: block.expanded
+        // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+        // qmllint disable unqualified
         sourceComponent: ThinkingText {
             width: block.width - 38
             text: thought.value
         }
+        // qmllint enable unqualified
     }
 }

@@ -1,0 +1,347 @@
+// transcript-stream-bench: what a streaming answer costs the main thread of the whole program
+// (the controller, the Markdown conversion, the list models and the screens), with fake-orilo
+// as the terminal client over real pipes. Run it on an X server:
+//
+//   xvfb-run -a -s "-screen 0 1280x820x24" build/bench/transcript/transcript-stream-bench
+//       [blocks] [paragraph] [code] [table] [flood]
+//
+// A shape is a 200 KiB answer streamed in 100-byte pieces, 50 a second; the flood is 100,000
+// one-character pieces sent as fast as the pipe takes them. Each runs in a process of its own.
+// Reported: the main thread's busy time per piece while the answer grows through 10-20 KiB and
+// through its last 10 KiB, and their ratio; the frames while it streams (median, 99th
+// percentile, longest) against the times the answer's row was set; and the frames the window
+// draws in the two seconds after the turn ended.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractItemModel>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "answers.h"
+#include "app/app.h"
+#include "app/program.h"
+#include "measures.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace orilo::bench {
+namespace {
+
+constexpr std::size_t kAnswerSize = 200 * 1024;
+constexpr std::size_t kPiece = 100;
+constexpr int kPieceGapMs = 20;
+constexpr std::size_t kFloodPieces = 100'000;
+
+double now_ms() {
+    return static_cast<double>(monotonic_ns()) / 1e6;
+}
+
+json delta(std::string text) {
+    return {{"notify", "orilo/assistant-delta"},
+            {"params", {{"sessionId", "sess-1"}, {"text", std::move(text)}}}};
+}
+
+// The pieces the fake client sends in answer to the prompt, and their size.
+json prompt_actions(const std::string& name, std::size_t& piece) {
+    json actions = json::array();
+    if (name == "flood") {
+        piece = 1;
+        const std::string text = answer(Shape::Blocks, kFloodPieces);
+        // One character a piece: a piece never splits a UTF-8 sequence.
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = at + 1;
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+            actions.push_back(delta(text.substr(at, end - at)));
+            at = end;
+        }
+    } else {
+        Shape shape = Shape::Blocks;
+        shape_of(name, shape);
+        piece = kPiece;
+        const std::string text = answer(shape, kAnswerSize);
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = std::min(text.size(), at + kPiece);
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+            actions.push_back(delta(text.substr(at, end - at)));
+            actions.push_back({{"sleep_ms", kPieceGapMs}});
+            at = end;
+        }
+    }
+    actions.push_back({{"result", {{"stopReason", "end_turn"}}}});
+    return actions;
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+struct Sample {
+    double at;
+    std::size_t size;  // bytes of the answer
+    double busy;       // main-thread busy time so far, ms
+};
+
+// Watches the running program from inside: frames, the main thread's busy time, the answer.
+class Meter {
+  public:
+    Meter(ui::MainWindow& window, std::string name, std::size_t piece)
+        : window_(window), name_(std::move(name)), piece_(piece) {
+        QQuickWindow* shown = window.window();
+        frames_ = new FrameMeter(*shown);
+        QAbstractEventDispatcher* dispatcher =
+            QAbstractEventDispatcher::instance(QThread::currentThread());
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, shown, [this] {
+            if (!busy_since_)
+                busy_since_ = now_ms();
+        });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, shown, [this] {
+            if (busy_since_) {
+                busy_ += now_ms() - *busy_since_;
+                busy_since_.reset();
+            }
+            sample();
+        });
+        QAbstractItemModel* items = window.items();
+        QObject::connect(items, &QAbstractItemModel::dataChanged, shown,
+                         [this, items](const QModelIndex& first) {
+                             if (first.row() == items->rowCount() - 1 && streaming_)
+                                 ++row_sets_;
+                             sample();
+                         });
+        QTimer::singleShot(1500, shown, [this] { start(); });
+    }
+
+  private:
+    double busy_now() const { return busy_ + (busy_since_ ? now_ms() - *busy_since_ : 0.0); }
+
+    std::size_t answer_size() const {
+        std::shared_ptr<app::App> app = app::App::slot();
+        if (!app)
+            return 0;
+        const auto open = app->transcripts().find("c1");
+        if (open == app->transcripts().end() || open->second.items.empty())
+            return 0;
+        const auto* answer = open->second.items.back().get_if<AssistantItem>();
+        return answer ? answer->text.size() : 0;
+    }
+
+    void sample() {
+        if (!streaming_)
+            return;
+        const std::size_t size = answer_size();
+        if (samples_.empty() || size != samples_.back().size)
+            samples_.push_back({now_ms(), size, busy_now()});
+    }
+
+    void start() {
+        streaming_ = true;
+        started_ = now_ms();
+        app::App::with_app([](app::App& app) { app.send_message("Stream the answer"); });
+        auto* poll = new QTimer(window_.window());
+        QObject::connect(poll, &QTimer::timeout, window_.window(), [this, poll] {
+            const std::shared_ptr<app::App> app = app::App::slot();
+            if (!app || app->running_ids().contains("c1") || samples_.empty())
+                return;
+            poll->stop();
+            sample();
+            streaming_ = false;
+            ended_ = now_ms();
+            QTimer::singleShot(500, window_.window(), [this] {
+                idle_from_ = now_ms();
+                QTimer::singleShot(2000, window_.window(), [this] { finish(); });
+            });
+        });
+        poll->start(20);
+    }
+
+    // Busy time per piece while the answer grew from `from` to `to` bytes.
+    double cost_per_piece(std::size_t from, std::size_t to) const {
+        const auto at = [&](std::size_t size) {
+            return std::find_if(samples_.begin(), samples_.end(),
+                                [&](const Sample& s) { return s.size >= size; });
+        };
+        const auto a = at(from);
+        const auto b = at(to);
+        if (a == samples_.end() || b == samples_.end() || b->size <= a->size)
+            return 0;
+        return (b->busy - a->busy) / (static_cast<double>(b->size - a->size) / piece_);
+    }
+
+    void finish() {
+        std::vector<double> swaps;
+        for (const std::int64_t at : frames_->swaps())
+            swaps.push_back(static_cast<double>(at) / 1e6);
+        const double first = samples_.front().at;
+        std::vector<double> frames;
+        std::size_t frames_streaming = 0;
+        std::size_t idle_frames = 0;
+        for (std::size_t i = 0; i < swaps.size(); ++i) {
+            if (swaps[i] >= first && swaps[i] <= ended_) {
+                ++frames_streaming;
+                if (i > 0 && swaps[i - 1] >= first)
+                    frames.push_back(swaps[i] - swaps[i - 1]);
+            }
+            if (swaps[i] >= idle_from_)
+                ++idle_frames;
+        }
+        std::vector<double> sorted = frames;
+        std::sort(sorted.begin(), sorted.end());
+        const auto pick = [&](double q) {
+            return sorted.empty() ? 0.0
+                                  : sorted[std::min(sorted.size() - 1,
+                                                    static_cast<std::size_t>(q * sorted.size()))];
+        };
+        const std::size_t size = samples_.back().size;
+        const std::size_t small_to = 20 * 1024;
+        const double small = cost_per_piece(small_to / 2, small_to);
+        const double large = cost_per_piece(size - 10 * 1024, size);
+        const json out = {{"shape", name_},
+                          {"answer_bytes", size},
+                          {"pieces", size / piece_},
+                          {"stream_s", (ended_ - first) / 1000},
+                          {"cost_us_10_20k", small * 1000},
+                          {"cost_us_last_10k", large * 1000},
+                          {"ratio", small > 0 ? large / small : 0},
+                          {"frames", frames_streaming},
+                          {"row_sets", row_sets_},
+                          {"frame_p50_ms", pick(0.5)},
+                          {"frame_p99_ms", pick(0.99)},
+                          {"frame_max_ms", sorted.empty() ? 0.0 : sorted.back()},
+                          {"frames_over_50ms", std::count_if(frames.begin(), frames.end(),
+                                                             [](double f) { return f > 50; })},
+                          {"idle_frames_2s", idle_frames},
+                          {"rss_kib", rss_kib()}};
+        std::printf("%s\n", out.dump().c_str());
+        std::fflush(stdout);
+        QGuiApplication::quit();
+    }
+
+    ui::MainWindow& window_;
+    std::string name_;
+    std::size_t piece_;
+    FrameMeter* frames_ = nullptr;  // the window's child
+    std::optional<double> busy_since_;
+    double busy_ = 0;
+    bool streaming_ = false;
+    std::vector<Sample> samples_;
+    std::size_t row_sets_ = 0;
+    double started_ = 0, ended_ = 0, idle_from_ = 0;
+};
+
+int run_child(const std::string& name, char* program) {
+    char pattern[] = "/tmp/transcript-bench-XXXXXX";
+    const fs::path dir = ::mkdtemp(pattern);
+    const fs::path data = dir / "data";
+    const fs::path work = dir / "work";
+    fs::create_directories(data);
+    fs::create_directories(work);
+
+    std::size_t piece = kPiece;
+    const json scenario = {{"session_id", "sess-1"},
+                           {"acp", {{"on", {{"session/prompt", prompt_actions(name, piece)}}}}}};
+    write_file(dir / "scenario.json", scenario.dump());
+    const json state = {
+        {"version", 1},
+        {"projects",
+         {{{"id", "general"}, {"name", "General"}, {"created_at", 1}, {"expanded", true}}}},
+        {"conversations",
+         {{{"id", "c1"},
+           {"project_id", "general"},
+           {"title", "Streaming"},
+           {"title_set", true},
+           {"created_at", 1},
+           {"updated_at", 1},
+           {"workdir", work.string()}}}},
+        {"settings",
+         {{"selected_conversation", "c1"},
+          {"orilo_binary", FAKE_ORILO},
+          {"language", "en"},
+          {"path_hint_dismissed", true},
+          {"window", {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 820}}}}}};
+    write_file(data / "state.json", state.dump());
+    ::setenv("ORILO_DOZODUV_DATA_DIR", data.c_str(), 1);
+    ::setenv("FAKE_ORILO_SCENARIO", (dir / "scenario.json").c_str(), 1);
+
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    QGuiApplication application(argc, argv);
+    std::unique_ptr<Meter> meter;
+    app::ProgramHooks hooks;
+    hooks.before_run = [&](ui::MainWindow& window) {
+        meter = std::make_unique<Meter>(window, name, piece);
+    };
+    const auto ran = app::run_program(hooks);
+    meter.reset();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    if (!ran) {
+        std::fprintf(stderr, "transcript-stream-bench: %s\n", ran.error().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+std::string run_one(const std::string& self, const std::string& name) {
+    const std::string command = "'" + self + "' --child " + name + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string line, last;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        line = buffer;
+        if (!line.empty() && line.front() == '{')
+            last = line;
+    }
+    ::pclose(pipe);
+    return last;
+}
+
+}  // namespace
+}  // namespace orilo::bench
+
+int main(int argc, char** argv) {
+    using namespace orilo::bench;
+    if (argc == 3 && std::string(argv[1]) == "--child")
+        return run_child(argv[2], argv[0]);
+    std::vector<std::string> names;
+    for (int i = 1; i < argc; ++i)
+        names.emplace_back(argv[i]);
+    if (names.empty())
+        names = {"blocks", "paragraph", "code", "table", "flood"};
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    int failed = 0;
+    for (const std::string& name : names) {
+        Shape shape;
+        if (name != "flood" && !shape_of(name, shape)) {
+            std::fprintf(stderr, "transcript-stream-bench: no shape %s\n", name.c_str());
+            return 2;
+        }
+        const std::string result = run_one(self, name);
+        if (result.empty()) {
+            std::fprintf(stderr, "transcript-stream-bench: %s gave no result\n", name.c_str());
+            ++failed;
+            continue;
+        }
+        std::printf("%s", result.c_str());
+        std::fflush(stdout);
+    }
+    return failed == 0 ? 0 : 1;
+}

@@ -23,6 +23,8 @@ Rectangle {
         // A long line scrolls inside the box rather than past its rounded edge.
         clip: true
         read_only: true
+        // A new text shows from its start; the cursor would otherwise stay at its end.
+        onTextChanged: cursorPosition = 0
         color: box.text_color
         // Whole font: the base's pixel size would win over a point size.
         font: Qt.font({

@@ -85,6 +85,10 @@ TestCase {
         keyClick(Qt.Key_X);
         page.sign_in_address = "https://orilo.example/a";
         compare(field.text, "https://orilo.example/a");
+        // A long address shows from its start.
+        field.focus = false;
+        page.sign_in_address = test.long_address;
+        compare(field.positionAt(1, field.height / 2), 0);
     }
 
     // A window of W px: a card of min(W - 48, 440), its column 64 narrower, placed 10 px

@@ -24,10 +24,22 @@ Item {
     readonly property alias path_field: path_field
     readonly property alias card_area: card_area
 
-    Component.onCompleted: appear = 1
-    Behavior on appear  {
-        HouseAnimation {
-            duration: Theme.duration_slow
+    // The card comes in once, when the window is made; reduced motion turned on meanwhile
+    // stands it at once.
+    Component.onCompleted: entrance.start()
+    HouseAnimation {
+        id: entrance
+        target: page
+        property: "appear"
+        from: 0
+        to: 1
+        duration: Theme.duration_slow
+    }
+    Connections {
+        target: Theme
+        function onReduced_motionChanged() {
+            if (Theme.reduced_motion)
+                entrance.complete();
         }
     }
 
@@ -246,6 +258,8 @@ Item {
                             }
                         }
                     }
+                    // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+                    // qmllint disable unqualified
                     Loader {
                         objectName: "folder_note"
                         active: page.folder_error !== ""
@@ -267,6 +281,7 @@ Item {
                             onPicked: path => page.set_workdir(path)
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }

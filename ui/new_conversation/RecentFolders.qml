@@ -21,12 +21,18 @@ Column {
     }
     Repeater {
         model: list.model
+        // Qt 6.4's qmllint does not see this file's ids inside a delegate.
+        // qmllint disable unqualified
         RecentFolderEntry {
+            required property var model
+            required property int index
+
             width: list.width
             row: model
             // The core sends four at most; a longer model still shows only four.
             visible: index < 4
             onPicked: path => list.picked(path)
         }
+        // qmllint enable unqualified
     }
 }

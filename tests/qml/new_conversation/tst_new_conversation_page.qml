@@ -117,7 +117,8 @@ TestCase {
         compare(area.y, (page.height - card.height) / 2);
         page.folder_error = "";
         compare(find("folder_note").active, false);
-        compare(card.height, before);
+        // The column lays itself out again before the next frame.
+        tryCompare(card, "height", before);
     }
 
     function test_reduced_motion_holds_no_clock() {

@@ -54,6 +54,14 @@ TestCase {
                 "blocks": ["authorization_wait_step"],
                 "address": "https://orilo.example/device?code=AB-12"
             }, {
+                "tag": "waiting, the browser refused the address",
+                "state": AccountState.WaitingForBrowser,
+                "url": "file:///etc/passwd",
+                "note": "Could not open the browser. Open the address above by hand.",
+                "texts": ["Finish in your browser", "Authorize this computer on the Orilo page that just opened. This window continues by itself."],
+                "blocks": ["authorization_wait_step", "sign_in_note"],
+                "address": "file:///etc/passwd"
+            }, {
                 "tag": "client missing",
                 "state": AccountState.AccountProblem,
                 "texts": ["orilo code is needed", "The desktop app runs Orilo through orilo code, the terminal client. Install it, or set its path in Settings."],
@@ -81,6 +89,8 @@ TestCase {
             harness.select_language(data.language);
         if (data.url)
             MainWindow.sign_in_url = data.url;
+        if (data.note)
+            MainWindow.account_error = data.note;
         MainWindow.account_state = data.state;
         compare([part("sign_in_title").text, part("sign_in_explanation").text], data.texts);
         compare(shown_blocks(), data.blocks);

@@ -25,6 +25,7 @@ Rectangle {
         read_only: true
         // A new text shows from its start; the cursor would otherwise stay at its end.
         onTextChanged: cursorPosition = 0
+        Component.onCompleted: cursorPosition = 0
         color: box.text_color
         // Whole font: the base's pixel size would win over a point size.
         font: Qt.font({

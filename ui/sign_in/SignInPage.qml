@@ -140,10 +140,11 @@ Item {
                 }
             }
 
+            // The logo's waves are drawn for a 280 px view box, which is centred in the band.
             AnimatedLogo {
-                x: 0
+                x: (card.width - width) / 2
                 y: 16
-                width: card.width
+                width: Math.min(280, card.width)
                 size: 70
             }
 

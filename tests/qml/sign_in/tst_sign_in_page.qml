@@ -57,6 +57,8 @@ TestCase {
             });
         const field = part(page, data.field);
         compare(field.text, data.text);
+        // A line longer than its box shows from its start.
+        compare(field.positionAt(1, field.height / 2), 0);
         mouseClick(field, 4, field.height / 2);
         verify(field.activeFocus);
         set_clipboard("pasted");

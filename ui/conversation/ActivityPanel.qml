@@ -80,29 +80,20 @@ Item {
                 sourceComponent: ActivityPanelSpinner {
                 }
             }
-            Item {
+            ButtonBase {
                 id: close_button
                 objectName: "activity_close"
                 Layout.preferredWidth: 26
                 Layout.preferredHeight: 26
                 Layout.alignment: Qt.AlignVCenter
                 Layout.rightMargin: 8
-                Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Close")
-                Accessible.onPressAction: panel.pane.close_activity()
+                onClicked: panel.pane.close_activity()
 
                 Rectangle {
                     anchors.fill: parent
                     radius: 13
-                    scale: close_touch.pressed ? 0.88 : 1
-                    Behavior on scale  {
-                        NumberAnimation {
-                            duration: Theme.duration_fast
-                            easing.type: Easing.Bezier
-                            easing.bezierCurve: Theme.ease_out
-                        }
-                    }
-                    color: close_touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0)
+                    color: close_button.hovered ? Theme.border : Qt.alpha(Theme.border, 0)
                     Behavior on color  {
                         ColorAnimation {
                             duration: Theme.duration_fast
@@ -113,15 +104,8 @@ Item {
                         y: 6
                         size: 14
                         icon: "M6.5 6.5l11 11M17.5 6.5l-11 11"
-                        color: close_touch.containsMouse ? Theme.text : Theme.caption
+                        color: close_button.hovered ? Theme.text : Theme.caption
                     }
-                }
-                MouseArea {
-                    id: close_touch
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: panel.pane.close_activity()
                 }
             }
         }

@@ -25,7 +25,7 @@ Item {
         }
     }
 
-    readonly property bool send_hovered: send_touch.containsMouse
+    readonly property bool send_hovered: send_button.hovered
     readonly property bool busy_animating: pane.running && !send_hovered && !Theme.reduced_motion
     readonly property real busy_phase: busy_animating ? (AnimationClock.time % 3200) / 3200 : 0
     readonly property color send_color: {
@@ -97,6 +97,15 @@ Item {
     height: animated_box_height
     ClockUser {
         active: composer.busy_animating && composer.visible
+    }
+
+    BoxShadow {
+        corner_radius: 16
+        offset_y: 4
+        blur: composer.focused ? 22 : 10
+        fade_duration: Theme.duration
+        card_width: composer.width
+        card_height: composer.height
     }
 
     Rectangle {
@@ -196,25 +205,21 @@ Item {
             }
         }
 
-        Item {
+        ButtonBase {
             id: send_button
             objectName: "send_button"
             x: composer.width - 44
             y: composer.height - 44
             width: 34
             height: 34
-            scale: send_touch.pressed ? 0.88 : 1
-            Behavior on scale  {
-                NumberAnimation {
-                    duration: Theme.duration_fast
-                    easing.type: Easing.Bezier
-                    easing.bezierCurve: Theme.ease_out
-                }
-            }
             readonly property color fill: send_fill.color
-            Accessible.role: Accessible.Button
             Accessible.name: composer.pane.running ? qsTr("Stop") : ""
-            Accessible.onPressAction: send_touch.clicked(null)
+            onClicked: {
+                if (composer.pane.running)
+                    composer.pane.stop_requested();
+                else
+                    composer.pane.submit();
+            }
 
             Rectangle {
                 id: send_fill
@@ -255,18 +260,6 @@ Item {
                     }
                 }
                 // qmllint enable unqualified
-            }
-            MouseArea {
-                id: send_touch
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    if (composer.pane.running)
-                        composer.pane.stop_requested();
-                    else
-                        composer.pane.submit();
-                }
             }
         }
     }

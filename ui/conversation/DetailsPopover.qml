@@ -44,6 +44,13 @@ Item {
             }
         }
 
+        BoxShadow {
+            corner_radius: 12
+            offset_y: 8
+            blur: 24
+            card_width: popover.width
+            card_height: popover.height
+        }
         Rectangle {
             anchors.fill: parent
             radius: 12

@@ -2,7 +2,7 @@ import QtQuick
 import Orilo
 
 // One pill of the permission-mode selector; the pill of the current mode is marked.
-Item {
+ButtonBase {
     id: option
 
     property var conversation_pane: null
@@ -11,12 +11,13 @@ Item {
 
     readonly property bool selected: conversation_pane && conversation_pane.mode === option_index
     readonly property alias pill: pill
+    readonly property alias label_item: label_text
 
     width: label_text.implicitWidth + 22
     height: 28
-    Accessible.role: Accessible.Button
+    press_scale: 1
     Accessible.name: label
-    Accessible.onPressAction: conversation_pane.choose_mode(option_index)
+    onClicked: conversation_pane.choose_mode(option_index)
 
     Rectangle {
         id: pill
@@ -25,7 +26,7 @@ Item {
         color: {
             if (option.selected)
                 return option.option_index === 2 ? Theme.accent_soft : Theme.track;
-            return touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0);
+            return option.hovered ? Theme.border : Qt.alpha(Theme.border, 0);
         }
         Behavior on color  {
             ColorAnimation {
@@ -42,12 +43,5 @@ Item {
         font.pixelSize: 12
         font.weight: option.selected ? Font.DemiBold : Font.Normal
         color: option.selected ? (option.option_index === 2 ? Theme.accent : Theme.text) : Theme.caption
-    }
-    MouseArea {
-        id: touch
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: option.conversation_pane.choose_mode(option.option_index)
     }
 }

@@ -10,7 +10,7 @@ Item {
     property Item conversation_pane: null
 
     readonly property var pane: conversation_pane
-    readonly property bool edit_shown: hover_area.containsMouse || edit_touch.containsMouse || pane.details_open
+    readonly property bool edit_shown: hover_area.hovered || edit_button.hovered || pane.details_open
     readonly property string status_text: pane.column >= 0 && pane.column < pane.status_names.length ? pane.status_names[pane.column] : ""
 
     readonly property alias edit_button: edit_button
@@ -31,12 +31,9 @@ Item {
         return Theme.caption;
     }
 
-    // Only its hover is used: it shows the edit button.
-    MouseArea {
+    // The pointer over the header shows the edit button.
+    HoverHandler {
         id: hover_area
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.NoButton
     }
 
     RowLayout {
@@ -70,12 +67,14 @@ Item {
                     Accessible.name: text
                 }
 
-                Item {
+                ButtonBase {
                     id: edit_button
                     objectName: "edit_button"
                     Layout.preferredWidth: 22
                     Layout.preferredHeight: 22
-                    readonly property bool lit: edit_touch.containsMouse || header.pane.details_open
+                    readonly property bool lit: hovered || header.pane.details_open
+                    press_scale: 0.85
+                    press_curve: Theme.linear
                     opacity: header.edit_shown ? 1 : 0
                     visible: opacity > 0
                     Behavior on opacity  {
@@ -83,19 +82,11 @@ Item {
                             duration: Theme.duration_fast
                         }
                     }
-                    Accessible.role: Accessible.Button
-                    Accessible.onPressAction: if (edit_button.visible)
-                        header.pane.toggle_details()
+                    onClicked: header.pane.toggle_details()
 
                     Rectangle {
                         anchors.fill: parent
                         radius: 6
-                        scale: edit_touch.pressed ? 0.85 : 1
-                        Behavior on scale  {
-                            NumberAnimation {
-                                duration: Theme.duration_fast
-                            }
-                        }
                         color: edit_button.lit ? Theme.track : Qt.alpha(Theme.track, 0)
                         Behavior on color  {
                             ColorAnimation {
@@ -110,13 +101,6 @@ Item {
                             icon: "M4 20h4L19 9l-4-4L4 16zM13 7l4 4"
                             color: edit_button.lit ? Theme.text : Theme.muted
                         }
-                    }
-                    MouseArea {
-                        id: edit_touch
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: header.pane.toggle_details()
                     }
                 }
 
@@ -184,28 +168,19 @@ Item {
             }
         }
 
-        Item {
+        ButtonBase {
             id: activity_button
             objectName: "activity_button"
             Layout.preferredWidth: 30
             Layout.preferredHeight: 30
             Layout.alignment: Qt.AlignVCenter
-            Accessible.role: Accessible.Button
             Accessible.name: qsTr("Activity")
-            Accessible.onPressAction: header.pane.toggle_activity()
+            onClicked: header.pane.toggle_activity()
 
             Rectangle {
                 anchors.fill: parent
                 radius: 15
-                scale: activity_touch.pressed ? 0.88 : 1
-                Behavior on scale  {
-                    NumberAnimation {
-                        duration: Theme.duration_fast
-                        easing.type: Easing.Bezier
-                        easing.bezierCurve: Theme.ease_out
-                    }
-                }
-                color: header.pane.activity_open ? Theme.accent_soft : activity_touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0)
+                color: header.pane.activity_open ? Theme.accent_soft : activity_button.hovered ? Theme.border : Qt.alpha(Theme.border, 0)
                 Behavior on color  {
                     ColorAnimation {
                         duration: Theme.duration_fast
@@ -217,15 +192,8 @@ Item {
                     y: 7
                     size: 16
                     icon: "M4.5 6.5l5 5-5 5M11.5 17.5h8"
-                    color: header.pane.activity_open ? Theme.accent : activity_touch.containsMouse ? Theme.text : Theme.caption
+                    color: header.pane.activity_open ? Theme.accent : activity_button.hovered ? Theme.text : Theme.caption
                 }
-            }
-            MouseArea {
-                id: activity_touch
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: header.pane.toggle_activity()
             }
         }
     }

@@ -21,18 +21,15 @@ Rectangle {
 
     height: 36
     radius: 8
-    color: row_touch.containsMouse ? Theme.border : Qt.alpha(Theme.border, 0)
+    color: row_hover.hovered ? Theme.border : Qt.alpha(Theme.border, 0)
     Behavior on color  {
         ColorAnimation {
             duration: Theme.duration_fast
         }
     }
 
-    MouseArea {
-        id: row_touch
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.NoButton
+    HoverHandler {
+        id: row_hover
     }
 
     RowLayout {
@@ -59,26 +56,21 @@ Rectangle {
             font.pixelSize: 12
             Accessible.name: text
         }
-        Item {
+        ButtonBase {
             id: stop_pill
             objectName: "stop_pill"
             Layout.preferredWidth: stop_text.implicitWidth + 34
             Layout.preferredHeight: 26
             Layout.alignment: Qt.AlignVCenter
-            Accessible.role: Accessible.Button
+            press_scale: 0.92
+            press_curve: Theme.linear
             Accessible.name: stop_text.text
-            Accessible.onPressAction: command_row.stop_clicked()
+            onClicked: command_row.stop_clicked()
 
             Rectangle {
                 anchors.fill: parent
                 radius: 13
-                scale: stop_touch.pressed ? 0.92 : 1
-                Behavior on scale  {
-                    NumberAnimation {
-                        duration: Theme.duration_fast
-                    }
-                }
-                color: stop_touch.containsMouse ? Theme.danger : Theme.track
+                color: stop_pill.hovered ? Theme.danger : Theme.track
                 Behavior on color  {
                     ColorAnimation {
                         duration: Theme.duration_fast
@@ -90,7 +82,7 @@ Rectangle {
                     y: 7.5
                     size: 11
                     icon: "M7.5 7.5h9v9h-9z"
-                    color: stop_touch.containsMouse ? "#ffffff" : Theme.danger
+                    color: stop_pill.hovered ? "#ffffff" : Theme.danger
                 }
                 Text {
                     id: stop_text
@@ -99,17 +91,10 @@ Rectangle {
                     text: qsTr("Stop")
                     textFormat: Text.PlainText
                     verticalAlignment: Text.AlignVCenter
-                    color: stop_touch.containsMouse ? "#ffffff" : Theme.danger
+                    color: stop_pill.hovered ? "#ffffff" : Theme.danger
                     font.pointSize: Theme.points(11.5)
                     font.weight: Font.Medium
                 }
-            }
-            MouseArea {
-                id: stop_touch
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: command_row.stop_clicked()
             }
         }
     }

@@ -24,76 +24,67 @@ Item {
             easing.bezierCurve: Theme.ease_out
         }
     }
-    Accessible.role: Accessible.Button
-    Accessible.name: count_text.text
-    Accessible.onPressAction: if (badge.visible)
-        badge.pane.running_panel_open = !badge.pane.running_panel_open
 
     ClockUser {
         active: badge.visible && !Theme.reduced_motion
     }
 
-    Rectangle {
-        id: pill
+    ButtonBase {
+        id: button
         anchors.fill: parent
-        radius: 13
-        border.width: 1
-        border.color: Theme.peach
-        color: badge.panel_shown ? Theme.accent_soft : touch.containsMouse ? Theme.border : Theme.card
-        scale: badge.count === 0 ? 0.85 : touch.pressed ? 0.95 : 1
-        Behavior on scale  {
-            NumberAnimation {
-                duration: Theme.duration
-                easing.type: Easing.Bezier
-                easing.bezierCurve: Theme.ease_out
-            }
-        }
-        Behavior on color  {
-            ColorAnimation {
-                duration: Theme.duration_fast
-            }
-        }
+        press_scale: 0.95
+        rest_scale: badge.count === 0 ? 0.85 : 1
+        press_duration: Theme.duration
+        Accessible.name: count_text.text
+        onClicked: badge.pane.running_panel_open = !badge.pane.running_panel_open
 
         Rectangle {
-            x: 12
-            y: 9
-            width: 8
-            height: 8
-            radius: 4
-            color: Theme.brand
-            opacity: Theme.reduced_motion ? 1 : 0.35 + 0.325 * (1 + Math.sin(badge.tick / 3 * Math.PI / 180))
-        }
-        Text {
-            id: count_text
-            objectName: "count_text"
-            x: 28
-            height: 26
-            text: Counted.text(badge.count, "{n} command running")
-            textFormat: Text.PlainText
-            verticalAlignment: Text.AlignVCenter
-            color: Theme.text
-            font.pixelSize: 12
-            font.weight: Font.Medium
-        }
-        Icon {
-            x: count_text.x + count_text.implicitWidth + 8
-            y: 7
-            size: 12
-            icon: "M6 9.5l6 6 6-6"
-            color: Theme.caption
-            rotation: badge.panel_shown ? 180 : 0
-            Behavior on rotation  {
-                NumberAnimation {
+            id: pill
+            anchors.fill: parent
+            radius: 13
+            border.width: 1
+            border.color: Theme.peach
+            color: badge.panel_shown ? Theme.accent_soft : button.hovered ? Theme.border : Theme.card
+            Behavior on color  {
+                ColorAnimation {
                     duration: Theme.duration_fast
                 }
             }
+
+            Rectangle {
+                x: 12
+                y: 9
+                width: 8
+                height: 8
+                radius: 4
+                color: Theme.brand
+                opacity: Theme.reduced_motion ? 1 : 0.35 + 0.325 * (1 + Math.sin(badge.tick / 3 * Math.PI / 180))
+            }
+            Text {
+                id: count_text
+                objectName: "count_text"
+                x: 28
+                height: 26
+                text: Counted.text(badge.count, "{n} command running")
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                color: Theme.text
+                font.pixelSize: 12
+                font.weight: Font.Medium
+            }
+            Icon {
+                x: count_text.x + count_text.implicitWidth + 8
+                y: 7
+                size: 12
+                icon: "M6 9.5l6 6 6-6"
+                color: Theme.caption
+                rotation: badge.panel_shown ? 180 : 0
+                Behavior on rotation  {
+                    NumberAnimation {
+                        duration: Theme.duration_fast
+                    }
+                }
+            }
         }
-    }
-    MouseArea {
-        id: touch
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: badge.pane.running_panel_open = !badge.pane.running_panel_open
     }
 }

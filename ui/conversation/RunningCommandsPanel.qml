@@ -44,6 +44,13 @@ Item {
             }
         }
 
+        BoxShadow {
+            corner_radius: 12
+            offset_y: 8
+            blur: 22
+            card_width: panel.width
+            card_height: panel.height
+        }
         Rectangle {
             anchors.fill: parent
             radius: 12

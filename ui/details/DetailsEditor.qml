@@ -92,19 +92,14 @@ FocusScope {
                 color: Theme.muted
                 font.pointSize: Theme.points(editor.title_size)
             }
-            TextInput {
+            TextFieldBase {
                 id: title_input
                 objectName: "title_input"
                 x: 10
                 width: parent.width - 20
                 height: 32
                 clip: true
-                verticalAlignment: TextInput.AlignVCenter
-                color: Theme.text
-                selectionColor: Theme.peach
-                selectedTextColor: "#302b28"
-                selectByMouse: true
-                font.pointSize: Theme.points(editor.title_size)
+                font.pixelSize: editor.title_size
                 font.weight: Font.Medium
                 Keys.onPressed: event => editor.handle_key(event)
                 Accessible.name: qsTr("Title")
@@ -187,10 +182,10 @@ FocusScope {
                 objectName: "save_button"
                 label: qsTr("Save")
                 fill: Theme.success
-                icon: "M5 12.5l4.5 4.5L19 7"
+                icon_path: "M5 12.5l4.5 4.5L19 7"
                 icon_size: 13
                 icon_offset: 4.5
-                active: editor.can_save
+                enabled: editor.can_save
                 opacity: editor.can_save ? 1 : 0.4
                 Behavior on opacity  {
                     NumberAnimation {
@@ -204,7 +199,7 @@ FocusScope {
                 objectName: "cancel_button"
                 label: qsTr("Cancel")
                 fill: Theme.brand
-                icon: "M6.5 6.5l11 11M17.5 6.5l-11 11"
+                icon_path: "M6.5 6.5l11 11M17.5 6.5l-11 11"
                 icon_size: 12
                 icon_offset: 5
                 onClicked: editor.cancelled()

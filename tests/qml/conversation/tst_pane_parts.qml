@@ -75,7 +75,7 @@ TestCase {
         harness.select_language("es");
         compare(mode_option(0).label, "Preguntar");
         compare(mode_option(1).label, "Ediciones");
-        compare(mode_option(0).width, mode_option(0).children[1].implicitWidth + 22);
+        compare(mode_option(0).width, mode_option(0).label_item.implicitWidth + 22);
     }
 
     function test_badge_data() {

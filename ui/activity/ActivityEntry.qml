@@ -90,7 +90,7 @@ Item {
             SelectableText {
                 objectName: "body"
                 width: entry.width
-                text: entry.shown_text
+                content: entry.shown_text
                 color: Theme.text
             }
         }
@@ -106,7 +106,7 @@ Item {
             SelectableText {
                 objectName: "body"
                 width: entry.width
-                text: entry.shown_text
+                content: entry.shown_text
                 color: Theme.text
             }
         }
@@ -122,7 +122,7 @@ Item {
             SelectableText {
                 objectName: "body"
                 width: entry.width
-                text: entry.shown_text
+                content: entry.shown_text
                 color: Theme.caption
                 font_italic: true
             }
@@ -171,7 +171,7 @@ Item {
             SelectableText {
                 objectName: "body"
                 width: entry.width
-                text: entry.approval_text(entry.row)
+                content: entry.approval_text(entry.row)
                 color: Theme.caption
                 font_family: Theme.font_mono
             }
@@ -183,7 +183,7 @@ Item {
             SelectableText {
                 objectName: "body"
                 width: entry.width
-                text: entry.shown_text
+                content: entry.shown_text
                 color: Theme.caption
             }
         }

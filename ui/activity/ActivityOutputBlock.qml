@@ -6,7 +6,7 @@ import Orilo
 Rectangle {
     id: block
 
-    property alias text: body.text
+    property alias text: body.content
     property alias text_color: body.color
 
     radius: 7

@@ -341,11 +341,14 @@ TestCase {
                     }));
         compare(changes, 0);
         tryCompare(entry, "shown_text", "a".repeat(21));
+        const body = entry.content.children[1];
+        compare(body.text, "a".repeat(21), "appended to what was shown");
         harness.set_row(items, 0, fixture.row({
                     "kind": 1,
                     "text": "final"
                 }));
         compare(entry.shown_text, "final");
+        compare(body.text, "final", "a text that does not extend the last one replaces it");
     }
 
     function test_close_button() {

@@ -329,4 +329,39 @@ TestCase {
         compare(list.contentY, list.originY);
         mouseRelease(bar, 5, -300);
     }
+
+    // What a delegate must remember lives in the pane, per row, until another conversation opens.
+    function test_row_state_and_entrances() {
+        const items = fixture.uniform_model(3);
+        open(items);
+        compare(pane.row_key(0, {
+                    "kind": 0,
+                    "call_id": ""
+                }), "#0");
+        compare(pane.row_key(4, {
+                    "kind": 3,
+                    "call_id": "c7"
+                }), "tool:c7");
+        compare(pane.row_key(5, {
+                    "kind": 4,
+                    "call_id": "c7"
+                }), "approval:c7");
+        verify(!pane.take_entrance("#0", 0), "a row there at opening plays no entrance");
+        harness.insert_rows(items, 3, [fixture.row({
+                        "kind": 1,
+                        "text": "new"
+                    })]);
+        verify(pane.take_entrance("#3", 3), "a new row plays it once");
+        verify(!pane.take_entrance("#3", 3));
+        pane.set_row_state("tool:c7", "expand_override", 1);
+        compare(pane.row_state("tool:c7", "expand_override", -1), 1);
+        compare(pane.row_state("tool:c8", "expand_override", -1), -1);
+        pane.items = fixture.uniform_model(5);
+        pane.conversation_changed();
+        compare(pane.row_state("tool:c7", "expand_override", -1), -1, "cleared for another conversation");
+        verify(!pane.take_entrance("#0", 0), "nothing plays before the new rows are counted");
+        tryVerify(() => pane.opened_count === 5);
+        verify(!pane.take_entrance("#4", 4));
+        verify(pane.take_entrance("#5", 5));
+    }
 }

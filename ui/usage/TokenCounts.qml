@@ -45,9 +45,13 @@ Rectangle {
             Accessible.name: text
         }
         Row {
+            objectName: "total_row"
+            height: Math.max(total.implicitHeight, unit.implicitHeight)
             spacing: 8
 
             Text {
+                id: total
+
                 objectName: "total"
                 height: parent.height
                 text: block.total_tokens
@@ -60,6 +64,9 @@ Rectangle {
                 Accessible.name: text
             }
             Text {
+                id: unit
+
+                objectName: "unit"
                 height: parent.height
                 text: qsTr("tokens")
                 textFormat: Text.PlainText

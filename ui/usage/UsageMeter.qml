@@ -74,9 +74,13 @@ Rectangle {
             Accessible.name: text
         }
         Row {
+            objectName: "figure_row"
+            height: Math.max(figure_label.implicitHeight, percent_sign.implicitHeight)
             spacing: 6
 
             Text {
+                id: figure_label
+
                 objectName: "figure"
                 height: parent.height
                 text: card.figure_text
@@ -89,6 +93,9 @@ Rectangle {
                 Accessible.name: text
             }
             Text {
+                id: percent_sign
+
+                objectName: "percent_sign"
                 height: parent.height
                 text: "%"
                 textFormat: Text.PlainText

@@ -113,6 +113,13 @@ TestCase {
         compare(part(panel, "usage_meters").active, !!data.meters);
         compare(part(panel, "token_counts").active, !!data.tokens);
         compare(part(panel, "usage_note").active, false);
+        if (data.tokens) {
+            const block = part(panel, "token_counts").item;
+            const row = findChild(block, "total_row");
+            verify(row.height >= findChild(block, "total").implicitHeight, "the row holds the total");
+            verify(row.y > 0, "the total is below the caption");
+            compare(findChild(block, "unit").y + findChild(block, "unit").height, findChild(block, "total").height);
+        }
         compare(part(panel, "status_line").text, data.refreshing ? "Updating..." : "Updated just now");
         verify(Qt.colorEqual(panel.status_dot.color, data.refreshing ? Theme.brand : Theme.success));
         // Absent blocks take no room: the link row follows the last present block 18 below.
@@ -137,6 +144,16 @@ TestCase {
         compare(findChild(shown[0], "figure").text, "37");
         compare(findChild(shown[0], "used").text, "37 % used");
         compare(findChild(shown[0], "left").text, "63 % left");
+        // The large figure and its sign share a bottom line, between the caption and the bar.
+        for (const card of shown) {
+            const figure = findChild(card, "figure");
+            const sign = findChild(card, "percent_sign");
+            const row = findChild(card, "figure_row");
+            verify(row.height >= figure.implicitHeight, "the row holds the figure");
+            compare(sign.y + sign.height, figure.y + figure.height);
+            tryVerify(() => row.y > 0, 1000, "below the caption");
+            verify(findChild(card, "meter").y >= row.y + row.height + 12, "above the bar");
+        }
         const left = findChild(shown[0], "left");
         compare(left.x + left.width, shown[0].width - 40, "the left text ends at the right edge");
     }

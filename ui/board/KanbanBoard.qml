@@ -1,7 +1,10 @@
 import QtQuick
+import QtQuick.Layouts
 import Orilo
 
-// The kanban board. Until it is built it shows its explanation.
+// The kanban board: a header row with the project filter and a hint, the four column headers,
+// and the scrolled lanes with their cards. It keeps only the drag state and the open project
+// menu; everything it shows comes from its inputs, every action leaves through its callbacks.
 Item {
     id: board
 
@@ -13,10 +16,26 @@ Item {
     property string project_filter_id: ""
     property string project_filter_title: ""
     property real content_height: 0
-    property real column_width: 0
+
+    readonly property real board_width: width
+    readonly property real board_height: height
+    readonly property real column_width: (width - 76) / 4
     property int drop_column: -1
     property string drag_project: ""
     property var menu_popup: null
+    // Cards exist only while the board is seen, and a drag ends when the account leaves.
+    readonly property bool shown: visible
+    readonly property bool signed_in: MainWindow.account_state === AccountState.SignedIn
+    readonly property real viewport_height: Math.max(height - 92, content_height + 20)
+
+    readonly property alias scroll: scroll
+    readonly property alias content_item: content
+    readonly property alias card_repeater: card_repeater
+    readonly property alias lane_repeater: lane_repeater
+    readonly property alias header_repeater: header_repeater
+    readonly property alias filter_button: filter_button
+    readonly property alias hint_text: hint_text
+    readonly property alias empty_board: empty_board
 
     signal archive_card(string id)
     signal refresh_board
@@ -28,14 +47,216 @@ Item {
     signal open_card(string id)
     signal save_card(string key, string title, string description)
 
-    Text {
-        x: 28
-        y: 22
-        width: board.width - 56
-        text: qsTr("Drag cards between columns. A card moves to In review when Orilo finishes.")
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        color: Theme.text_secondary
-        font.pixelSize: 13
+    function column_left(column) {
+        return 20 + column * (column_width + 12);
+    }
+    // The column under a card whose left edge is at x: the boundaries lie in the middle of
+    // the gaps; left of the first column is To do, right of the last is Done.
+    function drop_column_at(x) {
+        const centre = x + column_width / 2;
+        const column = Math.floor((centre - 20 + 6) / (column_width + 12));
+        if (!isFinite(column))
+            return 0;
+        return Math.max(0, Math.min(3, column));
+    }
+    // The To do plus: the form opens at the top of its lane, so the board shows the top first.
+    function new_card_from_header() {
+        const project_id = project_filter_id;
+        scroll.contentY = scroll.originY;
+        start_new_card(project_id);
+    }
+    function open_project_menu() {
+        if (menu_popup)
+            menu_popup.close();
+        const host = board.Window.contentItem;
+        if (!host)
+            return;
+        const at = filter_button.mapToItem(host, 0, 40);
+        const menu = project_menu.createObject(host, {
+                "x": at.x,
+                "y": at.y
+            }) as BoardProjectMenu;
+        menu_popup = menu;
+        menu.open();
+    }
+    function choose_project(id) {
+        set_kanban_project(id);
+    }
+
+    // qmllint disable unqualified
+    // (Qt 6.4's qmllint does not see the file's ids in components and delegates)
+    Component {
+        id: project_menu
+        BoardProjectMenu {
+            kanban_board: board
+        }
+    }
+
+    // qmllint enable unqualified
+    RowLayout {
+        id: header_row
+        x: 20
+        width: Math.max(board.width - 40, 0)
+        height: 60
+        spacing: 12
+
+        Rectangle {
+            id: filter_button
+            objectName: "filter_button"
+            readonly property real content_width: 14 + 15 + 8 + filter_title.width + 8 + 14
+            readonly property real title_room: Math.max(header_row.width - (14 + 15 + 8 + 8 + 14 + 24), 0)
+            Layout.preferredWidth: content_width + 24
+            Layout.minimumWidth: content_width + 24
+            Layout.maximumWidth: content_width + 24
+            Layout.preferredHeight: 34
+            radius: 17
+            border.width: 1
+            border.color: Theme.border_soft
+            color: filter_touch.containsMouse ? Theme.border : Theme.card_bg
+            Behavior on color  {
+                ColorAnimation {
+                    duration: Theme.duration_fast
+                }
+            }
+
+            Icon {
+                x: 14
+                y: 9.5
+                icon: "M4 5h4v14H4zM10 5h4v10h-4zM16 5h4v6h-4z"
+                size: 15
+                color: Theme.accent
+            }
+            Text {
+                id: filter_title
+                objectName: "filter_title"
+                x: 14 + 15 + 8
+                width: Math.min(implicitWidth, filter_button.title_room)
+                height: 34
+                text: board.project_filter_title
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                color: Theme.text
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Icon {
+                x: filter_title.x + filter_title.width + 8
+                y: 10
+                icon: "M6 9.5l6 6 6-6"
+                size: 14
+                color: Theme.caption
+            }
+            MouseArea {
+                id: filter_touch
+                objectName: "filter_touch"
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: board.open_project_menu()
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            Layout.preferredHeight: 60
+        }
+        // The hint gives way once the pill has taken the spare room.
+        Text {
+            id: hint_text
+            objectName: "hint_text"
+            Layout.preferredWidth: implicitWidth
+            Layout.maximumWidth: implicitWidth
+            Layout.minimumWidth: 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: 60
+            text: qsTr("Drag cards between columns. A card moves to In review when Orilo finishes.")
+            textFormat: Text.PlainText
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignRight
+            elide: Text.ElideRight
+            color: Theme.muted
+            font.pointSize: Theme.points(11.5)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    Item {
+        id: column_header_strip
+        y: 60
+        width: board.width
+        height: 32
+
+        Repeater {
+            id: header_repeater
+            model: [qsTr("To do"), qsTr("In progress"), qsTr("In review"), qsTr("Done")]
+            // qmllint disable unqualified
+            delegate: BoardColumnHeader {
+                required property int index
+                required property string modelData
+                kanban_board: board
+                column: index
+                title: modelData
+                count: column_totals.values[index]
+            }
+            // qmllint enable unqualified
+        }
+    }
+    CountList {
+        id: column_totals
+        model: board.column_counts
+    }
+
+    Flickable {
+        id: scroll
+        objectName: "board_scroll"
+        y: 92
+        width: board.width
+        height: Math.max(board.height - 92, 0)
+        contentWidth: board.width
+        contentHeight: board.viewport_height
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Item {
+            id: content
+            width: board.width
+            height: board.viewport_height
+
+            Repeater {
+                id: lane_repeater
+                model: board.lanes
+                // qmllint disable unqualified
+                delegate: BoardLane {
+                    required property var model
+                    required property int index
+                    kanban_board: board
+                    row: model
+                }
+                // qmllint enable unqualified
+            }
+            Repeater {
+                id: card_repeater
+                model: board.shown ? board.cards : null
+                // qmllint disable unqualified
+                delegate: BoardCard {
+                    required property var model
+                    required property int index
+                    kanban_board: board
+                    row: model
+                }
+                // qmllint enable unqualified
+            }
+            EmptyBoard {
+                id: empty_board
+                objectName: "empty_board"
+                visible: !board.cards || board.cards.count === 0
+                board_width: board.width
+            }
+        }
     }
 }

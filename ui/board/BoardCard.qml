@@ -1,0 +1,440 @@
+import QtQuick
+import QtQuick.Layouts
+import Orilo
+
+// One conversation on the board, or the new-card form (id "new-card"). It places itself from
+// its row and its column, opens on a click, moves to another column when dragged, and shows
+// the title and description editor in place of its face while its row is edited.
+Item {
+    id: card
+
+    property var kanban_board: null
+    property var row: null
+
+    readonly property string card_id: row ? row.id : ""
+    readonly property int column: row ? row.column : 0
+    readonly property real column_width: kanban_board.column_width
+    readonly property real column_x: 20 + column * (column_width + 12)
+    readonly property real card_x: dragging ? drag_x : column_x
+    readonly property real card_y: dragging ? drag_y : row.y
+    readonly property real card_height: row.height
+    readonly property bool editing: row.editing
+    readonly property bool leaving: row.leaving
+    readonly property bool fresh: row.fresh
+    readonly property bool just_moved: row.just_moved
+    readonly property bool running: row.running
+    readonly property bool hovered: (touch.containsMouse || action_hovered) && !dragging
+
+    property real appear
+    property bool action_hovered: false
+    property bool confirming: false
+    property bool dragging: false
+    property real drag_x: 0
+    property real drag_y: 0
+    property bool moved_since_press: false
+    // The card follows the pointer without animation from just before a drag begins until
+    // just before it ends, so the glide back to the slot is animated.
+    property bool follow_pointer: false
+    // Where the press was, in the board content's coordinates, and where the card was then.
+    property point press_point: Qt.point(0, 0)
+    property point press_origin: Qt.point(0, 0)
+    // A drag can go on only while the card can take the pointer.
+    readonly property bool can_drag: enabled && visible && !editing && !confirming && kanban_board.signed_in
+    // Set when a drag was called off; the rest of that gesture moves and opens nothing.
+    property bool gesture_void: false
+
+    readonly property alias touch: touch
+    readonly property alias body: body
+    readonly property alias face: face
+    readonly property alias editor_loader: editor_loader
+    readonly property alias title_text: title_text
+    readonly property alias folder_text: folder_text
+
+    function open_card() {
+        const id = card_id;
+        kanban_board.open_card(id);
+    }
+    function move_card(to_column) {
+        const id = card_id;
+        kanban_board.move_card(id, to_column);
+    }
+    function drop_target_changed(to_column) {
+        kanban_board.drag_project = to_column < 0 ? "" : row.project_id;
+        kanban_board.drop_column = to_column;
+    }
+    function edit_card() {
+        const id = card_id;
+        kanban_board.edit_card(id);
+    }
+    function archive_card() {
+        const id = card_id;
+        kanban_board.archive_card(id);
+    }
+    function delete_card() {
+        const id = card_id;
+        kanban_board.delete_card(id);
+    }
+    function save_card(title, description) {
+        const key = card_id;
+        kanban_board.save_card(key, title, description);
+    }
+    function refresh_board() {
+        kanban_board.refresh_board();
+    }
+
+    function begin_editing() {
+        confirming = false;
+        cancel_drag();
+        const editor = editor_loader.item as DetailsEditor;
+        if (editor)
+            editor.open();
+    }
+    function press_at(point) {
+        moved_since_press = false;
+        gesture_void = false;
+        press_point = point;
+        press_origin = Qt.point(x, y);
+    }
+    function move_to(point) {
+        if (!touch.pressed || gesture_void || !can_drag)
+            return;
+        const dx = point.x - press_point.x;
+        const dy = point.y - press_point.y;
+        if (!dragging) {
+            if (Math.abs(dx) + Math.abs(dy) <= 6)
+                return;
+            follow_pointer = true;
+            drag_x = press_origin.x + dx;
+            drag_y = press_origin.y + dy;
+            dragging = true;
+            moved_since_press = true;
+        } else {
+            drag_x = press_origin.x + dx;
+            drag_y = press_origin.y + dy;
+        }
+        drop_target_changed(kanban_board.drop_column_at(drag_x));
+    }
+    function release() {
+        if (!dragging)
+            return;
+        const to_column = kanban_board.drop_column_at(drag_x);
+        follow_pointer = false;
+        dragging = false;
+        drop_target_changed(-1);
+        move_card(to_column);
+    }
+    // A lost grab, a hidden or disabled card: the drag ends where it began, moving nothing.
+    function cancel_drag() {
+        if (!dragging)
+            return;
+        gesture_void = true;
+        follow_pointer = false;
+        dragging = false;
+        drop_target_changed(-1);
+    }
+
+    onEditingChanged: if (editing)
+        begin_editing()
+    onCan_dragChanged: if (!can_drag)
+        cancel_drag()
+    Component.onDestruction: cancel_drag()
+
+    x: card_x
+    y: card_y
+    z: dragging ? 100 : editing ? 50 : 1
+    width: column_width
+    height: shown_height
+    enabled: !leaving
+    opacity: leave_fade * appear
+    visible: opacity > 0
+
+    property real shown_height: card_height
+    property real leave_fade: leaving ? 0 : 1
+    property real shown_scale: leaving ? 0.8 : dragging ? 1.03 : just_moved ? 1.02 : 1
+
+    NumberAnimation on appear  {
+        from: 0
+        to: 1
+        duration: Theme.duration
+        easing.type: Easing.Bezier
+        easing.bezierCurve: Theme.ease_out
+    }
+    Behavior on x  {
+        enabled: !card.follow_pointer
+        HouseAnimation {
+            curve: Theme.ease_slide
+            duration: Theme.duration_slow
+        }
+    }
+    Behavior on y  {
+        enabled: !card.follow_pointer
+        HouseAnimation {
+            curve: Theme.ease_slide
+            duration: Theme.duration_slow
+        }
+    }
+    Behavior on shown_height  {
+        HouseAnimation {
+            curve: Theme.ease_slide
+        }
+    }
+    Behavior on leave_fade  {
+        HouseAnimation {
+        }
+    }
+    Behavior on shown_scale  {
+        HouseAnimation {
+        }
+    }
+
+    Item {
+        id: transform_layer
+        width: card.width
+        height: card.height
+        scale: card.shown_scale * (0.97 + 0.03 * card.appear)
+        rotation: card.dragging ? 1.5 : 0
+        Behavior on rotation  {
+            HouseAnimation {
+            }
+        }
+
+        BoxShadow {
+            corner_radius: 11
+            offset_y: card.dragging ? 14 : card.just_moved ? 0 : card.editing ? 6 : 2
+            blur: card.dragging ? 28 : card.editing || card.fresh ? 22 : card.just_moved ? 24 : card.hovered ? 14 : 6
+            shadow_color: card.fresh ? (Theme.dark ? "#66f43e01" : "#44f43e01") : card.just_moved ? (Theme.dark ? "#99a9bf63" : "#66475c05") : card.dragging || card.hovered || card.editing ? Theme.shadow : (Theme.dark ? "#40000000" : "#12302b28")
+            fade_duration: Theme.duration_slow
+            card_width: card.width
+            card_height: card.height
+        }
+        Rectangle {
+            id: body
+            objectName: "card_body"
+            width: card.width
+            height: card.height
+            radius: 11
+            color: Theme.card_bg
+            border.width: card.editing ? 1.5 : 1
+            border.color: card.editing || card.fresh ? Theme.peach : card.just_moved ? Theme.success : card.hovered ? Theme.border_strong : Theme.border_soft
+            Behavior on color  {
+                ColorAnimation {
+                    duration: Theme.duration
+                }
+            }
+            Behavior on border.color  {
+                ColorAnimation {
+                    duration: Theme.duration_slow
+                }
+            }
+        }
+        Rectangle {
+            objectName: "stripe"
+            y: 12
+            width: 3
+            height: Math.max(card.height - 24, 0)
+            radius: 1.5
+            color: card.editing || card.running || card.column === BoardColumn.InProgress ? Theme.brand : card.column === BoardColumn.InReview ? Theme.success : card.column === BoardColumn.Done ? Theme.muted : Theme.caption
+            Behavior on color  {
+                ColorAnimation {
+                    duration: Theme.duration_slow
+                }
+            }
+        }
+        MouseArea {
+            id: touch
+            objectName: "card_touch"
+            width: card.width
+            height: card.height
+            enabled: !card.editing
+            hoverEnabled: true
+            acceptedButtons: Qt.LeftButton
+            // Once a drag has begun the board's scrolling may not take the pointer away.
+            preventStealing: card.dragging
+            cursorShape: card.dragging ? Qt.ClosedHandCursor : Qt.PointingHandCursor
+            onPressed: mouse => card.press_at(mapToItem(card.parent, mouse.x, mouse.y))
+            onPositionChanged: mouse => card.move_to(mapToItem(card.parent, mouse.x, mouse.y))
+            onReleased: card.release()
+            onCanceled: card.cancel_drag()
+            onClicked: {
+                if (card.moved_since_press || card.confirming || card.editing)
+                    return;
+                card.open_card();
+            }
+        }
+
+        Item {
+            id: face
+            objectName: "card_face"
+            width: card.width
+            height: card.height
+            opacity: card.editing ? 0 : 1
+            visible: opacity > 0
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: Theme.duration_fast
+                }
+            }
+
+            ColumnLayout {
+                x: 16
+                y: 12
+                width: Math.max(card.width - 28, 0)
+                height: Math.max(card.height - 24, 0)
+                spacing: 6
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 14
+                        spacing: 6
+
+                        Text {
+                            id: title_text
+                            objectName: "title_text"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 14
+                            text: card.row.title
+                            textFormat: Text.PlainText
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                            color: Theme.text
+                            font.pixelSize: 13
+                            font.weight: Font.Medium
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        Loader {
+                            objectName: "card_spinner"
+                            active: card.running
+                            visible: active
+                            Layout.preferredWidth: 12
+                            Layout.preferredHeight: 12
+                            sourceComponent: CardSpinner {
+                            }
+                        }
+                    }
+                    CardDescription {
+                        objectName: "description"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: height
+                        visible: card.row.description !== ""
+                        text: card.row.description
+                        card_height: card.card_height
+                        editing: card.editing
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 10
+                    spacing: 6
+
+                    Icon {
+                        icon: "M3 7.5C3 6.7 3.7 6 4.5 6H9l2 2h8.5c.8 0 1.5.7 1.5 1.5v8c0 .8-.7 1.5-1.5 1.5h-15c-.8 0-1.5-.7-1.5-1.5z"
+                        size: 12
+                        color: Theme.muted
+                    }
+                    Text {
+                        id: folder_text
+                        objectName: "folder_text"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 10
+                        text: card.row.folder !== "" ? card.row.folder : qsTr("no folder yet")
+                        textFormat: Text.PlainText
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        color: Theme.caption
+                        font.family: Theme.mono_font
+                        font.pointSize: Theme.points(10.5)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+                RowLayout {
+                    objectName: "action_row"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 22
+                    spacing: 2
+
+                    CardProjectTag {
+                        objectName: "project_tag"
+                        visible: card.kanban_board.all_projects
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 2
+                        Layout.preferredWidth: width
+                        project: card.row.project
+                        column_width: card.column_width
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 22
+                    }
+                    CardEditButton {
+                        objectName: "edit_button"
+                        board_card: card
+                        visible: !card.confirming
+                        Layout.preferredWidth: 22
+                        Layout.preferredHeight: 22
+                    }
+                    CardArchiveButton {
+                        objectName: "archive_button"
+                        board_card: card
+                        visible: card.column === BoardColumn.Done && !card.confirming
+                        Layout.preferredWidth: 22
+                        Layout.preferredHeight: 22
+                    }
+                    Loader {
+                        objectName: "delete_control"
+                        active: card.column === BoardColumn.Done
+                        visible: active
+                        Layout.preferredHeight: 22
+                        // qmllint disable unqualified
+                        // (Qt 6.4's qmllint does not see the file's ids in a loaded component)
+                        sourceComponent: CardDeleteConfirm {
+                            board_card: card
+                        }
+                        // qmllint enable unqualified
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: editor_layer
+            objectName: "editor_layer"
+            x: 16
+            y: 12
+            width: Math.max(card.width - 28, 0)
+            height: Math.max(card.height - 24, 0)
+            opacity: card.editing ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity  {
+                HouseAnimation {
+                }
+            }
+
+            // The editor exists only while it is seen; it opens when editing begins, never
+            // when the row changes while editing, so what is typed survives every refresh.
+            Loader {
+                id: editor_loader
+                active: card.editing || editor_layer.visible
+                width: editor_layer.width
+                height: editor_layer.height
+                onLoaded: if (card.editing)
+                    card.begin_editing()
+                // qmllint disable unqualified
+                // (Qt 6.4's qmllint does not see the file's ids in a loaded component)
+                sourceComponent: DetailsEditor {
+                    enabled: card.editing
+                    title: card.row.title
+                    description: card.row.description
+                    onSaved: (title, description) => card.save_card(title, description)
+                    onCancelled: card.refresh_board()
+                }
+                // qmllint enable unqualified
+            }
+        }
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Templates as T
+import Orilo
+
+// The popup of the board's project filter: "All projects" and every project. It closes on
+// any click and on Escape, and is destroyed once closed. It is never taller than the window;
+// the rest of the list scrolls.
+T.Popup {
+    id: menu
+
+    property var kanban_board: null
+    readonly property string chosen_id: kanban_board ? kanban_board.project_filter_id : ""
+    readonly property var entries: kanban_board ? kanban_board.project_filter : null
+    readonly property real list_height: 34 * option_repeater.count + 10
+    readonly property alias list: list
+    readonly property alias option_repeater: option_repeater
+
+    // The menu closes first: the choice replaces the model it was made from.
+    function choose(id) {
+        const target = kanban_board;
+        close();
+        target.choose_project(id);
+    }
+
+    width: 240
+    height: Math.max(Math.min(list_height, (parent ? parent.height : list_height) - y - 8), 44)
+    padding: 0
+    modal: false
+    focus: true
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+
+    onClosed: destroy()
+
+    background: Item {
+        BoxShadow {
+            corner_radius: 10
+            blur: 24
+            offset_y: 8
+            card_width: menu.width
+            card_height: menu.height
+        }
+        Rectangle {
+            width: menu.width
+            height: menu.height
+            radius: 10
+            color: Theme.card_bg
+            border.width: 1
+            border.color: Theme.border_strong
+        }
+    }
+    Flickable {
+        id: list
+        objectName: "menu_list"
+        width: menu.width
+        height: menu.height
+        clip: true
+        contentWidth: 240
+        contentHeight: menu.list_height
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+
+        Column {
+            y: 6
+            width: 240
+            spacing: 2
+
+            Repeater {
+                id: option_repeater
+                model: menu.entries
+                // qmllint disable unqualified
+                // (Qt 6.4's qmllint does not see the file's ids in a delegate)
+                delegate: BoardProjectOption {
+                    required property var model
+                    project_menu: menu
+                    entry: model
+                }
+                // qmllint enable unqualified
+            }
+        }
+    }
+}

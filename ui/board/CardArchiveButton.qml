@@ -1,0 +1,21 @@
+import QtQuick
+import Orilo
+
+// The archive box of a Done card's action row.
+BoardIconButton {
+    id: button
+
+    property var board_card: null
+
+    icon_path: "M3.5 5h17v4h-17zM5 9v10h14V9M10 13h4"
+    icon_size: 14
+    rest_color: Theme.muted
+    hover_color: Theme.text
+    fade_fill: false
+    label: qsTr("Archive")
+    onHoveredChanged: board_card.action_hovered = hovered
+    onClicked: {
+        board_card.action_hovered = false;
+        board_card.archive_card();
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import Orilo
+
+// The pencil of a card's action row. It keeps its place in the row, but is seen and takes
+// clicks only while the card is hovered.
+Item {
+    id: slot
+
+    property var board_card: null
+    readonly property alias button: button
+
+    implicitWidth: 22
+    implicitHeight: 22
+
+    BoardIconButton {
+        id: button
+        objectName: "edit_icon_button"
+        icon_path: "M4 20h4L19 9l-4-4L4 16zM13 7l4 4"
+        icon_size: 13.5
+        rest_color: Theme.muted
+        hover_color: Theme.text
+        label: qsTr("Edit")
+        opacity: slot.board_card.hovered ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: Theme.duration_fast
+            }
+        }
+        onHoveredChanged: slot.board_card.action_hovered = hovered
+        onClicked: {
+            const card = slot.board_card;
+            if (!card.hovered)
+                return;
+            card.action_hovered = false;
+            card.edit_card();
+        }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import Orilo
+
+// The pill with the card's project, at most half a column wide.
+Rectangle {
+    id: tag
+
+    property string project: ""
+    property real column_width: 0
+
+    width: Math.min(label.implicitWidth + 14, column_width / 2)
+    height: 18
+    implicitWidth: width
+    implicitHeight: 18
+    radius: 9
+    color: Theme.track
+
+    Text {
+        id: label
+        objectName: "tag_text"
+        x: 7
+        width: Math.max(tag.width - 14, 0)
+        y: (18 - height) / 2
+        text: tag.project
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        color: Theme.caption
+        font.pointSize: Theme.points(10.5)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import Orilo
+
+// The area of one column in a lane; it lights up while a card of this lane is dragged over it.
+Rectangle {
+    id: area
+
+    property var board_lane: null
+    property int column: 0
+    readonly property var kanban_board: board_lane.kanban_board
+    readonly property bool drop_target: kanban_board.drop_column === column && kanban_board.drag_project === board_lane.row.id
+    readonly property int count: board_lane.counts.values[column]
+    readonly property bool hint_shown: count === 0 && !(column === 0 && board_lane.row.adding)
+
+    objectName: "lane_column_" + column
+    x: 14 + column * (kanban_board.column_width + 12)
+    y: board_lane.header_offset
+    width: kanban_board.column_width + 12
+    height: Math.max(0, board_lane.lane_height - board_lane.header_offset - 8)
+    radius: Theme.radius_large
+    color: drop_target ? Theme.accent_soft : Theme.dark ? "#08ffffff" : "#08302b28"
+    border.width: drop_target ? 1.5 : 0
+    border.color: Theme.peach
+    Behavior on color  {
+        ColorAnimation {
+            duration: Theme.duration_fast
+        }
+    }
+
+    LaneDropHint {
+        visible: area.hint_shown
+        column: area.column
+        area_width: area.width
+    }
+}

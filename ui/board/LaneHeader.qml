@@ -1,0 +1,47 @@
+import QtQuick
+import Orilo
+
+// A lane's header row: the project's name and the number of its cards. The name gives way
+// before it would run under the lane's plus button.
+Item {
+    id: header
+
+    property var board_lane: null
+    readonly property real name_room: board_lane.kanban_board.column_width - 30 - 8 - count_text.implicitWidth - 6
+    readonly property alias name_text: name_text
+    readonly property alias count_text: count_text
+
+    x: 24
+    y: 0
+    width: board_lane.lane_width
+    height: 36
+
+    Row {
+        spacing: 8
+
+        Text {
+            id: name_text
+            objectName: "lane_name"
+            width: Math.min(implicitWidth, Math.max(header.name_room, 0))
+            height: 36
+            text: header.board_lane.row.name
+            textFormat: Text.PlainText
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            color: Theme.text
+            font.pointSize: Theme.points(13.5)
+            font.weight: Font.DemiBold
+        }
+        Text {
+            id: count_text
+            objectName: "lane_count"
+            height: 36
+            text: String(header.board_lane.counts.total)
+            textFormat: Text.PlainText
+            verticalAlignment: Text.AlignVCenter
+            color: Theme.muted
+            font.family: Theme.mono_font
+            font.pixelSize: 11
+        }
+    }
+}

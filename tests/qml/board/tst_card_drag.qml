@@ -165,33 +165,46 @@ TestCase {
     // A 40 px vertical pull: either the card holds the pointer and drops in its own column,
     // or the scrolling takes it and the card is left as it was; either way a later click opens.
     function test_vertical_drag_in_the_scroll_area_data() {
+        const steps = dy => Array.from({
+                    "length": 20
+                }, (_, i) => [0, dy * (i + 1) / 20]);
         return [{
-                "tag": "in one move",
+                "tag": "up in one move",
+                "steps": [[0, -40]]
+            }, {
+                "tag": "down in one move",
                 "steps": [[0, 40]]
             }, {
-                "tag": "in 2 px steps",
-                "steps": Array.from({
-                        "length": 20
-                    }, (_, i) => [0, 2 * (i + 1)])
+                "tag": "up in 2 px steps",
+                "steps": steps(-40)
+            }, {
+                "tag": "down in 2 px steps",
+                "steps": steps(40)
             }];
     }
     function test_vertical_drag_in_the_scroll_area(data) {
         make_board({
-                "content_height": 1000,
+                "content_height": 1400,
                 "cards": [{
-                        "id": "c1"
+                        "id": "c1",
+                        "y": 300
                     }]
             });
+        board.scroll.contentY = 100;
         const card = card_item("c1");
-        const at = drag_through(card, data.steps);
-        mouseRelease(board, at.x, at.y);
+        const from = centre_of(card);
+        mousePress(board, from.x, from.y);
+        for (const step of data.steps)
+            mouseMove(board, from.x + step[0], from.y + step[1], 5, Qt.LeftButton);
+        const last = data.steps[data.steps.length - 1];
+        mouseRelease(board, from.x + last[0], from.y + last[1]);
         verify(fixture.calls.every(call => call === 'move_card("c1", 0)'), fixture.calls.join());
         tryCompare(card, "dragging", false);
         compare(board.drop_column, -1);
+        compare(board.drag_project, "");
         compare(card.z, 1);
         tryCompare(board.scroll, "moving", false);
         fixture.clear();
-        board.scroll.contentY = 0;
         const centre = centre_of(card);
         mouseClick(board, centre.x, centre.y);
         compare(fixture.calls, ['open_card("c1")']);

@@ -41,6 +41,10 @@ QtObject {
     property bool menu_confirming: false
     property bool menu_delete_conversations: false
     property string renaming_id: ""
+    // What was typed into the inline rename of the row rename_text_id, kept here
+    // because list rows come and go as the list scrolls.
+    property string rename_text_id: ""
+    property string rename_text: ""
 
     // Bound by Main.qml.
     property point sidebar_origin: Qt.point(0, 0)

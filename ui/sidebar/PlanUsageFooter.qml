@@ -1,43 +1,89 @@
 import QtQuick
 import Orilo
 
-// The sidebar's plan-usage footer above the account row; a click opens the
-// plan usage panel.
-Item {
+// The sidebar's plan-usage card: gauge, "Plan usage" and the month's
+// percentage on one row and, once a report is in, a thin meter under it. A
+// click opens the plan usage panel.
+ButtonBase {
     id: footer
 
-    implicitHeight: 44
+    readonly property bool current: MainWindow.view === View.Usage
+    readonly property bool has_report: MainWindow.usage_available
+    readonly property real row_height: Math.max(15, label.implicitHeight, percent.implicitHeight)
 
-    Accessible.role: Accessible.Button
+    width: 240
+    implicitWidth: 240
+    implicitHeight: row_height + (has_report ? 28 : 16)
+    height: implicitHeight
+    press_scale: 0.98
+    press_curve: Theme.linear
+
     Accessible.name: qsTr("Plan usage")
-    // Like a click: nothing while the footer cannot be clicked.
-    Accessible.onPressAction: if (footer.enabled && footer.visible)
-        WindowState.plan_usage_clicked()
+    onClicked: WindowState.plan_usage_clicked()
 
     Rectangle {
-        anchors.fill: parent
+        objectName: "plan_usage_background"
+        width: footer.width
+        height: footer.height
         radius: 8
-        color: MainWindow.view === View.Usage || touch.containsMouse ? Theme.border : "transparent"
+        color: footer.current ? Theme.accent_soft : footer.hovered ? Theme.border : Qt.alpha(Theme.border, 0)
+        Behavior on color  {
+            ColorAnimation {
+                duration: Theme.duration_fast
+            }
+        }
+    }
+
+    Icon {
+        objectName: "plan_usage_icon"
+        x: 8
+        y: 8 + (footer.row_height - 15) / 2
+        size: 15
+        icon: "M4.5 16a7.5 7.5 0 1 1 15 0M12 16l3.5-4.5"
+        color: footer.current ? Theme.accent : Theme.text_secondary
     }
     Text {
-        x: 8
-        y: 6
+        id: label
+        objectName: "plan_usage_label"
+        x: 8 + 23
+        y: 8
+        width: Math.max(0, 224 - 23 - percent.implicitWidth - 8)
+        height: footer.row_height
+        verticalAlignment: Text.AlignVCenter
         text: qsTr("Plan usage")
         textFormat: Text.PlainText
+        elide: Text.ElideRight
+        color: Theme.text
+        font.pointSize: Theme.points(12.5)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    Text {
+        id: percent
+        objectName: "plan_usage_percent"
+        x: 8 + 224 - implicitWidth
+        y: 8
+        height: footer.row_height
+        verticalAlignment: Text.AlignVCenter
+        text: footer.has_report ? String(MainWindow.usage_month_percent) + " %" : ""
+        textFormat: Text.PlainText
         color: Theme.text_secondary
-        font.pixelSize: 12
+        font.family: Theme.font_mono
+        font.pixelSize: 11
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
-    Meter {
+    Loader {
+        objectName: "plan_usage_meter"
         x: 8
-        y: 28
-        width: footer.width - 16
-        value: MainWindow.usage_month_percent
-    }
-    MouseArea {
-        id: touch
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: WindowState.plan_usage_clicked()
+        y: 8 + footer.row_height + 7
+        width: 224
+        height: 5
+        active: footer.has_report
+        sourceComponent: Meter {
+            width: 224
+            implicitHeight: 5
+            value: MainWindow.usage_month_percent
+        }
     }
 }

@@ -1,23 +1,32 @@
 import QtQuick
 import Orilo
 
-// The read-only export line of the path hint banner, selectable for copying.
+// The read-only export line of the path hint banner: selectable for copying,
+// and scrolling sideways so a long line can be followed to its end.
 Rectangle {
+    id: box
+
+    readonly property alias input: input
+
     height: 30
-    radius: 8
-    color: Theme.ink
+    implicitHeight: 30
+    radius: 7
+    color: Theme.background_deep
 
     TextFieldBase {
+        id: input
         objectName: "path_hint_command_input"
         x: 10
-        width: parent.width - 20
-        height: parent.height
+        width: Math.max(0, box.width - 20)
+        height: 30
         clip: true
         read_only: true
-        autoScroll: false
+        autoScroll: true
         text: MainWindow.path_hint_command
-        color: Theme.paper
-        font.family: Theme.font_mono
-        font.pixelSize: 12
+        color: Theme.text
+        font: Qt.font({
+                "family": Theme.font_mono,
+                "pointSize": Theme.points(11.5)
+            })
     }
 }

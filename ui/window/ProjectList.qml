@@ -1,45 +1,39 @@
 import QtQuick
 import Orilo
 
-// The sidebar's scrolling list: one SidebarEntry per row of conversations,
-// packed from the top with 2 px between them, or the no-projects hint.
-Flickable {
+// The sidebar's scrolling list: one SidebarEntry per row of conversations, or
+// the no-projects hint while there is none. The list is virtualised; rows it
+// creates while scrolling show at once, and rows inserted while it is shown
+// grow in.
+ListView {
     id: list
 
-    // The preferred height of the list's contents: the entries' own heights
-    // plus the spacing, or the hint's fixed 90.
-    readonly property real preferred_height: entries.implicitHeight
+    readonly property real preferred_height: count === 0 ? 90 : contentHeight
 
     clip: true
-    interactive: true
+    spacing: 2
     boundsBehavior: Flickable.StopAtBounds
-    contentWidth: width
-    contentHeight: entries.implicitHeight
+    reuseItems: false
+    model: MainWindow.conversations
 
-    Column {
-        id: entries
+    delegate: SidebarEntry {
+        id: delegate_entry
+        required property var model
+        required index
+        width: ListView.view.width
+        row: model
+        entrance: false
+        ListView.onAdd: delegate_entry.enter()
+    }
+
+    Loader {
+        objectName: "no_projects_cell"
         width: list.width
-        spacing: 2
-
-        Repeater {
-            id: repeater
-            model: MainWindow.conversations
-            // Qt 6.4's qmllint does not see this file's ids inside a delegate.
-            delegate: SidebarEntry {
-                required property var model
-                width: entries.width // qmllint disable unqualified
-                row: model
-                index: model.index
-            }
-        }
-        Item {
-            objectName: "no_projects_cell"
-            width: entries.width
-            height: 90
-            visible: repeater.count === 0
-            NoProjectsHint {
-                width: parent.width
-            }
+        height: 90
+        active: list.count === 0
+        visible: active
+        sourceComponent: NoProjectsHint {
+            width: list.width // qmllint disable unqualified
         }
     }
 }

@@ -58,18 +58,31 @@ Rectangle {
         }
     }
 
+    // The options lie at y 0, 95 × 34. The option itself offers no accessible
+    // action, so each cell of the switch answers for a press on its option.
     Row {
         objectName: "view_switch_options"
         x: 3
-        y: 3
+        y: 0
         Repeater {
             model: view_switch.view_modes
-            delegate: ViewSwitchOption {
-                required index
+            delegate: Item {
+                id: cell
+                required property int index
                 required property string modelData
+                readonly property string label: modelData
                 width: 95
-                height: 28
-                label: modelData
+                height: 34
+                Accessible.role: Accessible.Button
+                Accessible.name: label
+                // Like a click: nothing while the switch cannot be clicked.
+                Accessible.onPressAction: if (cell.enabled && cell.visible)
+                    WindowState.view_chosen(cell.index)
+
+                ViewSwitchOption {
+                    index: cell.index
+                    label: cell.modelData
+                }
             }
         }
     }

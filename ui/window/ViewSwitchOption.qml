@@ -1,34 +1,50 @@
 import QtQuick
 import Orilo
 
-// One option of the header's view switch, laid over the highlight.
+// One option of the header's view switch: icon and label centred together in
+// 95 × 34; bold and accented while its view is shown. A click chooses it.
 Item {
     id: option
 
     property int index: 0
     property string label: ""
 
-    Accessible.role: Accessible.Button
-    Accessible.name: label
-    // Like a click: nothing while the option cannot be clicked.
-    Accessible.onPressAction: if (option.enabled && option.visible)
-        WindowState.view_chosen(index)
+    readonly property bool selected: MainWindow.view === index
+    readonly property real row_width: 14 + 6 + label_text.implicitWidth
+    readonly property real row_x: (width - row_width) / 2
 
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: WindowState.view_chosen(option.index)
+    width: 95
+    height: 34
+    implicitWidth: row_width
+    implicitHeight: 34
+
+    Icon {
+        objectName: "view_option_icon"
+        x: option.row_x
+        y: 10
+        size: 14
+        icon: option.index === View.Classic ? "M4 5h16v11H9l-5 4z" : "M4 5h4v14H4zM10 5h4v10h-4zM16 5h4v6h-4z"
+        color: option.selected ? Theme.accent : Theme.text_secondary
     }
     Text {
-        anchors.fill: parent
-        horizontalAlignment: Text.AlignHCenter
+        id: label_text
+        objectName: "view_option_label"
+        x: option.row_x + 20
+        height: 34
         verticalAlignment: Text.AlignVCenter
         text: option.label
         textFormat: Text.PlainText
-        color: MainWindow.view === option.index ? Theme.text : Theme.text_secondary
-        font.pixelSize: 13
-        font.weight: Font.Medium
+        color: option.selected ? Theme.text : Theme.text_secondary
+        font.pointSize: Theme.points(12.5)
+        font.weight: option.selected ? Font.DemiBold : Font.Normal
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+    }
+    MouseArea {
+        objectName: "view_option_touch"
+        width: 95
+        height: 34
+        cursorShape: Qt.PointingHandCursor
+        onClicked: WindowState.view_chosen(option.index)
     }
 }

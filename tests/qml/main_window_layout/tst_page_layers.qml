@@ -71,7 +71,8 @@ TestCase {
     function first_touch_area(item) {
         for (let i = 0; i < item.children.length; ++i) {
             const child = item.children[i];
-            if (child.pressAndHoldInterval !== undefined)
+            // A MouseArea or a button.
+            if (child.pressAndHoldInterval !== undefined || child.pressed !== undefined)
                 return child;
             const found = first_touch_area(child);
             if (found)

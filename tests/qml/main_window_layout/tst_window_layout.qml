@@ -140,7 +140,7 @@ TestCase {
         } else {
             let sum = 0;
             let entries = 0;
-            const column = list.contentItem.children[0];
+            const column = list.contentItem;
             for (let i = 0; i < column.children.length; ++i) {
                 const child = column.children[i];
                 if (child.row !== undefined && child.visible) {

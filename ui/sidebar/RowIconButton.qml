@@ -1,0 +1,50 @@
+import QtQuick
+import Orilo
+
+// One of a sidebar row's small icon buttons. A hidden button is 0 wide, faded
+// out and disabled, so neither the pointer nor assistive technology can press it.
+ButtonBase {
+    id: button
+
+    property bool shown: false
+    property string icon_path: ""
+    property color hover_color: Theme.text
+
+    width: shown ? 24 : 0
+    height: 24
+    enabled: shown
+    opacity: shown ? 1 : 0
+    visible: opacity > 0
+    press_scale: 0.85
+    rest_scale: shown ? 1 : 0.8
+
+    Behavior on width  {
+        HouseAnimation {
+            duration: Theme.duration_fast
+        }
+    }
+    Behavior on opacity  {
+        HouseAnimation {
+            duration: Theme.duration_fast
+        }
+    }
+
+    Rectangle {
+        width: button.width
+        height: 24
+        radius: 6
+        color: button.hovered ? Theme.track : Qt.alpha(Theme.track, 0)
+        Behavior on color  {
+            ColorAnimation {
+                duration: Theme.duration_fast
+            }
+        }
+    }
+    Icon {
+        x: (button.width - 15) / 2
+        y: 4.5
+        size: 15
+        icon: button.icon_path
+        color: button.hovered ? button.hover_color : Theme.text_secondary
+    }
+}

@@ -57,15 +57,17 @@ T.Popup {
         T.ScrollIndicator.vertical: T.ScrollIndicator {
             id: indicator
 
+            objectName: "scroll_indicator"
             x: flickable.width - width - 3
             y: 14
+            implicitWidth: 3
             height: flickable.height - 28
             padding: 0
             visible: flickable.interactive
             contentItem: Rectangle {
-                implicitWidth: 3
                 radius: 1.5
-                color: Theme.border_strong
+                color: Theme.text_muted
+                opacity: 0.6
             }
         }
 

@@ -291,6 +291,8 @@ TestCase {
         verify(page.y + page.height <= 600, "the page ends inside the window");
         const flickable = page.flickable;
         verify(flickable.interactive);
+        const indicator = findChild(flickable, "scroll_indicator");
+        verify(indicator.visible && indicator.width > 0 && indicator.contentItem.height > 0, "a scroll indicator shows there is more");
         const end = flickable.contentHeight - flickable.height;
         flickable.contentY = end;
         const about = part(page, "about_line");
@@ -304,6 +306,7 @@ TestCase {
         const page = open_page();
         compare(page.height, page.content_height);
         verify(!page.flickable.interactive);
+        verify(!findChild(page.flickable, "scroll_indicator").visible);
     }
 
     function test_client_status_data() {

@@ -31,6 +31,8 @@ Rectangle {
         x: 12
         width: path_field.width - 24
         height: path_field.height
+        // A long path scrolls inside the box, not over its edge.
+        clip: true
         font.family: Theme.font_mono
         placeholderText: path_field.placeholder_text
         onAccepted: path_field.accepted(text)

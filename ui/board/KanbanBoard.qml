@@ -158,19 +158,13 @@ Item {
                 onClicked: board.open_project_menu()
             }
         }
-        Item {
-            Layout.fillWidth: true
-            Layout.minimumWidth: 0
-            Layout.preferredHeight: 60
-        }
-        // The hint gives way once the pill has taken the spare room.
+        // The hint takes the rest of the row and ends at its right edge; it gives way once
+        // the pill has taken the spare room.
         Text {
             id: hint_text
             objectName: "hint_text"
-            Layout.preferredWidth: implicitWidth
-            Layout.maximumWidth: implicitWidth
-            Layout.minimumWidth: 0
             Layout.fillWidth: true
+            Layout.minimumWidth: 0
             Layout.preferredHeight: 60
             text: qsTr("Drag cards between columns. A card moves to In review when Orilo finishes.")
             textFormat: Text.PlainText

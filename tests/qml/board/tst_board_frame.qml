@@ -56,6 +56,27 @@ TestCase {
         compare([lane_plus.x, lane_plus.y], [94, 9]);
     }
 
+    // The pill grows with its title; the hint ends 20 px before the right edge and gives way
+    // only once the spare room is gone.
+    function test_header_row() {
+        make_board({
+                "filter_name": "All projects"
+            });
+        const pill = board.filter_button;
+        const hint = board.hint_text;
+        compare(pill.mapToItem(board, 0, 0).x, 20);
+        compare(pill.height, 34);
+        verify(!hint.truncated);
+        compare(hint.mapToItem(board, hint.width, 0).x, 980);
+        const short_width = pill.width;
+        MainWindow.board_filter_name = "A project with a name long enough to take the room of the hint";
+        tryVerify(() => pill.width > short_width);
+        compare(hint.mapToItem(board, hint.width, 0).x, 980);
+        MainWindow.board_filter_name = "A project name so long that it cannot be shown whole in the pill at all, however the row is shared out";
+        tryVerify(() => hint.truncated || hint.width === 0);
+        verify(pill.mapToItem(board, pill.width, 0).x <= 980);
+    }
+
     function test_lane_header_and_hints_data() {
         return [{
                 "tag": "counts 2, 1, 0, 3",

@@ -118,6 +118,9 @@ Window {
         property: "window_height"
         value: root.height
     }
+    SidebarMenuHost {
+        window_content: root.contentItem
+    }
 
     Connections {
         target: MainWindow

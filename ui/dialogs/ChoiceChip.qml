@@ -1,0 +1,65 @@
+import QtQuick
+import Orilo
+
+// A pill of a two-way choice. The selected chip shows a check mark; a danger chip's selected
+// look is warm, in the danger colour. Only a chip that is not selected reacts to the pointer.
+ButtonBase {
+    id: chip
+
+    property string label: ""
+    property bool selected: false
+    property bool danger: false
+    // The object name of the check mark, so each chip's mark can be told apart.
+    property string check_name: ""
+
+    readonly property color text_color: selected ? (danger ? Theme.danger : Theme.text) : Theme.text_secondary
+
+    implicitWidth: 10 + (selected ? 12 + 5 : 0) + label_text.implicitWidth + 10
+    width: implicitWidth
+    height: 26
+    press_scale: 1
+
+    Accessible.name: label
+
+    Rectangle {
+        objectName: "pill"
+        anchors.fill: parent
+        radius: 13
+        border.width: 1
+        color: chip.selected ? (chip.danger ? Theme.accent_soft : Theme.track) : chip.hovered ? Theme.border : Qt.alpha(Theme.border, 0)
+        border.color: chip.selected ? (chip.danger ? Theme.danger : Theme.border_strong) : Theme.divider
+        Behavior on color  {
+            ColorAnimation {
+                duration: Theme.duration_fast
+            }
+        }
+        Behavior on border.color  {
+            ColorAnimation {
+                duration: Theme.duration_fast
+            }
+        }
+    }
+    Icon {
+        objectName: chip.check_name
+        x: 10
+        y: 7
+        size: 12
+        line_width: 2
+        visible: chip.selected
+        icon: "M5 12.5l4.5 4.5L19 7"
+        color: chip.text_color
+    }
+    Text {
+        id: label_text
+        objectName: "label"
+        x: chip.selected ? 10 + 12 + 5 : 10
+        height: 26
+        text: chip.label
+        textFormat: Text.PlainText
+        verticalAlignment: Text.AlignVCenter
+        font.pointSize: Theme.points(11.5)
+        color: chip.text_color
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+}

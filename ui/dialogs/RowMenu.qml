@@ -1,0 +1,57 @@
+import QtQuick
+import Orilo
+
+// The actions on the row the sidebar menu was opened for: Rename, Archive or Restore, and
+// Delete, which turns the menu into the delete confirmation. The General project's Rename and
+// Delete are dimmed and inert, with a note saying why.
+Column {
+    id: menu
+
+    readonly property var target: WindowState.menu_target
+    readonly property bool locked: target.locked === true
+
+    width: 228
+    spacing: 2
+
+    MenuEntry {
+        objectName: "rename_entry"
+        width: menu.width
+        label: qsTr("Rename")
+        icon_path: "M4 20h4L19 9l-4-4L4 16zM13 7l4 4"
+        enabled: !menu.locked
+        onClicked: {
+            WindowState.menu_kind = 1;
+            WindowState.request_menu_close();
+        }
+    }
+    ArchiveMenuItem {
+        objectName: "archive_entry"
+        width: menu.width
+        visible: menu.target.kind === ConversationKind.Conversation
+    }
+    RestoreMenuItem {
+        objectName: "restore_entry"
+        width: menu.width
+        visible: menu.target.kind === ConversationKind.Archived
+    }
+    Rectangle {
+        objectName: "separator"
+        width: menu.width
+        height: 1
+        color: Theme.divider
+    }
+    MenuEntry {
+        objectName: "delete_entry"
+        width: menu.width
+        label: qsTr("Delete")
+        icon_path: "M4 7h16M10 11v6M14 11v6M6 7l1 13h10l1-13M9 7V4h6v3"
+        danger: true
+        enabled: !menu.locked
+        onClicked: WindowState.menu_confirming = true
+    }
+    GeneralProjectNote {
+        objectName: "general_note"
+        x: 10
+        visible: menu.locked
+    }
+}

@@ -39,7 +39,7 @@ Item {
     property point press_point: Qt.point(0, 0)
     property point press_origin: Qt.point(0, 0)
     // A drag can go on only while the card can take the pointer.
-    readonly property bool can_drag: enabled && visible && !editing && !confirming && kanban_board.signed_in
+    readonly property bool can_drag: enabled && opacity > 0 && !editing && !confirming && kanban_board.signed_in
     // Set when a drag was called off; the rest of that gesture moves and opens nothing.
     property bool gesture_void: false
 
@@ -146,7 +146,9 @@ Item {
     height: shown_height
     enabled: !leaving
     opacity: leave_fade * appear
-    visible: opacity > 0
+    // Cards far outside the scrolled view are not drawn; a dragged card always is.
+    readonly property bool near_view: dragging || (y + height > kanban_board.view_top - 200 && y < kanban_board.view_bottom + 200)
+    visible: opacity > 0 && near_view
 
     property real shown_height: card_height
     property real leave_fade: leaving ? 0 : 1

@@ -27,6 +27,8 @@ Item {
     readonly property bool shown: visible
     readonly property bool signed_in: MainWindow.account_state === AccountState.SignedIn
     readonly property real viewport_height: Math.max(height - 92, content_height + 20)
+    readonly property real view_top: scroll.contentY
+    readonly property real view_bottom: scroll.contentY + scroll.height
 
     readonly property alias scroll: scroll
     readonly property alias content_item: content

@@ -56,7 +56,8 @@ Item {
                     id: title_text
                     objectName: "title_text"
                     Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    // Rounded up: one pixel short of the text would elide a short title.
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: header.pane.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

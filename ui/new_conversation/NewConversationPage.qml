@@ -47,241 +47,253 @@ Item {
         active: page.visible && !Theme.reduced_motion
     }
 
-    Item {
-        id: card_area
-        objectName: "card_area"
-        x: 0
-        width: page.width
-        height: card.height
-        y: Math.max(0, (page.height - card.height) / 2)
+    // A card taller than the page (a small window, a long note) scrolls instead of being cut.
+    Flickable {
+        id: scroller
+        objectName: "card_scroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, card_area.height)
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: interactive
 
         Item {
-            id: card_wrapper
-            x: Math.max(0, (page.width - page.card_width) / 2)
-            width: page.card_width
+            id: card_area
+            objectName: "card_area"
+            x: 0
+            width: page.width
             height: card.height
-            opacity: page.appear
-            transform: Scale {
-                origin.x: card_wrapper.width / 2
-                origin.y: card_wrapper.height / 2
-                xScale: 0.97 + 0.03 * page.appear
-                yScale: 0.97 + 0.03 * page.appear
-            }
+            y: Math.max(0, (page.height - card.height) / 2)
 
-            BoxShadow {
-                corner_radius: 20
-                blur: 40
-                offset_y: 18
-                card_width: card_wrapper.width
-                card_height: card_wrapper.height
-            }
-
-            Rectangle {
-                id: card
-                objectName: "card"
+            Item {
+                id: card_wrapper
+                x: Math.max(0, (page.width - page.card_width) / 2)
                 width: page.card_width
-                height: column.implicitHeight + 40 + 36
-                radius: 20
-                color: Theme.card
-                border.width: 1
-                border.color: Theme.border_soft
+                height: card.height
+                opacity: page.appear
+                transform: Scale {
+                    origin.x: card_wrapper.width / 2
+                    origin.y: card_wrapper.height / 2
+                    xScale: 0.97 + 0.03 * page.appear
+                    yScale: 0.97 + 0.03 * page.appear
+                }
 
-                ColumnLayout {
-                    id: column
-                    x: 36
-                    y: 40
-                    width: page.column_width
-                    spacing: 14
+                BoxShadow {
+                    corner_radius: 20
+                    blur: 40
+                    offset_y: 18
+                    card_width: card_wrapper.width
+                    card_height: card_wrapper.height
+                }
 
-                    FolderBadge {
-                        objectName: "folder_badge"
-                        pulse: page.pulse
-                        Layout.alignment: Qt.AlignHCenter
-                    }
-                    SectionLabel {
-                        objectName: "caption"
-                        text: page.conversation_title !== "" ? page.conversation_title : qsTr("NEW CONVERSATION")
-                        elide: Text.ElideRight
-                        horizontalAlignment: Text.AlignHCenter
-                        Layout.fillWidth: true
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    Text {
-                        text: qsTr("Choose a working folder")
-                        textFormat: Text.PlainText
-                        color: Theme.text
-                        font.family: Theme.font
-                        font.pointSize: Theme.points(26)
-                        font.weight: Font.Medium
-                        font.letterSpacing: -0.9
-                        horizontalAlignment: Text.AlignHCenter
-                        elide: Text.ElideRight
-                        Layout.fillWidth: true
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    Text {
-                        text: qsTr("Orilo works inside this folder: it reads files, edits them and runs commands there, and asks you first.")
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: Theme.text_secondary
-                        font.family: Theme.font
-                        font.pointSize: Theme.points(13.5)
-                        horizontalAlignment: Text.AlignHCenter
-                        Layout.fillWidth: true
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 50
+                Rectangle {
+                    id: card
+                    objectName: "card"
+                    width: page.card_width
+                    height: column.implicitHeight + 40 + 36
+                    radius: 20
+                    color: Theme.card
+                    border.width: 1
+                    border.color: Theme.border_soft
 
-                        ButtonBase {
-                            id: choose_button
-                            objectName: "choose_button"
-                            y: 8
-                            height: 42
-                            width: Math.min(page.column_width, choose_content.implicitWidth + 32)
-                            x: Math.max(0, (page.column_width - width) / 2)
-                            press_scale: 0.96
-                            Accessible.name: qsTr("Choose folder...")
-                            onClicked: page.choose_folder()
+                    ColumnLayout {
+                        id: column
+                        x: 36
+                        y: 40
+                        width: page.column_width
+                        spacing: 14
+
+                        FolderBadge {
+                            objectName: "folder_badge"
+                            pulse: page.pulse
+                            Layout.alignment: Qt.AlignHCenter
+                        }
+                        SectionLabel {
+                            objectName: "caption"
+                            text: page.conversation_title !== "" ? page.conversation_title : qsTr("NEW CONVERSATION")
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignHCenter
+                            Layout.fillWidth: true
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        Text {
+                            text: qsTr("Choose a working folder")
+                            textFormat: Text.PlainText
+                            color: Theme.text
+                            font.family: Theme.font
+                            font.pointSize: Theme.points(26)
+                            font.weight: Font.Medium
+                            font.letterSpacing: -0.9
+                            horizontalAlignment: Text.AlignHCenter
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        Text {
+                            text: qsTr("Orilo works inside this folder: it reads files, edits them and runs commands there, and asks you first.")
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: Theme.text_secondary
+                            font.family: Theme.font
+                            font.pointSize: Theme.points(13.5)
+                            horizontalAlignment: Text.AlignHCenter
+                            Layout.fillWidth: true
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        Item {
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 50
+
+                            ButtonBase {
+                                id: choose_button
+                                objectName: "choose_button"
+                                y: 8
+                                height: 42
+                                width: Math.min(page.column_width, choose_content.implicitWidth + 32)
+                                x: Math.max(0, (page.column_width - width) / 2)
+                                press_scale: 0.96
+                                Accessible.name: qsTr("Choose folder...")
+                                onClicked: page.choose_folder()
+
+                                Rectangle {
+                                    parent: choose_button.face
+                                    anchors.fill: parent
+                                    radius: 21
+                                    color: choose_button.hovered ? Theme.accent_deep : Theme.accent_strong
+                                    Behavior on color  {
+                                        ColorAnimation {
+                                            duration: Theme.duration_fast
+                                        }
+                                    }
+                                    RowLayout {
+                                        id: choose_content
+                                        anchors.centerIn: parent
+                                        width: Math.min(implicitWidth, parent.width - 32)
+                                        spacing: 8
+                                        FolderKindIcon {
+                                        }
+                                        Text {
+                                            text: qsTr("Choose folder...")
+                                            textFormat: Text.PlainText
+                                            color: Theme.white
+                                            font.family: Theme.font
+                                            font.pointSize: Theme.points(14)
+                                            font.weight: Font.Medium
+                                            elide: Text.ElideRight
+                                            Layout.fillWidth: true
+                                            Layout.preferredWidth: implicitWidth
+                                            Accessible.role: Accessible.StaticText
+                                            Accessible.name: text
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 42
+                            spacing: 8
 
                             Rectangle {
-                                parent: choose_button.face
-                                anchors.fill: parent
-                                radius: 21
-                                color: choose_button.hovered ? Theme.accent_deep : Theme.accent_strong
-                                Behavior on color  {
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 0
+                                Layout.preferredHeight: 36
+                                Layout.alignment: Qt.AlignVCenter
+                                radius: 8
+                                color: Theme.card
+                                border.width: 1
+                                border.color: path_field.activeFocus ? Theme.brand : Theme.border_strong
+                                Behavior on border.color  {
                                     ColorAnimation {
                                         duration: Theme.duration_fast
                                     }
                                 }
-                                RowLayout {
-                                    id: choose_content
-                                    anchors.centerIn: parent
-                                    width: Math.min(implicitWidth, parent.width - 32)
-                                    spacing: 8
-                                    FolderKindIcon {
+
+                                // Never bound and never cleared here: what the user typed stays through
+                                // errors, hides and other conversations.
+                                TextFieldBase {
+                                    id: path_field
+                                    objectName: "path_field"
+                                    x: 12
+                                    width: parent.width - 24
+                                    height: 36
+                                    font.family: Theme.font_mono
+                                    placeholderText: qsTr("or paste a path, then Enter")
+                                    placeholderTextColor: Theme.muted
+                                    onAccepted: page.set_workdir(text)
+                                }
+                            }
+                            ButtonBase {
+                                id: use_button
+                                objectName: "use_button"
+                                Layout.preferredWidth: use_label.implicitWidth + 32
+                                Layout.preferredHeight: 34
+                                Layout.alignment: Qt.AlignVCenter
+                                press_scale: 0.96
+                                Accessible.name: qsTr("Use")
+                                onClicked: page.set_workdir(path_field.text)
+
+                                Rectangle {
+                                    parent: use_button.face
+                                    anchors.fill: parent
+                                    radius: 17
+                                    border.width: 1
+                                    color: use_button.hovered ? Theme.border : "transparent"
+                                    border.color: use_button.hovered ? Theme.accent : Theme.border_strong
+                                    Behavior on color  {
+                                        ColorAnimation {
+                                            duration: Theme.duration_fast
+                                        }
+                                    }
+                                    Behavior on border.color  {
+                                        ColorAnimation {
+                                            duration: Theme.duration_fast
+                                        }
                                     }
                                     Text {
-                                        text: qsTr("Choose folder...")
+                                        id: use_label
+                                        anchors.centerIn: parent
+                                        text: qsTr("Use")
                                         textFormat: Text.PlainText
-                                        color: Theme.white
+                                        color: Theme.text
                                         font.family: Theme.font
-                                        font.pointSize: Theme.points(14)
+                                        font.pointSize: Theme.points(13)
                                         font.weight: Font.Medium
-                                        elide: Text.ElideRight
-                                        Layout.fillWidth: true
-                                        Layout.preferredWidth: implicitWidth
                                         Accessible.role: Accessible.StaticText
                                         Accessible.name: text
                                     }
                                 }
                             }
                         }
-                    }
-                    RowLayout {
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 42
-                        spacing: 8
-
-                        Rectangle {
+                        // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+                        // qmllint disable unqualified
+                        Loader {
+                            objectName: "folder_note"
+                            active: page.folder_error !== ""
+                            visible: active
                             Layout.fillWidth: true
-                            Layout.preferredWidth: 0
-                            Layout.preferredHeight: 36
-                            Layout.alignment: Qt.AlignVCenter
-                            radius: 8
-                            color: Theme.card
-                            border.width: 1
-                            border.color: path_field.activeFocus ? Theme.brand : Theme.border_strong
-                            Behavior on border.color  {
-                                ColorAnimation {
-                                    duration: Theme.duration_fast
-                                }
-                            }
-
-                            // Never bound and never cleared here: what the user typed stays through
-                            // errors, hides and other conversations.
-                            TextFieldBase {
-                                id: path_field
-                                objectName: "path_field"
-                                x: 12
-                                width: parent.width - 24
-                                height: 36
-                                font.family: Theme.font_mono
-                                placeholderText: qsTr("or paste a path, then Enter")
-                                placeholderTextColor: Theme.muted
-                                onAccepted: page.set_workdir(text)
+                            sourceComponent: FolderNote {
+                                width: page.column_width
+                                text: page.folder_error
                             }
                         }
-                        ButtonBase {
-                            id: use_button
-                            objectName: "use_button"
-                            Layout.preferredWidth: use_label.implicitWidth + 32
-                            Layout.preferredHeight: 34
-                            Layout.alignment: Qt.AlignVCenter
-                            press_scale: 0.96
-                            Accessible.name: qsTr("Use")
-                            onClicked: page.set_workdir(path_field.text)
-
-                            Rectangle {
-                                parent: use_button.face
-                                anchors.fill: parent
-                                radius: 17
-                                border.width: 1
-                                color: use_button.hovered ? Theme.border : "transparent"
-                                border.color: use_button.hovered ? Theme.accent : Theme.border_strong
-                                Behavior on color  {
-                                    ColorAnimation {
-                                        duration: Theme.duration_fast
-                                    }
-                                }
-                                Behavior on border.color  {
-                                    ColorAnimation {
-                                        duration: Theme.duration_fast
-                                    }
-                                }
-                                Text {
-                                    id: use_label
-                                    anchors.centerIn: parent
-                                    text: qsTr("Use")
-                                    textFormat: Text.PlainText
-                                    color: Theme.text
-                                    font.family: Theme.font
-                                    font.pointSize: Theme.points(13)
-                                    font.weight: Font.Medium
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
-                                }
+                        Loader {
+                            objectName: "recent_folders"
+                            active: page.has_recent
+                            visible: active
+                            Layout.fillWidth: true
+                            sourceComponent: RecentFolders {
+                                width: page.column_width
+                                model: page.recent_folders
+                                onPicked: path => page.set_workdir(path)
                             }
                         }
+                        // qmllint enable unqualified
                     }
-                    // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
-                    // qmllint disable unqualified
-                    Loader {
-                        objectName: "folder_note"
-                        active: page.folder_error !== ""
-                        visible: active
-                        Layout.fillWidth: true
-                        sourceComponent: FolderNote {
-                            width: page.column_width
-                            text: page.folder_error
-                        }
-                    }
-                    Loader {
-                        objectName: "recent_folders"
-                        active: page.has_recent
-                        visible: active
-                        Layout.fillWidth: true
-                        sourceComponent: RecentFolders {
-                            width: page.column_width
-                            model: page.recent_folders
-                            onPicked: path => page.set_workdir(path)
-                        }
-                    }
-                    // qmllint enable unqualified
                 }
             }
         }

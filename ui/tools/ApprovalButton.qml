@@ -16,7 +16,8 @@ ButtonBase {
     property int line_width: 0
     property color label_color: Theme.text
     readonly property real lead: 16 + (with_icon ? 24 : 0)
-    readonly property real natural_width: lead + label_text.implicitWidth + 16
+    // Rounded up: a layout gives whole pixels, and one short of the text elides it.
+    readonly property real natural_width: lead + Math.ceil(label_text.implicitWidth) + 16
     readonly property alias pill: pill
 
     implicitWidth: natural_width
@@ -61,6 +62,7 @@ ButtonBase {
     Text {
         id: label_text
 
+        objectName: "button_label"
         x: button.lead
         width: Math.max(0, button.width - button.lead - 16)
         height: 34

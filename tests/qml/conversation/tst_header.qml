@@ -70,6 +70,18 @@ TestCase {
         compare(header.edit_button.opacity, 1);
     }
 
+    function test_short_titles_show_whole_data() {
+        return ["Live", "A", "Mixed answer", "Tools and permissions", "Ünïcödé ñ"].map(title => ({
+                        "tag": title,
+                        "title": title
+                    }));
+    }
+    function test_short_titles_show_whole(data) {
+        pane.title = data.title;
+        waitForRendering(header);
+        verify(!header.title_text.truncated, data.title);
+    }
+
     function test_long_title_and_folder_elide() {
         pane.title = "A very long title ".repeat(20);
         pane.folder = "/home/someone/" + "deep/".repeat(60);

@@ -94,8 +94,15 @@ TestCase {
         compare(card.width, data.card);
         const area = find("card_area");
         compare(area.y, Math.max(0, (data.h - card.height) / 2));
-        if (data.tag === "short")
+        const scroller = find("card_scroller");
+        if (data.tag === "short") {
             compare(area.y, 0);
+            // The rest of the card is reached by scrolling.
+            verify(scroller.interactive);
+            compare(scroller.contentHeight, card.height);
+        } else {
+            verify(!scroller.interactive);
+        }
     }
 
     function test_caption() {

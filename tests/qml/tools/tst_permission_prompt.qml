@@ -413,12 +413,22 @@ TestCase {
         }
     }
 
-    function test_wide_row_gives_buttons_their_natural_width() {
-        harness.select_language("es");
+    function test_wide_row_gives_buttons_their_natural_width_data() {
+        return [{
+                "tag": "English",
+                "language": "en"
+            }, {
+                "tag": "Spanish",
+                "language": "es"
+            }];
+    }
+    function test_wide_row_gives_buttons_their_natural_width(data) {
+        harness.select_language(data.language);
         const host = make({});
         for (const name of ["allow_button", "allow_all_button", "deny_button"]) {
             const button = part(host.prompt, name);
             verify(Math.abs(button.width - button.natural_width) < 1, name);
+            verify(!part(button, "button_label").truncated, name + " shows its whole label");
         }
         const note = part(host.prompt, "approval_note");
         verify(!note.truncated);

@@ -205,10 +205,14 @@ Summary measure(const Kind& kind, int run_index, const Options& o, Workspace& ws
         summary.error = run.ok ? run.figures["error"].toString().toStdString() : run.error;
         return summary;
     }
-    if (o.json)
-        print_json(kind.label, run.figures);
-    summary.first_frame_ms.push_back(
-        (run.figures["first_frame_ns"].toDouble() - double(run.started_ns)) / 1e6);
+    const double first_frame_ms =
+        (run.figures["first_frame_ns"].toDouble() - double(run.started_ns)) / 1e6;
+    if (o.json) {
+        QJsonObject figures = run.figures;
+        figures["first_frame_ms"] = first_frame_ms;
+        print_json(kind.label, figures);
+    }
+    summary.first_frame_ms.push_back(first_frame_ms);
     summary.idle_fps.push_back(run.figures["idle_fps"].toDouble());
     summary.rss_mib.push_back(run.figures["rss_kib"].toDouble() / 1024);
     summary.scene_graph = run.figures["scene_graph"].toString().toStdString();

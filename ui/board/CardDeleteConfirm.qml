@@ -105,13 +105,13 @@ Item {
             }
         }
 
-        CardChoiceButton {
+        ConfirmIconButton {
             id: delete_button
             objectName: "delete_button"
             x: 0
             icon_path: "M5 12.5l4.5 4.5L19 7"
             icon_size: 13
-            fill: Theme.success
+            disc_color: Theme.success
             label: qsTr("Delete")
             onClicked: {
                 const card = control.board_card;
@@ -120,13 +120,13 @@ Item {
                 card.delete_card();
             }
         }
-        CardChoiceButton {
+        ConfirmIconButton {
             id: keep_button
             objectName: "keep_button"
             x: Math.max(control.confirm_width - 22, 0)
             icon_path: "M6.5 6.5l11 11M17.5 6.5l-11 11"
             icon_size: 12
-            fill: Theme.brand
+            disc_color: Theme.brand
             label: qsTr("Keep")
             onClicked: control.board_card.confirming = false
         }

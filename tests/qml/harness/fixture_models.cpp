@@ -118,11 +118,11 @@ Result<ListModel*, QString> made_model(QList<QByteArray> roles, const QVariantLi
 
 }  // namespace
 
-Result<ListModel*, QString> fixture_model(const QVariantMap& spec, QObject* parent) {
-    auto roles = roles_of(spec.value(QStringLiteral("roles")));
+Result<ListModel*, QString> fixture_model(const QVariantMap& shape, QObject* parent) {
+    auto roles = roles_of(shape.value(QStringLiteral("roles")));
     if (!roles)
         return fail(roles.error());
-    const QVariant rows = spec.value(QStringLiteral("rows"));
+    const QVariant rows = shape.value(QStringLiteral("rows"));
     if (rows.isValid() && rows.metaType().id() != QMetaType::QVariantList)
         return fail(QStringLiteral("a model's rows must be a list"));
     return made_model(std::move(roles).value(), rows.toList(), parent);
@@ -149,19 +149,19 @@ Status<QString> set_fixture_row(ListModel& model, int index, const QVariant& row
         QVariant& value = (*values)[i];
         if (!is_model(value))
             continue;
-        const QVariantMap spec = value.toMap();
-        auto roles = roles_of(spec.value(QStringLiteral("roles")));
+        const QVariantMap shape = value.toMap();
+        auto roles = roles_of(shape.value(QStringLiteral("roles")));
         if (!roles)
             return fail(roles.error());
         ListModel* kept = child_model(current[i]);
         if (kept && kept->parent() == &model && kept->roles() == *roles) {
-            if (auto synced = sync_child(*kept, spec.value(QStringLiteral("rows")).toList());
+            if (auto synced = sync_child(*kept, shape.value(QStringLiteral("rows")).toList());
                 !synced)
                 return synced;
             value = QVariant::fromValue<QObject*>(kept);
             continue;
         }
-        auto made = fixture_model(spec, &model);
+        auto made = fixture_model(shape, &model);
         if (!made)
             return fail(made.error());
         value = QVariant::fromValue<QObject*>(*made);

@@ -19,7 +19,7 @@
 
 namespace orilo::ui {
 
-Result<ListModel*, QString> fixture_model(const QVariantMap& spec, QObject* parent);
+Result<ListModel*, QString> fixture_model(const QVariantMap& shape, QObject* parent);
 Result<ListModel*, QString> fixture_model(const QStringList& roles, const QVariantList& rows,
                                           QObject* parent);
 

@@ -1,6 +1,6 @@
 import QtQuick
 import Orilo
-import "code_pieces.js" as CodePieces
+import "code_chunks.js" as CodeChunks
 
 // A code block of an answer: a dark box, the same in both palettes, with the language above
 // the code when there is one. The code is shown as pieces of lines, so that a growing block
@@ -25,12 +25,12 @@ Rectangle {
 
         source: code_block.code
         live: code_block.streaming
-        onValueChanged: CodePieces.update(pieces, code_block.piece_state, value)
+        onValueChanged: CodeChunks.update(pieces, code_block.piece_state, value)
     }
 
     property var piece_state: ({})
 
-    Component.onCompleted: CodePieces.update(pieces, piece_state, gate.value)
+    Component.onCompleted: CodeChunks.update(pieces, piece_state, gate.value)
 
     ListModel {
         id: pieces

@@ -18,6 +18,7 @@
 #include "app/app.h"
 #include "i18n/languages.h"
 #include "store/state_file.h"
+#include "support/wait_until.h"
 
 namespace orilo::app {
 namespace {
@@ -140,14 +141,7 @@ class AccountTest : public testing::Test {
     // Runs the event loop until the condition holds (false after the limit).
     template <typename Condition>
     bool wait_until(Condition condition, std::chrono::milliseconds limit = 5000ms) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return testing_support::wait_until(condition, limit);
     }
 
     // Runs the event loop for a while.

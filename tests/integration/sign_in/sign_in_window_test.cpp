@@ -23,6 +23,7 @@
 #include "store/state_file.h"
 #include "support/qt_app_environment.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace orilo::app {
 namespace {
@@ -36,14 +37,7 @@ using namespace std::chrono_literals;
 
 template <typename Condition>
 bool wait_until(Condition condition, std::chrono::milliseconds limit = 10s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return testing_support::wait_until(condition, limit);
 }
 
 json sent(json event) {

@@ -130,6 +130,10 @@ int run_case(int, char** argv, const ChildOptions& options) {
                     merge_into(figures, idle);
                     figures["rss_kib"] = double(rss_kib());
                     figures["qml_warnings"] = int(warnings.size());
+                    // The case's own goals travel with its figures, so bench/run can judge them.
+                    const QVariant goals = bench_case->property("goals");
+                    if (goals.isValid())
+                        figures["goals"] = QJsonObject::fromVariantMap(goals.toMap());
                     if (!options.shot.isEmpty() && !save_window_image(*window, options.shot))
                         figures["error"] = QStringLiteral("cannot write ") + options.shot;
                     status = write_result(options.result, figures) ? 0 : 1;

@@ -5,6 +5,9 @@ import Orilo
 // one conversation open: what it costs to show, and that it draws nothing
 // once idle.
 QtObject {
+    property var goals: ({
+            "idle_fps": 0
+        })
     property string fixture_file: "fixtures/sidebar_rows.json"
     property var fixture: ({
             "properties": {

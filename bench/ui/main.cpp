@@ -130,6 +130,9 @@ struct Workspace {
         // The scripted terminal client answers the start-up checks: signed in.
         std::error_code ec;
         fs::copy_file(FAKE_ORILO, root / "bin/orilo", ec);
+        if (ec)
+            std::fprintf(stderr, "ui-bench: no terminal client for the program (%s: %s)\n",
+                         FAKE_ORILO, ec.message().c_str());
         const char* path = std::getenv("PATH");
         env.push_back({"PATH", (root / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")});
     }
@@ -148,6 +151,7 @@ struct Kind {
 
 struct Summary {
     std::vector<double> first_frame_ms;
+    std::vector<double> first_frame_cpu_ms;
     std::vector<double> idle_fps;
     std::vector<double> rss_mib;
     std::string scene_graph;
@@ -207,12 +211,15 @@ Summary measure(const Kind& kind, int run_index, const Options& o, Workspace& ws
     }
     const double first_frame_ms =
         (run.figures["first_frame_ns"].toDouble() - double(run.started_ns)) / 1e6;
+    const double first_frame_cpu_ms = run.figures["first_frame_cpu_ns"].toDouble() / 1e6;
     if (o.json) {
         QJsonObject figures = run.figures;
         figures["first_frame_ms"] = first_frame_ms;
+        figures["first_frame_cpu_ms"] = first_frame_cpu_ms;
         print_json(kind.label, figures);
     }
     summary.first_frame_ms.push_back(first_frame_ms);
+    summary.first_frame_cpu_ms.push_back(first_frame_cpu_ms);
     summary.idle_fps.push_back(run.figures["idle_fps"].toDouble());
     summary.rss_mib.push_back(run.figures["rss_kib"].toDouble() / 1024);
     summary.scene_graph = run.figures["scene_graph"].toString().toStdString();
@@ -253,11 +260,11 @@ int run_startup(const Options& o) {
         }
     }
     std::printf(
-        "Start-up to the first frame (median of %d runs, fastest-slowest), frames per "
-        "second when idle, resident memory:\n",
+        "Start-up to the first frame (median of %d runs, fastest-slowest) and the process's CPU "
+        "time until then, frames per second when idle, resident memory:\n",
         o.runs);
-    std::printf("  %-52s %20s %9s %9s %10s %s\n", "", "first frame", "idle fps", "RSS", "delegates",
-                "scene graph");
+    std::printf("  %-52s %20s %8s %9s %9s %10s %s\n", "", "first frame", "CPU", "idle fps", "RSS",
+                "delegates", "scene graph");
     for (const Kind& kind : kinds) {
         const Summary& s = summaries[kind.label];
         if (!s.error.empty()) {
@@ -268,22 +275,23 @@ int run_startup(const Options& o) {
         std::snprintf(range, sizeof range, "%.0f ms (%.0f-%.0f)", median(s.first_frame_ms),
                       *std::min_element(s.first_frame_ms.begin(), s.first_frame_ms.end()),
                       *std::max_element(s.first_frame_ms.begin(), s.first_frame_ms.end()));
-        std::printf("  %-52s %20s %9.1f %6.0f MiB %10d %s\n", kind.label.c_str(), range,
-                    median(s.idle_fps), median(s.rss_mib), s.delegates, s.scene_graph.c_str());
+        std::printf("  %-52s %20s %5.0f ms %9.1f %5.0f MiB %10d %s\n", kind.label.c_str(), range,
+                    median(s.first_frame_cpu_ms), median(s.idle_fps), median(s.rss_mib),
+                    s.delegates, s.scene_graph.c_str());
     }
-    auto ratio = [&](const std::string& a, const std::string& b, auto field) {
-        const Summary& x = summaries[a];
-        const Summary& y = summaries[b];
-        if (!x.error.empty() || !y.error.empty())
-            return;
-        std::printf("  %s / %s: %.2f×\n", a.c_str(), b.c_str(),
-                    median(x.*field) / median(y.*field));
+    auto ratio = [&](const char* what, const Kind& a, const Kind& b, auto field) {
+        const Summary& x = summaries[a.label];
+        const Summary& y = summaries[b.label];
+        if (x.error.empty() && y.error.empty())
+            std::printf("  %-16s %s / %s: %.2f×\n", what, a.label.c_str(), b.label.c_str(),
+                        median(x.*field) / median(y.*field));
     };
-    std::printf("Ratios:\n");
-    ratio(kinds[1].label, kinds[0].label, &Summary::first_frame_ms);
-    ratio(kinds[2].label, kinds[1].label, &Summary::first_frame_ms);
-    std::printf("  memory: ");
-    ratio(kinds[2].label, kinds[1].label, &Summary::rss_mib);
+    std::printf("Ratios of the medians:\n");
+    ratio("first frame", kinds[1], kinds[0], &Summary::first_frame_ms);
+    ratio("first frame", kinds[2], kinds[1], &Summary::first_frame_ms);
+    ratio("CPU to it", kinds[1], kinds[0], &Summary::first_frame_cpu_ms);
+    ratio("CPU to it", kinds[2], kinds[1], &Summary::first_frame_cpu_ms);
+    ratio("memory", kinds[2], kinds[1], &Summary::rss_mib);
     return 0;
 }
 

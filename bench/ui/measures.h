@@ -16,6 +16,9 @@ namespace orilo::bench {
 // CLOCK_MONOTONIC in nanoseconds: one clock for every process of a run.
 std::int64_t monotonic_ns();
 
+// CPU time of this process so far (every thread), in nanoseconds.
+std::int64_t cpu_ns();
+
 // Resident memory of this process in KiB (VmRSS).
 std::int64_t rss_kib();
 

@@ -53,16 +53,19 @@ QString graphics_api_name(QQuickWindow& window) {
 void measure_then_close(QQuickWindow& window, FrameMeter& meter, const ChildOptions& options,
                         int& status) {
     after_first_frame(meter, [&window, &meter, &options, &status] {
-        measure_idle(meter, options.timing, [&window, &meter, &options, &status](QJsonObject out) {
-            out["first_frame_ns"] = double(meter.first_swap());
-            out["rss_kib"] = double(rss_kib());
-            out["scene_graph"] = graphics_api_name(window);
-            merge_into(out, live_items_json(window, ""));
-            if (!options.shot.isEmpty() && !save_window_image(window, options.shot))
-                out["error"] = QStringLiteral("cannot write ") + options.shot;
-            status = write_result(options.result, out) ? 0 : 1;
-            window.close();
-        });
+        const double cpu = double(cpu_ns());
+        measure_idle(meter, options.timing,
+                     [&window, &meter, &options, &status, cpu](QJsonObject out) {
+                         out["first_frame_ns"] = double(meter.first_swap());
+                         out["first_frame_cpu_ns"] = cpu;
+                         out["rss_kib"] = double(rss_kib());
+                         out["scene_graph"] = graphics_api_name(window);
+                         merge_into(out, live_items_json(window, ""));
+                         if (!options.shot.isEmpty() && !save_window_image(window, options.shot))
+                             out["error"] = QStringLiteral("cannot write ") + options.shot;
+                         status = write_result(options.result, out) ? 0 : 1;
+                         window.close();
+                     });
     });
 }
 

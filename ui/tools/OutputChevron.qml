@@ -8,7 +8,6 @@ Item {
 
     property bool expanded: false
 
-    y: 12
     width: 14
     height: 14
     implicitWidth: 14

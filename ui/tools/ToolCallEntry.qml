@@ -165,12 +165,13 @@ Item {
                 sourceComponent: WaitingChip {
                 }
             }
+            // The marks keep their own size and the row centres them: a loader stretched to
+            // the row's height would stretch its mark, and the chevron would turn below the row.
             Loader {
                 objectName: "spinner_slot"
                 active: tool_call.status === 1
                 visible: active
-                Layout.preferredWidth: 14
-                Layout.fillHeight: true
+                Layout.alignment: Qt.AlignVCenter
                 sourceComponent: ToolCallSpinner {
                 }
             }
@@ -178,8 +179,7 @@ Item {
                 objectName: "done_slot"
                 active: tool_call.status === 2
                 visible: active
-                Layout.preferredWidth: 16
-                Layout.fillHeight: true
+                Layout.alignment: Qt.AlignVCenter
                 sourceComponent: ToolStatusIcon {
                 }
             }
@@ -187,8 +187,7 @@ Item {
                 objectName: "failed_slot"
                 active: tool_call.status === 3
                 visible: active
-                Layout.preferredWidth: 15
-                Layout.fillHeight: true
+                Layout.alignment: Qt.AlignVCenter
                 sourceComponent: ToolFailedIcon {
                 }
             }
@@ -204,8 +203,7 @@ Item {
                 objectName: "chevron_slot"
                 active: tool_call.expandable
                 visible: active
-                Layout.preferredWidth: 14
-                Layout.fillHeight: true
+                Layout.alignment: Qt.AlignVCenter
                 // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
                 // qmllint disable unqualified
                 sourceComponent: OutputChevron {

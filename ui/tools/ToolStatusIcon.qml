@@ -3,7 +3,6 @@ import Orilo
 
 // The check mark of a finished tool call.
 Icon {
-    y: (38 - size) / 2
     icon: "M5 12.5l4.5 4.5L19 7"
     size: 16
     line_width: 2

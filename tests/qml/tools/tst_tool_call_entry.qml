@@ -239,6 +239,73 @@ TestCase {
         compare(view.contentY, Scrolling.end_y(view));
     }
 
+    // Every mark and the chevron sit on the header row's centre line at their own size, open or
+    // closed, so none turns or slides out of the header.
+    function test_marks_sit_on_the_header_row_data() {
+        return [{
+                "tag": "pending with output, opened",
+                "status": 0,
+                "output": "x",
+                "clicks": 1
+            }, {
+                "tag": "running, open",
+                "status": 1,
+                "output": "",
+                "clicks": 0
+            }, {
+                "tag": "running, closed by the user",
+                "status": 1,
+                "output": "building",
+                "clicks": 1
+            }, {
+                "tag": "done, closed",
+                "status": 2,
+                "output": "ok",
+                "clicks": 0
+            }, {
+                "tag": "failed, closed",
+                "status": 3,
+                "output": "make: *** [all] Error 2",
+                "clicks": 0
+            }, {
+                "tag": "failed, opened",
+                "status": 3,
+                "output": "make: *** [all] Error 2",
+                "clicks": 1
+            }, {
+                "tag": "denied",
+                "status": 4,
+                "output": "",
+                "clicks": 0
+            }];
+    }
+    function test_marks_sit_on_the_header_row(data) {
+        const host = make({
+                "status": data.status,
+                "output": data.output
+            });
+        const entry = host.entry;
+        for (let i = 0; i < data.clicks; ++i)
+            mouseClick(part(entry, "tool_header_area"));
+        const card = part(entry, "tool_card");
+        const slots = shown_slots(entry);
+        verify(slots.length > 0);
+        for (const name of slots) {
+            const mark = part(entry, name).item;
+            verify(mark, name);
+            // The chips are texts as high as the row; the others keep their own size.
+            if (name !== "waiting_slot" && name !== "denied_slot")
+                compare(mark.height, mark.implicitHeight, name + " keeps its own height");
+            if (name === "chevron_slot")
+                tryCompare(mark, "rotation", entry.expanded ? 180 : 0);
+            // Both corners as drawn, after any turn of the mark.
+            const a = mark.mapToItem(card, 0, 0);
+            const b = mark.mapToItem(card, mark.width, mark.height);
+            fuzzyCompare((a.y + b.y) / 2, 19, 0.5, name + " centre");
+            verify(Math.min(a.y, b.y) >= 0 && Math.max(a.y, b.y) <= 38, name + " inside the header");
+        }
+    }
+
     function test_icon_by_tool_data() {
         const terminal = "M4.5 6.5l5 5-5 5M11.5 17.5h8";
         const pencil = "M4 20h4L19 9l-4-4L4 16zM13 7l4 4";

@@ -336,6 +336,12 @@ class Fake {
             write_all(2, from_hex(a["stderr_hex"].get<std::string>()));
         } else if (a.contains("sleep_ms")) {
             std::this_thread::sleep_for(std::chrono::milliseconds(a["sleep_ms"].get<int>()));
+        } else if (a.contains("wait_file")) {
+            // A test's gate: the script goes on once the test has seen what it waited for.
+            const fs::path gate = a["wait_file"].get<std::string>();
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!fs::exists(gate) && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         } else if (a.contains("exit")) {
             std::_Exit(a["exit"].get<int>());
         } else {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <future>
+
 #include "fake_orilo_scenario.h"
 #include "runtime/process.h"
 #include "support/run_sync.h"
@@ -82,6 +85,23 @@ TEST(FakeOrilo, ScenarioActionsReplaceTheDefaults) {
     EXPECT_EQ(status.out, "not json\n");
     EXPECT_EQ(status.err, "boom\n");
     EXPECT_EQ(status.status.code(), 4);
+}
+
+TEST(FakeOrilo, AWaitFileActionHoldsTheScriptUntilTheFileExists) {
+    WorkerRuntime runtime;
+    FakeOriloScenario scenario;
+    const fs::path gate = scenario.folder() / "gate";
+    std::ofstream(scenario.scenario_path())
+        << json{{"estado",
+                 {{{"stdout", "before"}}, {{"wait_file", gate.string()}}, {{"stdout", "after"}}}}};
+    auto ran = std::async(std::launch::async, [&] {
+        return run(runtime, FakeOriloScenario::program(), {"estado", "--json"}, scenario);
+    });
+    // The script stops after its first line until the gate is there.
+    EXPECT_EQ(ran.wait_for(300ms), std::future_status::timeout);
+    std::ofstream(gate) << "";
+    const CapturedOutput out = ran.get();
+    EXPECT_EQ(out.out, "before\nafter\n");
 }
 
 }  // namespace

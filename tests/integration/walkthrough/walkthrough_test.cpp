@@ -354,12 +354,15 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
             ASSERT_TRUE(layer);
             QQuickItem* sign_in = named("sign_in_button", layer);
             ASSERT_TRUE(sign_in);
+            EXPECT_TRUE(with_text("Sign in to Orilo", layer));
             EXPECT_FALSE(named_now("window_content")->isEnabled());
             click(sign_in);
 
             // The waiting step, until the browser's sign-in comes back.
             QQuickItem* waiting = named("authorization_wait_step", layer);
             ASSERT_TRUE(waiting);
+            EXPECT_TRUE(with_text("Finish in your browser", layer));
+            EXPECT_TRUE(with_text("Waiting for the authorization", waiting));
             EXPECT_TRUE(named("cancel_sign_in_button", waiting));
             QQuickItem* address = named("sign_in_address_field", waiting);
             ASSERT_TRUE(address);
@@ -448,7 +451,10 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
                 return mark && mark->property("item").value<QObject*>();
             };
             EXPECT_TRUE(wait_until(marked));
-            EXPECT_TRUE(with_text("sh", pane));
+            QQuickItem* code = named("code_pieces", pane);
+            ASSERT_TRUE(code);
+            EXPECT_TRUE(with_text("ls -l", code));
+            EXPECT_TRUE(with_text("sh", up_to(code, "language")));
             EXPECT_EQ(text_now("Orilo is working", pane), nullptr);
             EXPECT_EQ(named_now("copy_button", pane), nullptr);
             open_gate(answer_gate());
@@ -653,6 +659,17 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
             EXPECT_TRUE(named("outcome_text", pane));
         });
     });
+
+    // The second run saved what it was given back unchanged.
+    const std::optional<AppData> again = read_state(data_dir_ / "state.json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->conversations, saved->conversations);
+    EXPECT_EQ(again->settings.language, "es");
+    EXPECT_TRUE(again->settings.dark);
+    ASSERT_TRUE(again->settings.window);
+    EXPECT_EQ(again->settings.window->width, std::uint32_t(resized.width()));
+    EXPECT_EQ(again->settings.window->height, std::uint32_t(resized.height()));
+    EXPECT_EQ(read_transcript(data_dir_ / "transcripts" / (kept.id + ".json")), transcript);
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ int run_case(int, char** argv, const ChildOptions& options) {
     std::unique_ptr<QQuickWindow> plain_window;
     QQuickWindow* window = nullptr;
     if (auto* component = bench_case->property("scene").value<QQmlComponent*>()) {
-        scene.reset(component->create());
+        // In the case's own context, so the scene can reach the case's ids.
+        scene.reset(component->create(component->creationContext()));
         auto* item = qobject_cast<QQuickItem*>(scene.get());
         if (!item)
             return failed(QStringLiteral("the scene is not an item: ") + component->errorString());

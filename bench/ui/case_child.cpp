@@ -121,6 +121,7 @@ int run_case(int, char** argv, const ChildOptions& options) {
     int status = 1;
     after_first_frame(*meter, [&] {
         figures["first_frame_ms"] = ms(meter->first_swap() - start);
+        figures["rss_loaded_kib"] = double(rss_kib());
         merge_into(figures, live_items_json(*window, "loaded_"));
         // Let the first frames' animations end before the updates begin.
         QTimer::singleShot(options.timing.settle_ms, meter, [&] {
@@ -129,7 +130,10 @@ int run_case(int, char** argv, const ChildOptions& options) {
                 merge_into(figures, live_items_json(*window, ""));
                 measure_idle(*meter, options.timing, [&](QJsonObject idle) {
                     merge_into(figures, idle);
-                    figures["rss_kib"] = double(rss_kib());
+                    const std::int64_t rss = rss_kib();
+                    figures["rss_kib"] = double(rss);
+                    // What the updates added since the first frame.
+                    figures["rss_growth_kib"] = double(rss) - figures["rss_loaded_kib"].toDouble();
                     figures["qml_warnings"] = int(warnings.size());
                     // The case's own goals travel with its figures, so bench/run can judge them.
                     const QVariant goals = bench_case->property("goals");

@@ -352,9 +352,11 @@ int run_cases(const Options& o) {
             std::printf("    failed: %s\n", qUtf8Printable(f["error"].toString()));
             status = 1;
         } else if (f["updates"].toInt() > 0) {
-            std::printf("    %d updates: change-to-frame %s, frame interval %s, %.1f fps\n",
-                        f["updates"].toInt(), spread("change_to_frame").c_str(),
-                        spread("frame_interval").c_str(), f["stream_fps"].toDouble());
+            std::printf(
+                "    %d updates: each %s, change-to-frame %s, frame interval %s, %.1f fps\n",
+                f["updates"].toInt(), spread("update_call").c_str(),
+                spread("change_to_frame").c_str(), spread("frame_interval").c_str(),
+                f["stream_fps"].toDouble());
         }
         std::printf("    idle %.1f fps; RSS %.0f MiB; %d QML warnings\n", f["idle_fps"].toDouble(),
                     f["rss_kib"].toDouble() / 1024, f["qml_warnings"].toInt());

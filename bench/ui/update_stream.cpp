@@ -36,6 +36,8 @@ void UpdateStream::next() {
         finish(QStringLiteral("the case has no function update(i)"));
         return;
     }
+    // What the change itself costs (bindings and handlers it sets off), before any frame.
+    calls_.push_back(monotonic_ns() - changed_at_);
     ++done_updates_;
     waiting_ = true;
     window_.update();
@@ -75,6 +77,7 @@ void UpdateStream::finish(const QString& error) {
         previous = at;
     }
     out["updates"] = count_;
+    add_spread(out, "update_call", calls_);
     add_spread(out, "change_to_frame", latencies_);
     add_spread(out, "frame_interval", intervals);
     out["stream_frames"] = double(frames);

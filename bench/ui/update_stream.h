@@ -22,8 +22,9 @@ class UpdateStream : public QObject {
     UpdateStream(QObject& bench_case, QQuickWindow& window, FrameMeter& meter, int count,
                  int interval_ms);
 
-    // Runs the updates, then calls done with {"updates", "change_to_frame_*", "frame_interval_*",
-    // "stream_frames", "stream_fps"}, or with {"error"} when update cannot be called.
+    // Runs the updates, then calls done with {"updates", "update_call_*" (the time inside
+    // update(i)), "change_to_frame_*", "frame_interval_*", "stream_frames", "stream_fps"}, or with
+    // {"error"} when update cannot be called.
     void run(std::function<void(QJsonObject)> done);
 
   private:
@@ -40,6 +41,7 @@ class UpdateStream : public QObject {
     bool waiting_ = false;
     std::int64_t started_ = 0;
     std::int64_t changed_at_ = 0;
+    std::vector<std::int64_t> calls_;
     std::vector<std::int64_t> latencies_;
     std::function<void(QJsonObject)> done_;
 };

@@ -10,6 +10,8 @@ Item {
 
     property var kanban_board: null
     property var row: null
+    // The board's place for this card (a CardSlot), told while the card must stay.
+    property var card_slot: null
 
     readonly property string card_id: row ? row.id : ""
     readonly property int column: row ? row.column : 0
@@ -25,7 +27,7 @@ Item {
     readonly property bool running: row.running
     readonly property bool hovered: (touch.containsMouse || action_hovered) && !dragging
 
-    property real appear
+    property real appear: 1
     property bool action_hovered: false
     property bool confirming: false
     property bool dragging: false
@@ -42,6 +44,8 @@ Item {
     readonly property bool can_drag: enabled && opacity > 0 && !editing && !confirming && kanban_board.signed_in
     // Set when a drag was called off; the rest of that gesture moves and opens nothing.
     property bool gesture_void: false
+    // What a scroll may not take away: a drag, a press, the delete question, the editor.
+    readonly property bool held: dragging || confirming || touch.pressed || editor_loader.active
 
     readonly property alias touch: touch
     readonly property alias body: body
@@ -137,6 +141,15 @@ Item {
         begin_editing()
     onCan_dragChanged: if (!can_drag)
         cancel_drag()
+    onHeldChanged: if (card_slot)
+        card_slot.held = held
+    // A card made with its place fades in; one made again by scrolling back shows at once.
+    Component.onCompleted: {
+        if (card_slot)
+            card_slot.held = held;
+        if (!card_slot || !card_slot.made)
+            appear_in.start();
+    }
     Component.onDestruction: cancel_drag()
 
     x: card_x
@@ -154,7 +167,10 @@ Item {
     property real leave_fade: leaving ? 0 : 1
     property real shown_scale: leaving ? 0.8 : dragging ? 1.03 : just_moved ? 1.02 : 1
 
-    NumberAnimation on appear  {
+    NumberAnimation {
+        id: appear_in
+        target: card
+        property: "appear"
         from: 0
         to: 1
         duration: Theme.duration

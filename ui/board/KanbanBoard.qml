@@ -29,6 +29,11 @@ Item {
     readonly property real viewport_height: Math.max(height - 92, content_height + 20)
     readonly property real view_top: scroll.contentY
     readonly property real view_bottom: scroll.contentY + scroll.height
+    // Cards are made only between these; the band moves in steps, so scrolling asks every
+    // card's place again only now and then.
+    readonly property real load_step: 300
+    readonly property real load_top: Math.floor((view_top - load_step) / load_step) * load_step
+    readonly property real load_bottom: Math.ceil((view_bottom + load_step) / load_step) * load_step
 
     readonly property alias scroll: scroll
     readonly property alias content_item: content
@@ -49,6 +54,11 @@ Item {
     signal open_card(string id)
     signal save_card(string key, string title, string description)
 
+    // The card at a row of `cards`, or null while it is not made (far from the view).
+    function card_at(index) {
+        const slot = card_repeater.itemAt(index) as CardSlot;
+        return slot ? slot.card : null;
+    }
     function column_left(column) {
         return 20 + column * (column_width + 12);
     }
@@ -239,11 +249,12 @@ Item {
                 id: card_repeater
                 model: board.shown ? board.cards : null
                 // qmllint disable unqualified
-                delegate: BoardCard {
+                delegate: CardSlot {
                     required property var model
                     required property int index
                     kanban_board: board
                     row: model
+                    z: card ? card.z : 0
                 }
                 // qmllint enable unqualified
             }

@@ -13,6 +13,11 @@ QtObject {
         }
     }
     property int updates: 200
+    // Shown within a second; an idle board draws nothing.
+    property var goals: ({
+            "first_frame_ms": 1000,
+            "idle_fps": 0
+        })
 
     function update(i) {
         const model = MainWindow.cards;

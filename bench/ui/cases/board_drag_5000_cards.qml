@@ -17,9 +17,14 @@ QtObject {
         }
     }
     property int updates: 300
+    // A pointer move costs under 2 ms with 5,000 cards.
+    property var goals: ({
+            "update_call_p95_ms": 2,
+            "idle_fps": 0
+        })
 
     function update(i) {
-        const card = board.card_repeater.itemAt(0) as BoardCard;
+        const card = board.card_at(0);
         if (!card.dragging) {
             card.follow_pointer = true;
             card.dragging = true;

@@ -16,6 +16,10 @@ QtObject {
         }
     }
     property int updates: 60
+    // A resize step, laid out and drawn, within 50 ms.
+    property var goals: ({
+            "change_to_frame_p95_ms": 50
+        })
 
     function update(i) {
         board.width = 900 + (i % 20) * 15;

@@ -252,7 +252,7 @@ TestCase {
                         "y": 46
                     }]
             });
-        const card = board.card_repeater.itemAt(0) as BoardCard;
+        const card = board.card_at(0);
         compare([card.x, card.y, card.width, card.height], [506, 46, 231, 82]);
     }
 
@@ -266,6 +266,6 @@ TestCase {
         compare(board.hint_text.text, "Arrastra las tarjetas entre columnas. Una tarjeta pasa a En revisión cuando Orilo termina.");
         const titles = [0, 1, 2, 3].map(c => (board.header_repeater.itemAt(c) as BoardColumnHeader).title);
         compare(titles, ["Por hacer", "En curso", "En revisión", "Hecho"]);
-        compare((board.card_repeater.itemAt(0) as BoardCard).folder_text.text, "aún sin carpeta");
+        compare(board.card_at(0).folder_text.text, "aún sin carpeta");
     }
 }

@@ -29,7 +29,7 @@ TestCase {
             });
         board = createTemporaryObject(board_component, test) as KanbanBoard;
         waitForRendering(board);
-        card = board.card_repeater.itemAt(0) as BoardCard;
+        card = board.card_at(0);
         fixture.clear();
     }
     function centre_in_board(item) {

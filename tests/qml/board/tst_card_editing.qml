@@ -24,7 +24,7 @@ TestCase {
 
     function card_item(id) {
         for (let i = 0; i < board.card_repeater.count; ++i) {
-            const item = board.card_repeater.itemAt(i) as BoardCard;
+            const item = board.card_at(i);
             if (item && item.card_id === id)
                 return item;
         }

@@ -1,0 +1,174 @@
+import QtQuick
+import QtTest
+import Orilo
+
+// A tall board makes only the cards near its scrolled view; a card that is dragged, asks its
+// delete question or is edited stays while it is scrolled away.
+TestCase {
+    id: test
+
+    name: "BoardFarCards"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 800
+
+    BoardFixture {
+        id: fixture
+    }
+    Component {
+        id: board_component
+        BoardUnderTest {
+        }
+    }
+
+    property KanbanBoard board: null
+    readonly property int card_count: 100
+
+    // One lane of cards 94 px apart, all in one column.
+    function tall_cards(column) {
+        const cards = [];
+        for (let i = 0; i < card_count; ++i)
+            cards.push({
+                    "id": "c" + i,
+                    "column": column,
+                    "y": 46 + i * 94
+                });
+        return cards;
+    }
+    function make_board(column) {
+        const height = 46 + card_count * 94 + 22;
+        fixture.show({
+                "content_height": height,
+                "lanes": [{
+                        "height": height,
+                        "counts": [column === 0 ? card_count : 0, 0, 0, column === 3 ? card_count : 0]
+                    }],
+                "cards": tall_cards(column)
+            });
+        board = createTemporaryObject(board_component, test) as KanbanBoard;
+        waitForRendering(board);
+        fixture.clear();
+    }
+    function scroll_to(y) {
+        board.scroll.contentY = y;
+        waitForRendering(board);
+    }
+    function centre_in_board(item) {
+        return item.mapToItem(board, item.width / 2, item.height / 2);
+    }
+    // Every card that shows some of itself in the scrolled view is made and drawn.
+    function verify_the_view_is_filled() {
+        for (let i = 0; i < card_count; ++i) {
+            const top = 46 + i * 94;
+            if (top + 82 > board.view_top && top < board.view_bottom) {
+                const card = board.card_at(i);
+                verify(card, "card " + i + " is in view");
+                verify(card.visible, "card " + i + " is drawn");
+            }
+        }
+    }
+    function init() {
+        fixture.reset();
+    }
+
+    function test_only_cards_near_the_view_are_made() {
+        make_board(0);
+        verify_the_view_is_filled();
+        compare(board.card_at(50), null);
+        scroll_to(4400);
+        verify_the_view_is_filled();
+        verify(board.card_at(50));
+        compare(board.card_at(0), null);
+        scroll_to(0);
+        verify_the_view_is_filled();
+        compare(board.card_at(50), null);
+    }
+
+    // A card made again by scrolling back shows at once; a new card fades in.
+    function test_only_new_cards_fade_in() {
+        MainWindow.theme.reduced_motion = false;
+        make_board(0);
+        scroll_to(4400);
+        scroll_to(0);
+        compare(board.card_at(0).appear, 1);
+        harness.insert_rows(MainWindow.cards, 0, [fixture.card({
+                        "id": "new",
+                        "y": 46
+                    })]);
+        verify(board.card_at(0).appear < 1);
+        tryCompare(board.card_at(0), "appear", 1);
+    }
+
+    function test_a_held_card_outlives_the_scroll_data() {
+        return [{
+                "tag": "dragged",
+                "column": 0,
+                "hold": card => {
+                    const from = centre_in_board(card);
+                    mousePress(board, from.x, from.y);
+                    mouseMove(board, from.x + 10, from.y);
+                    mouseMove(board, from.x + 250, from.y);
+                    verify(card.dragging);
+                },
+                "still": card => card.dragging && board.drop_column === 1,
+                "end": card => {
+                    const at = card.mapToItem(board, card.width / 2, card.height / 2);
+                    mouseRelease(board, at.x, at.y);
+                    compare(fixture.calls, ['move_card("c0", 1)']);
+                    compare(board.drop_column, -1);
+                }
+            }, {
+                "tag": "asking its delete question",
+                "column": 3,
+                "hold": card => {
+                    const trash = (findChild(card, "delete_control").item as CardDeleteConfirm).trash;
+                    const at = centre_in_board(trash);
+                    mouseMove(board, at.x, at.y);
+                    mouseClick(board, at.x, at.y);
+                    verify(card.confirming);
+                },
+                "still": card => card.confirming,
+                "end": card => {
+                    const keep = findChild(card, "keep_button");
+                    const at = centre_in_board(keep);
+                    mouseClick(board, at.x, at.y);
+                    verify(!card.confirming);
+                    compare(fixture.calls, []);
+                }
+            }, {
+                "tag": "edited",
+                "column": 0,
+                "hold": card => {
+                    harness.set_row(MainWindow.cards, 0, fixture.card({
+                                "id": "c0",
+                                "y": 46,
+                                "editing": true,
+                                "height": 176
+                            }));
+                    tryVerify(() => card.editor_loader.item !== null);
+                    const editor = card.editor_loader.item as DetailsEditor;
+                    tryVerify(() => editor.title_input.activeFocus);
+                    keyClick(Qt.Key_End);
+                    keyClick(Qt.Key_X);
+                },
+                "still": card => card.editor_loader.item && (card.editor_loader.item as DetailsEditor).title_input.text === "Card c0x",
+                "end": card => {
+                    keyClick(Qt.Key_Return);
+                    compare(fixture.calls, ['save_card("c0", "Card c0x", "")']);
+                }
+            }];
+    }
+    function test_a_held_card_outlives_the_scroll(data) {
+        make_board(data.column);
+        const card = board.card_at(0);
+        data.hold(card);
+        scroll_to(4400);
+        verify(board.card_at(0) === card);
+        verify(data.still(card));
+        scroll_to(0);
+        verify(board.card_at(0) === card);
+        verify(data.still(card));
+        data.end(card);
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Orilo
+
+// A card's place on the board. The card itself exists only near the scrolled view, or while
+// it must outlive a scroll (dragged, pressed, edited, asking its delete question), so a board
+// of thousands makes only the cards it shows.
+Loader {
+    id: slot
+
+    property var kanban_board: null
+    property var row: null
+    // Set by the card while it may not go away.
+    property bool held: false
+    // Whether the slot has been made; a card loaded later (by scrolling) shows at once.
+    property bool made: false
+    readonly property bool near_view: row.y + row.height > kanban_board.load_top && row.y < kanban_board.load_bottom
+    readonly property BoardCard card: item as BoardCard
+
+    active: near_view || held || row.editing
+    Component.onCompleted: made = true
+
+    // qmllint disable unqualified
+    // (Qt 6.4's qmllint does not see the file's ids in a loaded component)
+    sourceComponent: BoardCard {
+        kanban_board: slot.kanban_board
+        row: slot.row
+        card_slot: slot
+    }
+    // qmllint enable unqualified
+}

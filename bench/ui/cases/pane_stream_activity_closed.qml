@@ -9,7 +9,8 @@ QtObject {
 
     property ConversationPane pane: null
     property string answer: PaneRows.long_text(200000)
-    property var model: harness.make_model(PaneRows.roles, [PaneRows.user("Explain the build log"), PaneRows.answer(answer, true)])
+    // Made once: a binding would make a new model each time the text grows.
+    property var model: null
     property size window_size: Qt.size(1016, 764)
     property Component scene: Component {
         ConversationPane {
@@ -29,6 +30,8 @@ QtObject {
             "change_to_frame_p50_ms": 16,
             "qml_warnings": 0
         })
+
+    Component.onCompleted: model = harness.make_model(PaneRows.roles, [PaneRows.user("Explain the build log"), PaneRows.answer(answer, true)])
 
     function update(i) {
         answer += " delta " + i + " of the answer,";

@@ -9,7 +9,8 @@ QtObject {
 
     property string output: PaneRows.log_lines(0, 800)
     property int next_line: 800
-    property var model: harness.make_model(PaneRows.roles, [PaneRows.user("Build it"), PaneRows.answer("Building the whole tree first."), PaneRows.tool("t1", ToolStatus.Running, "bash", "make -j4", output)])
+    // Made once: a binding would make a new model each time the text grows.
+    property var model: null
     property size window_size: Qt.size(1016, 764)
     property Component scene: Component {
         ConversationPane {
@@ -27,6 +28,8 @@ QtObject {
             "change_to_frame_p95_ms": 16,
             "qml_warnings": 0
         })
+
+    Component.onCompleted: model = harness.make_model(PaneRows.roles, [PaneRows.user("Build it"), PaneRows.answer("Building the whole tree first."), PaneRows.tool("t1", ToolStatus.Running, "bash", "make -j4", output)])
 
     function update(i) {
         output += "\n" + PaneRows.log_lines(next_line, 3);

@@ -14,7 +14,11 @@ ButtonBase {
 
     readonly property color text_color: selected ? (danger ? Theme.danger : Theme.text) : Theme.text_secondary
 
-    implicitWidth: 10 + (selected ? 12 + 5 : 0) + label_text.implicitWidth + 10
+    // Room left and right of the content; a row of chips may narrow it to fit its width.
+    property real side_padding: 10
+    readonly property real label_width: label_text.implicitWidth
+
+    implicitWidth: side_padding + (selected ? 12 + 5 : 0) + label_width + side_padding
     width: implicitWidth
     height: 26
     press_scale: 1
@@ -41,7 +45,7 @@ ButtonBase {
     }
     Icon {
         objectName: chip.check_name
-        x: 10
+        x: chip.side_padding
         y: 7
         size: 12
         line_width: 2
@@ -52,7 +56,7 @@ ButtonBase {
     Text {
         id: label_text
         objectName: "label"
-        x: chip.selected ? 10 + 12 + 5 : 10
+        x: chip.selected ? chip.side_padding + 12 + 5 : chip.side_padding
         height: 26
         text: chip.label
         textFormat: Text.PlainText

@@ -318,6 +318,56 @@ TestCase {
         compare(fixture.calls, data.calls, "raised once");
     }
 
+    function test_the_chips_lie_inside_the_card_data() {
+        const rows = [];
+        for (const language of ["en", "es"])
+            for (const chip of ["keep_chip", "delete_chip"])
+                rows.push({
+                        "tag": chip + ", " + language,
+                        "language": language,
+                        "chip": chip
+                    });
+        return rows;
+    }
+    function test_the_chips_lie_inside_the_card(data) {
+        harness.select_language(data.language);
+        const popup = open(menu.project(3));
+        mouseClick(part("delete_entry"));
+        mouseClick(part(data.chip));
+        compare(WindowState.menu_delete_conversations, data.chip === "delete_chip");
+        const card = part("menu_card");
+        const choice = part("project_choice");
+        const keep = part("keep_chip");
+        const chips = [keep, part("delete_chip")];
+        // The confirmation's text column, which the question fills.
+        const question = part("question");
+        const left = question.mapToItem(card, 0, 0).x;
+        const right = left + question.width;
+        function check_inside(when) {
+            for (const chip of chips) {
+                const box = chip.mapToItem(card, 0, 0, chip.width, chip.height);
+                verify(box.x >= left && box.x + box.width <= right, chip.objectName + " " + when + ": from " + box.x + " to " + (box.x + box.width) + ", the column from " + left + " to " + right);
+                verify(box.y >= 0 && box.y + box.height <= card.height, chip.objectName + " inside the card's height " + when);
+                const label = findChild(chip, "label");
+                verify(label.x >= 6 && label.x + label.implicitWidth <= chip.width - 6, chip.objectName + "'s label whole inside its pill " + when);
+            }
+        }
+        check_inside("at first");
+        const lines = chips.map(c => c.mapToItem(card, 0, 0).y);
+        if (lines[0] !== lines[1])
+            verify(lines[1] >= lines[0] + keep.height, "a second line under the first");
+        // The row under the chips starts below them.
+        const answers = part("answer_row").mapToItem(card, 0, 0);
+        verify(answers.y >= choice.mapToItem(card, 0, choice.height).y, "the answers below the chips");
+        compare(popup.height, part("menu_content").item.height + 12, "the card holds the confirmation");
+        // Choosing the other chip keeps them on their lines, still inside.
+        const height = popup.height;
+        mouseClick(part(data.chip === "keep_chip" ? "delete_chip" : "keep_chip"));
+        compare(chips.map(c => c.mapToItem(card, 0, 0).y), lines, "the same lines");
+        compare(popup.height, height);
+        check_inside("after the other choice");
+    }
+
     function test_keep_goes_back_to_the_menu_with_the_choice_kept() {
         const popup = open(menu.project(3));
         const y = popup.y;

@@ -333,7 +333,7 @@ class Walkthrough : public ::testing::Test {
         return title_text ? up_to(title_text, "card_id") : nullptr;
     }
     // The popup item of the open row menu or delete question.
-    QQuickItem* menu_card() const { return named("menu_layer"); }
+    QQuickItem* menu_popup() const { return named("menu_layer"); }
 
     testing_support::TempDir dir_;
     testing::FakeOriloScenario scenario_;
@@ -369,6 +369,7 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
             EXPECT_TRUE(wait_until([&] {
                 return text_of(address) == "https://orilo.example/a?c=1";
             })) << text_of(address).toStdString();
+            shot("1-waiting");
             write_scenario(true);
             open_gate(signed_in_gate());
 
@@ -425,6 +426,7 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
             QQuickItem* allow = named("allow_button", pane);
             ASSERT_TRUE(allow);
             EXPECT_TRUE(with_text("Orilo wants to run a command", pane));
+            shot("3-permission");
             EXPECT_TRUE(named_now("done_slot", pane));
             QQuickItem* first_tool = up_to(with_text("ls", pane), "row");
             ASSERT_TRUE(first_tool);
@@ -457,6 +459,7 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
             EXPECT_TRUE(with_text("sh", up_to(code, "language")));
             EXPECT_EQ(text_now("Orilo is working", pane), nullptr);
             EXPECT_EQ(named_now("copy_button", pane), nullptr);
+            shot("3-streaming");
             open_gate(answer_gate());
 
             // The turn ends: no mark, no working line, the copy row.
@@ -490,6 +493,7 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
             ASSERT_TRUE(review && done);
             const QPointF in_review = review->mapFromScene(middle(card));
             EXPECT_TRUE(review->contains(in_review));
+            shot("4-in-review");
 
             // Dragged to Done.
             const QPoint from = middle(card);
@@ -541,7 +545,7 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
             QQuickItem* more = named("more_button", row);
             ASSERT_TRUE(more);
             click(more);
-            QQuickItem* menu = menu_card();
+            QQuickItem* menu = menu_popup();
             ASSERT_TRUE(menu);
             click(named("rename_entry", menu));
             QQuickItem* rename = named("rename_input", named("sidebar"));
@@ -557,10 +561,11 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
             QQuickItem* old = sidebar_row("Old notes");
             ASSERT_TRUE(old);
             click(old, Qt::RightButton);
-            menu = menu_card();
+            menu = menu_popup();
             ASSERT_TRUE(menu);
             click(named("delete_entry", menu));
             EXPECT_TRUE(with_text("Delete “Old notes”?", menu));
+            shot("5-delete-question");
             QQuickItem* yes = named("delete_button", menu);
             ASSERT_TRUE(yes);
             click(yes);

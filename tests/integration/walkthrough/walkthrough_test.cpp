@@ -427,9 +427,12 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
             ASSERT_TRUE(allow);
             EXPECT_TRUE(with_text("Orilo wants to run a command", pane));
             shot("3-permission");
-            EXPECT_TRUE(named_now("done_slot", pane));
             QQuickItem* first_tool = up_to(with_text("ls", pane), "row");
             ASSERT_TRUE(first_tool);
+            EXPECT_TRUE(named_now("done_slot", first_tool));
+            QQuickItem* asking_tool = up_to(with_text("touch hello.txt", pane), "row");
+            ASSERT_TRUE(asking_tool);
+            EXPECT_TRUE(named_now("waiting_slot", asking_tool));
             QQuickItem* header = named("tool_header_area", first_tool);
             ASSERT_TRUE(header);
             click(header);
@@ -497,8 +500,8 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
 
             // Dragged to Done.
             const QPoint from = middle(card);
-            const QPoint to = done->mapToScene(QPointF(done->width() / 2, 0)).toPoint() +
-                              QPoint(0, from.y() - done->mapToScene(QPointF(0, 0)).toPoint().y());
+            const QPoint to(done->mapToScene(QPointF(done->width() / 2, 0)).toPoint().x(),
+                            from.y());
             QTest::mouseMove(shown(), from);
             QTest::mousePress(shown(), Qt::LeftButton, {}, from);
             constexpr int kMoves = 12;

@@ -28,6 +28,7 @@ Rectangle {
     }
 
     LaneDropHint {
+        objectName: "drop_hint"
         visible: area.hint_shown
         column: area.column
         area_width: area.width

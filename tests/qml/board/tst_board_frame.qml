@@ -116,6 +116,40 @@ TestCase {
         compare(hints, data.hints);
     }
 
+    function test_drop_hints_stay_inside_their_areas_data() {
+        const rows = [];
+        for (const language of ["en", "es"])
+            for (const width of [1016, 636])
+                rows.push({
+                        "tag": language + " at " + width,
+                        "language": language,
+                        "width": width
+                    });
+        return rows;
+    }
+    function test_drop_hints_stay_inside_their_areas(data) {
+        harness.select_language(data.language);
+        make_board({
+                "lanes": [{
+                        "counts": [0, 0, 0, 0]
+                    }]
+            }, {
+                "width": data.width
+            });
+        const lane = board.lane_repeater.itemAt(0);
+        for (const column of [0, 3]) {
+            const area = findChild(lane, "lane_column_" + column);
+            const hint = findChild(area, "drop_hint");
+            verify(hint.visible && hint.text !== "");
+            verify(hint.x >= 0 && hint.x + hint.width <= area.width, "column " + column + ": " + hint.x + " + " + hint.width + " in " + area.width);
+            verify(hint.y + hint.contentHeight <= area.height, "column " + column + " within the area's height");
+            verify(hint.contentWidth <= hint.width + 0.5, "column " + column + ": no line wider than the hint");
+            // Wide enough for one line, it keeps to one line.
+            if (hint.implicitWidth <= area.width - 16)
+                compare(hint.lineCount, 1);
+        }
+    }
+
     // A lane's counts change in place when the core keeps its row.
     function test_lane_counts_follow_a_kept_row() {
         make_board({

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/agent_event_queue.h"
 #include "app/app.h"
 #include "app/auto_allow.h"
 #include "app/in_flight.h"
@@ -118,14 +119,19 @@ void App::start_agent_session(std::string_view id, client::OriloBinary binary,
     // Events still queued from a session that was stopped or replaced are dropped: they
     // would bring back tools and prompts that nothing will ever finish or answer.
     auto session = std::make_shared<const int>(0);
-    acp::AgentEventSink sink = [post = post_to_main(), id = std::string(id),
-                                session](acp::AgentEvent event) {
-        post([id, session, event = std::move(event)]() mutable {
+    auto queue = std::make_shared<AgentEventQueue>();
+    acp::AgentEventSink sink = [post = post_to_main(), id = std::string(id), session,
+                                queue](acp::AgentEvent event) {
+        if (!queue->push(std::move(event)))
+            return;
+        post([id, session, queue] {
             with_app([&](App& app) {
-                const auto live = app.agents().find(id);
-                if (live == app.agents().end() || live->second.session != session)
-                    return;
-                app.on_agent_event(id, std::move(event));
+                for (acp::AgentEvent& waiting : queue->take()) {
+                    const auto live = app.agents().find(id);
+                    if (live == app.agents().end() || live->second.session != session)
+                        return;
+                    app.on_agent_event(id, std::move(waiting));
+                }
             });
         });
     };

@@ -14,6 +14,10 @@ Item {
     property double copied_until: message_entry ? message_entry.state("copied_until", 0) : 0
     property bool copied: false
 
+    // The part of the answer the list's view shows, in this element's coordinates.
+    property real view_top: -1e9
+    property real view_bottom: 1e9
+
     signal copy_text(string text)
     signal open_link(string url)
 
@@ -88,6 +92,8 @@ Item {
             width: content.width
             blocks: message.row ? message.row.blocks : null
             streaming: message.streaming
+            view_top: message.view_top
+            view_bottom: message.view_bottom
             onOpen_link: url => message.open_link(url)
         }
         Loader {

@@ -9,6 +9,8 @@ Item {
     property var block: null
     // The answer is still streaming in: its last block's text is shown once per frame.
     property bool streaming: false
+    // Near the list's view: the block is made. Far from it, it is not, and keeps its height.
+    property bool near: true
 
     signal open_link(string url)
 
@@ -18,8 +20,16 @@ Item {
     readonly property string language: block ? block.language : ""
 
     height: implicitHeight
+    implicitHeight: near ? shown_height : kept_height
+
     // One loader at most is active; the others are 0 high.
-    implicitHeight: height_of(text_block) + height_of(code_block) + height_of(heading_block) + height_of(quote_block)
+    readonly property real shown_height: height_of(text_block) + height_of(code_block) + height_of(heading_block) + height_of(quote_block)
+    property real kept_height: 0
+
+    onShown_heightChanged: {
+        if (near)
+            kept_height = shown_height;
+    }
 
     function height_of(loader) {
         return loader.item ? loader.item.height : 0;
@@ -35,7 +45,7 @@ Item {
             id: text_block
 
             width: entry.width
-            active: entry.kind === BlockKind.Text
+            active: entry.near && entry.kind === BlockKind.Text
             // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
             // qmllint disable unqualified
             sourceComponent: MarkdownTextBlock {
@@ -51,7 +61,7 @@ Item {
             id: code_block
 
             width: entry.width
-            active: entry.kind === BlockKind.Code
+            active: entry.near && entry.kind === BlockKind.Code
             // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
             // qmllint disable unqualified
             sourceComponent: MarkdownBlock {
@@ -66,7 +76,7 @@ Item {
             id: heading_block
 
             width: entry.width
-            active: entry.kind === BlockKind.Heading
+            active: entry.near && entry.kind === BlockKind.Heading
             // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
             // qmllint disable unqualified
             sourceComponent: MarkdownHeadingBlock {
@@ -79,7 +89,7 @@ Item {
             id: quote_block
 
             width: entry.width
-            active: entry.kind === BlockKind.Quote
+            active: entry.near && entry.kind === BlockKind.Quote
             // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
             // qmllint disable unqualified
             sourceComponent: MarkdownQuoteBlock {

@@ -1,9 +1,8 @@
 import QtQuick
 import Orilo
-import "styled_text.js" as StyledText
 
 // A block quote of an answer: a bar on the left, then styled text in the caption colour over
-// its invisible plain twin.
+// its invisible plain twin, in pieces like running text.
 Item {
     id: block
 
@@ -14,20 +13,7 @@ Item {
     signal open_link(string url)
 
     height: implicitHeight
-    implicitHeight: Math.max(measure.implicitHeight, body.contentHeight)
-
-    FrameGate {
-        id: plain
-
-        source: block.text
-        live: block.streaming
-    }
-    FrameGate {
-        id: rich
-
-        source: block.styled
-        live: block.streaming
-    }
+    implicitHeight: pieces.height
 
     Rectangle {
         id: bar
@@ -39,37 +25,15 @@ Item {
         color: Theme.peach
     }
 
-    Item {
-        id: column
+    StyledPieces {
+        id: pieces
 
         x: 13
         width: block.width - 13
-        height: block.height
-
-        Text {
-            id: measure
-
-            objectName: "measure"
-            width: column.width
-            opacity: 0
-            text: plain.value
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.family: Theme.font
-            font.pixelSize: 14
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-
-        StyledBody {
-            id: body
-
-            objectName: "body"
-            width: column.width
-            height: column.height
-            text: StyledText.with_link_color(rich.value, Theme.accent)
-            color: Theme.text_secondary
-            onOpen_link: url => block.open_link(url)
-        }
+        text: block.text
+        styled: block.styled
+        streaming: block.streaming
+        color: Theme.text_secondary
+        onOpen_link: url => block.open_link(url)
     }
 }

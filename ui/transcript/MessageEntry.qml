@@ -21,6 +21,12 @@ Item {
     readonly property real side: Math.max((list_width - 820) / 2, 28)
     readonly property string key: conversation_pane ? conversation_pane.row_key(index, row) : "#" + index
 
+    // The part of the row the list's view shows, in the row's coordinates; all of it when the
+    // entry stands alone.
+    readonly property Flickable list_view: ListView.view
+    readonly property real view_top: list_view ? list_view.contentY - y : -1e9
+    readonly property real view_bottom: list_view ? list_view.contentY + list_view.height - y : 1e9
+
     property var local_state: ({})
     property int entrance_choice: 0 // 0 not asked yet, 1 play, 2 played before
 
@@ -102,6 +108,8 @@ Item {
                 row: entry.row
                 width: entry.width
                 message_entry: entry
+                view_top: entry.view_top
+                view_bottom: entry.view_bottom
                 onCopy_text: text => entry.raise_copy_text(text)
                 onOpen_link: url => entry.raise_open_link(url)
             }

@@ -201,7 +201,7 @@ TestCase {
         compare(bar.width, 3);
         compare(bar.height, block.height);
         verify(block.height > 0);
-        compare(body.parent.x, 13);
+        compare(body.mapToItem(block, 0, 0).x, 13);
         compare(body.width, 587);
         verify(Qt.colorEqual(bar.color, Theme.peach));
         verify(Qt.colorEqual(body.color, Theme.text_secondary));
@@ -380,5 +380,187 @@ TestCase {
         } else {
             compare(entry.height, host.shown(0).height);
         }
+    }
+
+    Component {
+        id: whole_component
+
+        StyledBody {
+        }
+    }
+
+    // A long running text, with spans and a link that the pieces' cuts may fall inside.
+    function long_text(words) {
+        const styled = [], plain = [];
+        for (let i = 0; i < words; ++i) {
+            if (i % 9 === 3) {
+                styled.push("<b>strong words " + i + " &amp; more</b>");
+                plain.push("strong words " + i + " & more");
+            } else if (i % 13 === 5) {
+                styled.push("<a href=\"https://example.com/" + i + "\">a link " + i + "</a>");
+                plain.push("a link " + i);
+            } else if (i % 17 === 8) {
+                styled.push("<i>an emphasis that runs on <code>code()</code> for a while</i>");
+                plain.push("an emphasis that runs on code() for a while");
+            } else {
+                styled.push("word" + i);
+                plain.push("word" + i);
+            }
+        }
+        return {
+            "styled": Rows.styled(styled.join(" ")),
+            "plain": plain.join(" ")
+        };
+    }
+
+    function pieces_of(block) {
+        const out = [];
+        for (let i = 0; findChild(block, "text_piece_" + i); ++i)
+            out.push(findChild(block, "text_piece_" + i));
+        return out;
+    }
+
+    // The pieces, laid one under the other, show the text as it is shown whole.
+    function compare_with_whole(block, text, width, what) {
+        const pieces = pieces_of(block);
+        const whole = createTemporaryObject(whole_component, test, {
+                "width": width,
+                "text": text.styled
+            });
+        let styled_height = 0, plain = "", height = 0;
+        for (const piece of pieces) {
+            styled_height += findChild(piece, "body").contentHeight;
+            height += piece.height;
+            plain += findChild(piece, "measure").text;
+        }
+        verify(pieces.length > 2, what + ": in pieces");
+        // A cut anywhere but where a line starts would break a line in two.
+        verify(Math.abs(styled_height - whole.contentHeight) < 0.5, what + ": " + styled_height + " against " + whole.contentHeight + " shown whole");
+        compare(plain.replace(/\s/g, ""), text.plain.replace(/\s/g, ""), what + ": the plain text");
+        tryVerify(() => Math.abs(block.height - height) < 0.5, 1000, what + ": " + block.height + " high, its pieces " + height);
+        verify(block.height >= whole.contentHeight - 0.5, what + ": " + block.height + " < " + whole.contentHeight);
+    }
+
+    function test_long_text_in_pieces_data() {
+        return [300, 500, 820].map(w => ({
+                        "tag": "width " + w,
+                        "width": w
+                    }));
+    }
+
+    function test_long_text_in_pieces(data) {
+        for (const kind of [0, 3]) {
+            const text = long_text(900);
+            const host = blocks([{
+                        "kind": kind,
+                        "text": text.plain,
+                        "styled": text.styled
+                    }], data.width);
+            const block = host.shown(0);
+            const inner = kind === 3 ? data.width - 13 : data.width;
+            compare_with_whole(block, text, inner, "kind " + kind);
+
+            // The text grows: the pieces before the last stay as they are.
+            const first = findChild(block, "text_piece_0");
+            const first_text = findChild(first, "body").text;
+            const grown = long_text(1300);
+            harness.set_row(host.model, 0, [kind, "", grown.styled, grown.plain]);
+            verify(findChild(block, "text_piece_0") === first, "the first piece stays");
+            compare(findChild(first, "body").text, first_text);
+            compare_with_whole(block, grown, inner, "kind " + kind + " grown");
+
+            // An earlier change and a new width cut the text again.
+            const changed = {
+                "styled": grown.styled.replace("word1 ", "<b>word1</b> "),
+                "plain": grown.plain
+            };
+            harness.set_row(host.model, 0, [kind, "", changed.styled, changed.plain]);
+            compare_with_whole(block, changed, inner, "kind " + kind + " changed");
+            host.width = data.width - 40;
+            compare_with_whole(block, changed, inner - 40, "kind " + kind + " narrower");
+        }
+    }
+
+    function test_streaming_long_text_lays_out_its_end() {
+        const host = blocks([{
+                    "kind": 0,
+                    "text": "",
+                    "styled": Rows.styled("")
+                }], 600);
+        host.streaming = true;
+        const block = host.shown(0);
+        let kept = null;
+        for (let words = 50; words <= 1200; words += 50) {
+            const text = long_text(words);
+            harness.set_row(host.model, 0, [0, "", text.styled, text.plain]);
+            wait(20);
+            if (!kept && findChild(block, "text_piece_1"))
+                kept = findChild(block, "text_piece_0");
+        }
+        verify(kept !== null, "cut while it streamed");
+        compare(findChild(block, "text_piece_0"), kept, "the first piece stayed");
+        host.streaming = false;
+        compare_with_whole(block, long_text(1200), 600, "streamed");
+    }
+
+    // A host like the answer's: the blocks in a list whose view shows part of them.
+    Component {
+        id: view_component
+
+        Item {
+            id: view_host
+
+            property alias blocks: list.blocks
+            property real view_y: 0
+
+            width: 600
+            height: 800
+
+            BlockList {
+                id: list
+
+                width: view_host.width
+                view_top: view_host.view_y
+                view_bottom: view_host.view_y + 800
+            }
+
+            function list_item() {
+                return list;
+            }
+        }
+    }
+
+    function test_blocks_far_from_the_view_are_not_made() {
+        const list = [];
+        for (let i = 0; i < 400; ++i)
+            list.push(paragraph("paragraph " + i, "paragraph " + i));
+        const host = createTemporaryObject(view_component, test);
+        host.blocks = Rows.blocks_model(harness, list);
+        const column = host.list_item();
+        column.forceLayout();
+        const height = column.height;
+        host.view_y = 1;
+        column.forceLayout();
+        const made = () => {
+            let n = 0;
+            for (let i = 0; i < 400; ++i)
+                if (findChild(column, "block_" + i).shown_height > 0)
+                    ++n;
+            return n;
+        };
+        verify(made() < 200, "far blocks let go: " + made() + " made");
+        compare(column.height, height, "each keeps its height");
+        verify(findChild(column, "block_0").shown_height > 0, "the blocks in view are made");
+
+        // Scrolled to the end: those blocks are made, the first ones let go.
+        host.view_y = height - 800;
+        column.forceLayout();
+        verify(findChild(column, "block_399").shown_height > 0);
+        compare(findChild(column, "block_0").shown_height, 0);
+        compare(column.height, height);
+
+        // Blocks added at the end while the view is there are made.
+        harness.insert_rows(host.blocks, 400, [[0, "", Rows.styled("new"), "new"]]);
+        verify(findChild(column, "block_400").shown_height > 0);
     }
 }

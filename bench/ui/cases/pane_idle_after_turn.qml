@@ -32,6 +32,6 @@ QtObject {
         if (i === 0)
             pane.running = false;
         else if (AnimationClock.holders > 0)
-            console.warn("the idle pane still holds the animation clock:", AnimationClock.holders);
+            throw new Error("the idle pane still holds the animation clock:" + " " + AnimationClock.holders);
     }
 }

@@ -35,6 +35,6 @@ QtObject {
         }
         const list = pane.message_list;
         if (Math.abs(list.contentY - Scrolling.end_y(list)) > 0.5)
-            console.warn("the first frame is not at the end:", list.contentY, "of", Scrolling.end_y(list));
+            throw new Error("the first frame is not at the end:" + " " + list.contentY + " " + "of" + " " + Scrolling.end_y(list));
     }
 }

@@ -16,15 +16,31 @@ QtObject {
             "text": "60 long lines",
             "lines": harness.make_model(["kind", "text"], bench_case.preview_lines())
         })
+    property var short_row: ({
+            "status": ApprovalState.Pending,
+            "tool": "write",
+            "target": "notes/short.txt",
+            "call_id": "w0",
+            "text": "one line",
+            "lines": harness.make_model(["kind", "text"], [[LineKind.Added, "one line"]])
+        })
     property size window_size: Qt.size(1016, 764)
     property Component scene: Component {
         Item {
             width: 1016
             height: 764
 
+            // A short request shown from the start, so the long one pays for itself only,
+            // not for the first use of the prompt's types, fonts and shadow.
+            PermissionPrompt {
+                x: 98
+                y: 20
+                width: 820
+                row: bench_case.short_row
+            }
             Loader {
                 x: 98
-                y: 40
+                y: 300
                 width: 820
                 active: bench_case.shown
                 sourceComponent: PermissionPrompt {

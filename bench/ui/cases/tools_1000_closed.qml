@@ -47,7 +47,7 @@ QtObject {
         if (i % 20 === 0) {
             const texts = output_texts(pane.message_list.contentItem);
             if (texts > 0)
-                console.warn("closed tool calls hold output texts:", texts);
+                throw new Error("closed tool calls hold output texts:" + " " + texts);
         }
     }
 }

@@ -24,8 +24,54 @@ Column {
     property int near_last: -1
     property int placed_count: 0
 
+    // Blocks not made yet: a batch of many new blocks (a flood of pieces, an answer opened
+    // whole) is made a few milliseconds' worth each frame, the newest first.
+    property var waiting: []
+    property int waiting_count: 0
+    property var budget: ({
+            "start": -1
+        })
+    readonly property int budget_ms: 8
+
     onView_topChanged: place()
     onView_bottomChanged: place()
+
+    // Whether one more block may be made before the next frame: the budget starts with the
+    // first block made after a frame.
+    function may_make() {
+        const now = Date.now();
+        if (budget.start < 0)
+            budget.start = now;
+        return now - budget.start < budget_ms;
+    }
+
+    Connections {
+        target: list.Window.window
+        function onAfterAnimating() {
+            list.budget.start = -1;
+        }
+    }
+
+    function wait_to_make(item) {
+        waiting.push(item);
+        waiting_count = waiting.length;
+    }
+
+    function make_waiting() {
+        while (waiting.length > 0 && may_make()) {
+            const item = waiting.pop();
+            // A block removed meanwhile reads as undefined.
+            if (item && item.made_once === false)
+                item.near = true;
+        }
+        waiting_count = waiting.length;
+        place();
+    }
+
+    FrameAnimation {
+        running: list.waiting_count > 0
+        onTriggered: list.make_waiting()
+    }
 
     // The first block whose bottom is at or below y, or the count.
     function first_below(y) {
@@ -54,16 +100,17 @@ Column {
         return low;
     }
 
+    // A block not made yet stays waiting for its turn.
     function set_near(from, to, first, last) {
         for (let i = Math.max(0, from); i <= to && i < repeater.count; ++i) {
             const item = repeater.itemAt(i);
-            if (item)
+            if (item && item.made_once)
                 item.near = i >= first && i <= last;
         }
     }
 
     // Makes the blocks near the view and lets the others go; only the blocks whose state
-    // changes are visited. A block added since the last placing is made at first.
+    // changes are visited. A block added since the last placing is made at first, or waits.
     function place() {
         const count = repeater.count;
         const first = first_below(view_top - margin);
@@ -95,7 +142,13 @@ Column {
             width: list.width
             block: model
             streaming: list.streaming
+            // Decided once, as the block is made; placing sets it from then on.
+            near: list.may_make()
             onOpen_link: url => list.open_link(url)
+            Component.onCompleted: {
+                if (!near)
+                    list.wait_to_make(this);
+            }
         }
         // qmllint enable unqualified
     }

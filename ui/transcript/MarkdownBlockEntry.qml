@@ -11,6 +11,8 @@ Item {
     property bool streaming: false
     // Near the list's view: the block is made. Far from it, it is not, and keeps its height.
     property bool near: true
+    // Made at least once, so kept_height is its height.
+    property bool made_once: false
 
     signal open_link(string url)
 
@@ -29,6 +31,14 @@ Item {
     onShown_heightChanged: {
         if (near)
             kept_height = shown_height;
+    }
+    onNearChanged: {
+        if (near)
+            made_once = true;
+    }
+    Component.onCompleted: {
+        if (near)
+            made_once = true;
     }
 
     function height_of(loader) {

@@ -537,6 +537,7 @@ TestCase {
         const host = createTemporaryObject(view_component, test);
         host.blocks = Rows.blocks_model(harness, list);
         const column = host.list_item();
+        tryCompare(column, "waiting_count", 0);
         column.forceLayout();
         const height = column.height;
         host.view_y = 1;

@@ -59,6 +59,11 @@ Item {
         const slot = card_repeater.itemAt(index) as CardSlot;
         return slot ? slot.card : null;
     }
+    // The lane at a row of `lanes`, or null while it is not made (far from the view).
+    function lane_at(index) {
+        const slot = lane_repeater.itemAt(index) as LaneSlot;
+        return slot ? slot.item as BoardLane : null;
+    }
     function column_left(column) {
         return 20 + column * (column_width + 12);
     }
@@ -237,7 +242,7 @@ Item {
                 id: lane_repeater
                 model: board.lanes
                 // qmllint disable unqualified
-                delegate: BoardLane {
+                delegate: LaneSlot {
                     required property var model
                     required property int index
                     kanban_board: board

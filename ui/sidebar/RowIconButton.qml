@@ -40,11 +40,15 @@ ButtonBase {
             }
         }
     }
-    Icon {
+    // Most rows never show their buttons: the icon exists only while the button is seen.
+    Loader {
         x: (button.width - 15) / 2
         y: 4.5
-        size: 15
-        icon: button.icon_path
-        color: button.hovered ? button.hover_color : Theme.text_secondary
+        active: button.visible
+        sourceComponent: Icon {
+            size: 15
+            icon: button.icon_path // qmllint disable unqualified
+            color: button.hovered ? button.hover_color : Theme.text_secondary // qmllint disable unqualified
+        }
     }
 }

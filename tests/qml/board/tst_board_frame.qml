@@ -45,7 +45,7 @@ TestCase {
                 "width": 476
             });
         compare(board.column_width, 100);
-        const lane = board.lane_repeater.itemAt(0);
+        const lane = board.lane_at(0);
         const areas = [0, 1, 2, 3].map(c => rect_in_board(findChild(lane, "lane_column_" + c)));
         compare(areas, [[14, 92 + 36, 112, 156], [126, 128, 112, 156], [238, 128, 112, 156], [350, 128, 112, 156]]);
         const headers = [0, 1, 2, 3].map(c => rect_in_board(board.header_repeater.itemAt(c))[0]);
@@ -109,7 +109,7 @@ TestCase {
                         "adding": data.adding || false
                     }]
             });
-        const lane = board.lane_repeater.itemAt(0);
+        const lane = board.lane_at(0);
         compare(findChild(lane, "lane_name").text, "Alpha");
         compare(findChild(lane, "lane_count").text, data.total);
         const hints = [0, 1, 2, 3].map(c => findChild(lane, "lane_column_" + c).hint_shown);
@@ -136,7 +136,7 @@ TestCase {
             }, {
                 "width": data.width
             });
-        const lane = board.lane_repeater.itemAt(0);
+        const lane = board.lane_at(0);
         for (const column of [0, 3]) {
             const area = findChild(lane, "lane_column_" + column);
             const hint = findChild(area, "drop_hint");
@@ -157,7 +157,7 @@ TestCase {
                         "counts": [0, 0, 0, 0]
                     }]
             });
-        const lane = board.lane_repeater.itemAt(0);
+        const lane = board.lane_at(0);
         harness.set_row(MainWindow.lanes, 0, fixture.lane({
                     "counts": [1, 2, 0, 4]
                 }));
@@ -177,7 +177,7 @@ TestCase {
                         "height": 150
                     }]
             });
-        const lane = board.lane_repeater.itemAt(0);
+        const lane = board.lane_at(0);
         compare(lane.height, 800 - 104);
         verify(!findChild(lane, "lane_name").parent.parent.visible);
         verify(!findChild(lane, "lane_new_card_button").visible);
@@ -271,7 +271,7 @@ TestCase {
                         "name": "R&D $& Co"
                     }]
             });
-        const plus = findChild(board.lane_repeater.itemAt(0), "lane_new_card_button");
+        const plus = findChild(board.lane_at(0), "lane_new_card_button");
         compare(plus.Accessible.name, "New card in R&D $& Co");
         mouseClick(plus);
         plus.click();

@@ -150,7 +150,7 @@ TestCase {
         mouseMove(board, from.x + 490, from.y + 200);
         const lit = [];
         for (let l = 0; l < board.lane_repeater.count; ++l) {
-            const lane = board.lane_repeater.itemAt(l);
+            const lane = board.lane_at(l);
             for (let c = 0; c < 4; ++c) {
                 const area = findChild(lane, "lane_column_" + c);
                 if (area.drop_target)

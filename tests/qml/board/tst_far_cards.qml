@@ -85,6 +85,29 @@ TestCase {
         compare(board.card_at(50), null);
     }
 
+    function test_only_lanes_near_the_view_are_made() {
+        const lanes = [];
+        for (let l = 0; l < 30; ++l)
+            lanes.push({
+                    "id": "p" + l,
+                    "name": "Project " + l,
+                    "y": l * 176
+                });
+        fixture.show({
+                "content_height": 30 * 176,
+                "lanes": lanes
+            });
+        board = createTemporaryObject(board_component, test) as KanbanBoard;
+        waitForRendering(board);
+        verify(board.lane_at(0));
+        verify(board.lane_at(3));
+        compare(board.lane_at(29), null);
+        scroll_to(30 * 176 + 20 - board.scroll.height);
+        verify(board.lane_at(29));
+        compare(board.lane_at(0), null);
+        compare(findChild(board.lane_at(29), "lane_name").text, "Project 29");
+    }
+
     // A card made again by scrolling back shows at once; a new card fades in.
     function test_only_new_cards_fade_in() {
         MainWindow.theme.reduced_motion = false;

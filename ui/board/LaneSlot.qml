@@ -1,0 +1,22 @@
+import QtQuick
+import Orilo
+
+// A lane's place on the board: the lane itself exists only near the scrolled view. It keeps
+// nothing of its own, so it can go and come back as the board scrolls.
+Loader {
+    id: slot
+
+    property var kanban_board: null
+    property var row: null
+    readonly property bool near_view: !kanban_board.all_projects || (row.y + row.height > kanban_board.load_top && row.y < kanban_board.load_bottom)
+
+    active: near_view
+
+    // qmllint disable unqualified
+    // (Qt 6.4's qmllint does not see the file's ids in a loaded component)
+    sourceComponent: BoardLane {
+        kanban_board: slot.kanban_board
+        row: slot.row
+    }
+    // qmllint enable unqualified
+}

@@ -13,10 +13,15 @@ Rectangle {
     readonly property string marker: marker_of(lines, revision)
     readonly property bool has_marker: marker !== ""
     readonly property real marker_height: has_marker ? marker_line.height : 0
-    readonly property real lines_height: column.implicitHeight
+    readonly property real lines_height: scroller.contentHeight
     readonly property bool overflows: 20 + lines_height + marker_height > 220
     readonly property real scroller_height: overflows ? 210 - marker_height : lines_height
     readonly property alias scroller: scroller
+
+    // The shown line at `index`, while it is laid out.
+    function line_at(index) {
+        return scroller.itemAtIndex(index);
+    }
 
     function marker_of(model, _revision) {
         if (!model || model.count === 0)
@@ -44,7 +49,10 @@ Rectangle {
         }
     }
 
-    Flickable {
+    // Only the lines in and near the view are laid out: a detail may hold 60 lines of a
+    // thousand characters each. The cache reaches past the tallest box, so a detail that fits
+    // is laid out whole and measured exactly.
+    ListView {
         id: scroller
 
         objectName: "preview_scroller"
@@ -53,35 +61,25 @@ Rectangle {
         width: preview.width - 24
         height: preview.scroller_height
         clip: true
-        contentWidth: width
-        contentHeight: column.implicitHeight
+        cacheBuffer: 240
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
+        model: preview.lines
 
-        Column {
-            id: column
+        // Qt 6.4's qmllint does not see this file's ids inside a delegate.
+        // qmllint disable unqualified
+        delegate: PreviewLineEntry {
+            required property int index
+            required property var model
+            readonly property bool pinned: preview.has_marker && index === preview.lines.count - 1
 
             width: scroller.width
-
-            Repeater {
-                model: preview.lines
-
-                // Qt 6.4's qmllint does not see this file's ids inside a delegate.
-                // qmllint disable unqualified
-                PreviewLineEntry {
-                    required property int index
-                    required property var model
-                    readonly property bool pinned: preview.has_marker && index === preview.lines.count - 1
-
-                    width: column.width
-                    kind: model.kind
-                    line: model.text
-                    visible: !pinned
-                    height: pinned ? 0 : Math.max(18, implicitHeight)
-                }
-                // qmllint enable unqualified
-            }
+            kind: model.kind
+            line: model.text
+            visible: !pinned
+            height: pinned ? 0 : Math.max(18, implicitHeight)
         }
+        // qmllint enable unqualified
     }
 
     // Shows that the detail goes on below.

@@ -173,8 +173,12 @@ TestCase {
         const scroller = preview.scroller;
         verify(scroller.interactive);
         verify(part(preview, "preview_scroll_mark").visible);
-        scroller.contentY = scroller.contentHeight - scroller.height;
-        verify(scroller.contentHeight >= 60 * 18);
+        scroller.positionViewAtEnd();
+        const last = preview.line_at(59);
+        verify(last !== null);
+        compare(last.text, "echo 60");
+        const bottom = last.mapToItem(scroller, 0, last.height).y;
+        verify(bottom > 0 && bottom <= scroller.height + 0.5, "the last line ends at " + bottom);
     }
 
     // A long line wraps instead of hiding its end; a huge one is cut to 1,000 characters.
@@ -195,11 +199,28 @@ TestCase {
                 "text": line
             });
         const preview = part(host.prompt, "preview_slot").item;
-        const column = preview.scroller.contentItem.children[0];
-        const first = column.children[0];
+        const first = preview.line_at(0);
         compare(first.text.length, data.shown);
         verify(first.lineCount > 1);
         verify(!first.truncated);
+    }
+
+    // Sixty lines of a thousand characters: only those in and near the box are laid out.
+    function test_long_detail_lays_out_only_lines_near_the_box() {
+        const line = "x".repeat(1000);
+        const host = make({
+                "tool": "write",
+                "target": "/tmp/big",
+                "text": Array(60).fill(line).join("\n")
+            });
+        const preview = part(host.prompt, "preview_slot").item;
+        compare(preview.height, 220);
+        compare(preview.scroller.count, 60);
+        verify(preview.line_at(0) !== null);
+        compare(preview.line_at(59), null);
+        preview.scroller.positionViewAtEnd();
+        verify(preview.line_at(59) !== null);
+        compare(preview.line_at(59).text.length, 1000);
     }
 
     function test_line_colours() {
@@ -208,12 +229,12 @@ TestCase {
                 "target": "src/a.c",
                 "text": "- old\n+ new\n same"
             });
-        const column = part(host.prompt, "preview_slot").item.scroller.contentItem.children[0];
+        const preview = part(host.prompt, "preview_slot").item;
         const colours = ["#ff8a6b", "#10e68d", Theme.paper];
         const texts = ["- old", "+ new", " same"];
         for (let i = 0; i < 3; ++i) {
-            compare(column.children[i].text, texts[i]);
-            verify(Qt.colorEqual(column.children[i].color, colours[i]), texts[i]);
+            compare(preview.line_at(i).text, texts[i]);
+            verify(Qt.colorEqual(preview.line_at(i).color, colours[i]), texts[i]);
         }
     }
 
@@ -224,8 +245,7 @@ TestCase {
                 "text": numbered(12) + "\n... (3 more lines)"
             });
         const preview = part(host.prompt, "preview_slot").item;
-        const column = preview.scroller.contentItem.children[0];
-        verify(Qt.colorEqual(column.children[0].color, "#10e68d"));
+        verify(Qt.colorEqual(preview.line_at(0).color, "#10e68d"));
         compare(part(preview, "preview_marker").text, "... (3 more lines)");
     }
 

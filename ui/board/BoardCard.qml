@@ -143,10 +143,15 @@ Item {
         cancel_drag()
     onHeldChanged: if (card_slot)
         card_slot.held = held
+    // The slot stacks as its card does, so a dragged card draws over the others.
+    onZChanged: if (card_slot)
+        card_slot.z = z
     // A card made with its place fades in; one made again by scrolling back shows at once.
     Component.onCompleted: {
-        if (card_slot)
+        if (card_slot) {
             card_slot.held = held;
+            card_slot.z = z;
+        }
         if (!card_slot || !card_slot.made)
             appear_in.start();
     }

@@ -13,10 +13,9 @@ Loader {
     property bool held: false
     // Whether the slot has been made; a card loaded later (by scrolling) shows at once.
     property bool made: false
-    readonly property bool near_view: row.y + row.height > kanban_board.load_top && row.y < kanban_board.load_bottom
-    readonly property BoardCard card: item as BoardCard
 
-    active: near_view || held || row.editing
+    // Near the view, held, or edited; one binding, as there are thousands of slots.
+    active: held || row.editing || (row.y + row.height > kanban_board.load_top && row.y < kanban_board.load_bottom)
     Component.onCompleted: made = true
 
     // qmllint disable unqualified

@@ -57,7 +57,7 @@ Item {
     // The card at a row of `cards`, or null while it is not made (far from the view).
     function card_at(index) {
         const slot = card_repeater.itemAt(index) as CardSlot;
-        return slot ? slot.card : null;
+        return slot ? slot.item as BoardCard : null;
     }
     // The lane at a row of `lanes`, or null while it is not made (far from the view).
     function lane_at(index) {
@@ -259,7 +259,6 @@ Item {
                     required property int index
                     kanban_board: board
                     row: model
-                    z: card ? card.z : 0
                 }
                 // qmllint enable unqualified
             }

@@ -24,9 +24,10 @@ Item {
     height: implicitHeight
     implicitHeight: near ? shown_height : kept_height
 
-    // One loader at most is active; the others are 0 high.
-    readonly property real shown_height: height_of(text_block) + height_of(code_block) + height_of(heading_block) + height_of(quote_block)
+    // The loaded block's height, 0 when none is made.
+    readonly property real shown_height: shown.item ? (shown.item as Item).height : 0
     property real kept_height: 0
+    readonly property Component kind_component: entry.kind === BlockKind.Text ? text_block : entry.kind === BlockKind.Code ? code_block : entry.kind === BlockKind.Heading ? heading_block : entry.kind === BlockKind.Quote ? quote_block : null
 
     onShown_heightChanged: {
         if (near)
@@ -41,10 +42,8 @@ Item {
             made_once = true;
     }
 
-    function height_of(loader) {
-        return loader.item ? loader.item.height : 0;
-    }
-
+    // One loader for every kind keeps a block that is not made light: an answer may hold
+    // thousands of them.
     Item {
         id: kinds
 
@@ -52,64 +51,55 @@ Item {
         height: entry.height
 
         Loader {
-            id: text_block
+            id: shown
 
             width: entry.width
-            active: entry.near && entry.kind === BlockKind.Text
-            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
-            // qmllint disable unqualified
-            sourceComponent: MarkdownTextBlock {
-                width: entry.width
-                text: entry.text
-                styled: entry.styled
-                streaming: entry.streaming
-                onOpen_link: url => entry.open_link(url)
-            }
-            // qmllint enable unqualified
-        }
-        Loader {
-            id: code_block
-
-            width: entry.width
-            active: entry.near && entry.kind === BlockKind.Code
-            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
-            // qmllint disable unqualified
-            sourceComponent: MarkdownBlock {
-                width: entry.width
-                code: entry.text
-                language: entry.language
-                streaming: entry.streaming
-            }
-            // qmllint enable unqualified
-        }
-        Loader {
-            id: heading_block
-
-            width: entry.width
-            active: entry.near && entry.kind === BlockKind.Heading
-            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
-            // qmllint disable unqualified
-            sourceComponent: MarkdownHeadingBlock {
-                width: entry.width
-                text: entry.text
-            }
-            // qmllint enable unqualified
-        }
-        Loader {
-            id: quote_block
-
-            width: entry.width
-            active: entry.near && entry.kind === BlockKind.Quote
-            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
-            // qmllint disable unqualified
-            sourceComponent: MarkdownQuoteBlock {
-                width: entry.width
-                text: entry.text
-                styled: entry.styled
-                streaming: entry.streaming
-                onOpen_link: url => entry.open_link(url)
-            }
-            // qmllint enable unqualified
+            active: entry.near && entry.kind_component !== null
+            sourceComponent: entry.kind_component
         }
     }
+
+    // Qt 6.4's qmllint does not see this file's ids inside a component.
+    // qmllint disable unqualified
+    Component {
+        id: text_block
+
+        MarkdownTextBlock {
+            width: entry.width
+            text: entry.text
+            styled: entry.styled
+            streaming: entry.streaming
+            onOpen_link: url => entry.open_link(url)
+        }
+    }
+    Component {
+        id: code_block
+
+        MarkdownBlock {
+            width: entry.width
+            code: entry.text
+            language: entry.language
+            streaming: entry.streaming
+        }
+    }
+    Component {
+        id: heading_block
+
+        MarkdownHeadingBlock {
+            width: entry.width
+            text: entry.text
+        }
+    }
+    Component {
+        id: quote_block
+
+        MarkdownQuoteBlock {
+            width: entry.width
+            text: entry.text
+            styled: entry.styled
+            streaming: entry.streaming
+            onOpen_link: url => entry.open_link(url)
+        }
+    }
+    // qmllint enable unqualified
 }

@@ -386,7 +386,12 @@ Item {
                         visible: card.kanban_board.all_projects
                         Layout.alignment: Qt.AlignTop
                         Layout.topMargin: 2
-                        Layout.preferredWidth: width
+                        // In a narrow Done column the buttons leave less than half a column:
+                        // the tag gives way rather than push the row past the card.
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        Layout.preferredWidth: natural_width
+                        Layout.maximumWidth: natural_width
                         project: card.row.project
                         column_width: card.column_width
                     }

@@ -1,16 +1,18 @@
 import QtQuick
 import Orilo
 
-// The pill with the card's project, at most half a column wide.
+// The pill with the card's project, at most half a column wide; a card's action row may
+// narrow it further, the name then elided.
 Rectangle {
     id: tag
 
     property string project: ""
     property real column_width: 0
+    readonly property real natural_width: Math.min(label.implicitWidth + 14, column_width / 2)
 
-    width: Math.min(label.implicitWidth + 14, column_width / 2)
+    width: natural_width
     height: 18
-    implicitWidth: width
+    implicitWidth: natural_width
     implicitHeight: 18
     radius: 9
     color: Theme.track

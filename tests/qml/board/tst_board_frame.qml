@@ -150,6 +150,48 @@ TestCase {
         }
     }
 
+    function test_card_rows_stay_inside_the_card_data() {
+        const rows = [];
+        for (const width of [1016, 636])
+            for (const column of [BoardColumn.Todo, BoardColumn.Done])
+                for (const project of ["Docs", "Infrastructure and deployment pipelines"])
+                    rows.push({
+                            "tag": project + " in column " + column + " at " + width,
+                            "width": width,
+                            "column": column,
+                            "project": project
+                        });
+        return rows;
+    }
+    function test_card_rows_stay_inside_the_card(data) {
+        make_board({
+                "cards": [{
+                        "id": "c1",
+                        "column": data.column,
+                        "project": data.project,
+                        "title": "Migrate service number 21 to the new cluster",
+                        "folder": "/tmp/a/folder/with/a/long/path"
+                    }]
+            }, {
+                "width": data.width
+            });
+        const card = board.card_at(0);
+        const right = card.width - 12;
+        const action_row = findChild(card, "action_row");
+        const tag = findChild(card, "project_tag");
+        const parts = [findChild(card, "title_text"), card.folder_text, action_row, tag, findChild(card, "edit_button")];
+        if (data.column === BoardColumn.Done)
+            parts.push(findChild(card, "archive_button"), findChild(card, "delete_control"));
+        for (const part of parts) {
+            verify(part.visible, part.objectName + " shown");
+            const end = part.mapToItem(card, part.width, 0).x;
+            verify(end <= right + 0.5, part.objectName + " ends at " + end + ", the card's content at " + right);
+        }
+        verify(tag.width > 0, "the tag keeps some room");
+        if (tag.natural_width + 2 + 22 * (data.column === BoardColumn.Done ? 3 : 1) + 2 * (data.column === BoardColumn.Done ? 3 : 1) <= card.width - 28)
+            compare(tag.width, tag.natural_width, "the whole tag where it fits");
+    }
+
     // A lane's counts change in place when the core keeps its row.
     function test_lane_counts_follow_a_kept_row() {
         make_board({

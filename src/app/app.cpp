@@ -116,6 +116,7 @@ Result<client::OriloBinary, std::string> App::locate_client() const {
 }
 
 void App::save_on_exit() {
+    finish_fading();
     {
         ui::MainWindow& main_window = window();
         QQuickWindow* shown = main_window.window();

@@ -76,7 +76,8 @@ class App : public std::enable_shared_from_this<App> {
     void save_transcript(std::string_view id);
     void ensure_transcript(std::string_view id);
     Result<client::OriloBinary, std::string> locate_client() const;
-    // Stores the window geometry, saves state and every open transcript, stops every session.
+    // Finishes the archives and deletes still fading, stores the window geometry, saves state
+    // and every open transcript, stops every session.
     void save_on_exit();
 
     // Handled here.
@@ -227,6 +228,10 @@ class App : public std::enable_shared_from_this<App> {
     // The steps of a delete or archive once its rows have faded out.
     void finish_delete_project(const std::string& id, bool delete_conversations);
     void finish_remove_conversation(const std::string& id, bool delete_it);
+    // Runs the work once the rows have faded, or when the program closes before that: a
+    // delete the user confirmed must not come back at the next start.
+    void after_fade(std::function<void(App&)> work);
+    void finish_fading();
     // Refills the message rows of the selected conversation from its transcript.
     void fill_items(const std::string& id, bool running);
     // Sets the row of the streaming item whose update waits for the next frame.
@@ -273,6 +278,9 @@ class App : public std::enable_shared_from_this<App> {
     view::IdSet running_ids_;
     view::IdSet just_moved_ids_;
     view::IdSet leaving_ids_;
+    // What waits for its rows to fade, in the order it was asked for.
+    std::map<std::uint64_t, std::function<void(App&)>> fading_work_;
+    std::uint64_t next_fading_work_ = 0;
     view::IdSet fresh_ids_;
     std::map<std::string, std::vector<RunningJob>, std::less<>> running_jobs_;
     std::map<std::string, conversation::TurnState, std::less<>> turn_states_;

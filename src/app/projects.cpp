@@ -85,8 +85,8 @@ void App::delete_project(std::string_view id, bool delete_conversations) {
     }
     refresh_sidebar();
     refresh_board();
-    QTimer::singleShot(kLeavingFadeMs, [id = std::string(id), delete_conversations] {
-        with_app([&](App& app) { app.finish_delete_project(id, delete_conversations); });
+    after_fade([id = std::string(id), delete_conversations](App& app) {
+        app.finish_delete_project(id, delete_conversations);
     });
 }
 
@@ -148,9 +148,33 @@ void App::remove_conversation(std::string_view id, bool delete_it) {
     leaving_ids_.insert(std::string(id));
     refresh_board();
     refresh_sidebar();
-    QTimer::singleShot(kLeavingFadeMs, [id = std::string(id), delete_it] {
-        with_app([&](App& app) { app.finish_remove_conversation(id, delete_it); });
+    after_fade([id = std::string(id), delete_it](App& app) {
+        app.finish_remove_conversation(id, delete_it);
     });
+}
+
+void App::after_fade(std::function<void(App&)> work) {
+    const std::uint64_t key = next_fading_work_++;
+    fading_work_.emplace(key, std::move(work));
+    QTimer::singleShot(kLeavingFadeMs, [key] {
+        with_app([key](App& app) {
+            const auto found = app.fading_work_.find(key);
+            if (found == app.fading_work_.end())
+                return;
+            const std::function<void(App&)> due = std::move(found->second);
+            app.fading_work_.erase(found);
+            due(app);
+        });
+    });
+}
+
+void App::finish_fading() {
+    while (!fading_work_.empty()) {
+        const auto first = fading_work_.begin();
+        const std::function<void(App&)> work = std::move(first->second);
+        fading_work_.erase(first);
+        work(*this);
+    }
 }
 
 void App::finish_remove_conversation(const std::string& id, bool delete_it) {

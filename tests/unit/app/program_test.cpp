@@ -92,5 +92,50 @@ TEST(Program, SigtermClosesLikeTheWindowAndSaves) {
     fs::remove_all(dir);
 }
 
+TEST(Program, ArchivesAndDeletesStillFadingWhenTheWindowClosesAreKept) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("orilo-program-fading-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    AppData data;
+    data.projects = {{"general", "General", 1, true}, {"p2", "Work", 2, true}};
+    for (const char* id : {"gone", "kept", "moved"}) {
+        Conversation c;
+        c.id = id;
+        c.project_id = std::string(id) == "moved" ? "p2" : "general";
+        c.title = id;
+        data.conversations.push_back(c);
+    }
+    ASSERT_TRUE(write_state(dir / "state.json", data));
+    setenv("ORILO_DOZODUV_DATA_DIR", dir.c_str(), 1);
+
+    ProgramHooks hooks;
+    hooks.before_run = [](ui::MainWindow& window) {
+        // Closed at once, while the rows are still fading out.
+        QTimer::singleShot(0, window.window(), [shown = window.window()] {
+            App::with_app([](App& app) {
+                app.remove_conversation("gone", true);
+                app.remove_conversation("kept", false);
+                app.delete_project("p2", false);
+            });
+            shown->close();
+        });
+    };
+    const Status<std::string> ran = run_program(hooks);
+    unsetenv("ORILO_DOZODUV_DATA_DIR");
+    ASSERT_TRUE(ran.ok()) << (ran.ok() ? "" : ran.error());
+
+    const auto saved = read_state(dir / "state.json");
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->conversations.size(), 2u);
+    EXPECT_EQ(saved->conversations[0].id, "kept");
+    EXPECT_TRUE(saved->conversations[0].archived);
+    EXPECT_EQ(saved->conversations[1].id, "moved");
+    EXPECT_EQ(saved->conversations[1].project_id, "general");
+    ASSERT_EQ(saved->projects.size(), 1u);
+    EXPECT_EQ(saved->projects[0].id, "general");
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace orilo::app

@@ -562,6 +562,7 @@ TestCase {
 
         // Blocks added at the end while the view is there are made.
         harness.insert_rows(host.blocks, 400, [[0, "", Rows.styled("new"), "new"]]);
-        verify(findChild(column, "block_400").shown_height > 0);
+        // A block past this frame's making budget is made at the next frame.
+        tryVerify(() => findChild(column, "block_400").shown_height > 0);
     }
 }

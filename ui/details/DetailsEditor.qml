@@ -155,6 +155,9 @@ FocusScope {
                     selectionColor: Theme.peach
                     selectedTextColor: "#302b28"
                     selectByMouse: true
+                    // A plain TextEdit is left out of the Tab chain; the description is the
+                    // title's next input.
+                    activeFocusOnTab: true
                     font.pointSize: Theme.points(editor.description_size)
                     Keys.onPressed: event => editor.handle_key(event)
                     Accessible.name: qsTr("Description")

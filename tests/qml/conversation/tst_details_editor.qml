@@ -139,6 +139,16 @@ TestCase {
         compare(editor.title_input.text, "n");
     }
 
+    // Tab goes from the title on to the description, as between any two inputs.
+    function test_tab_moves_to_the_description() {
+        keyClick(Qt.Key_Tab);
+        verify(editor.description_input.activeFocus);
+        keyClick(Qt.Key_X);
+        compare(editor.description_input.text.length, "It fails".length + 1);
+        verify(editor.description_input.text.includes("x"));
+        compare(editor.title_input.text, "Fix the build");
+    }
+
     // The inputs are not bound: a new title while editing keeps what is typed.
     function test_texts_copied_only_on_open() {
         editor.title_input.text = "typed";

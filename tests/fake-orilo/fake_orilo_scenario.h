@@ -67,4 +67,17 @@ class FakeOriloScenario {
     std::filesystem::path folder_;
 };
 
+// A line the fake writes for an account subcommand.
+inline nlohmann::json sent(nlohmann::json event) {
+    return {{"send", std::move(event)}};
+}
+
+// The account's session as `orilo` reports it: signed in as ada@example.com, or signed out.
+inline nlohmann::json session(bool logged_in) {
+    return sent({{"event", "session"},
+                 {"logged_in", logged_in},
+                 {"email", logged_in ? "ada@example.com" : ""},
+                 {"orilo_url", "https://orilo.example"}});
+}
+
 }  // namespace orilo::testing

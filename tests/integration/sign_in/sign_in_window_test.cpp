@@ -40,16 +40,8 @@ bool wait_until(Condition condition, std::chrono::milliseconds limit = 10s) {
     return testing_support::wait_until(condition, limit);
 }
 
-json sent(json event) {
-    return {{"send", std::move(event)}};
-}
-
-json session(bool logged_in) {
-    return sent({{"event", "session"},
-                 {"logged_in", logged_in},
-                 {"email", logged_in ? "ada@example.com" : ""},
-                 {"orilo_url", "https://orilo.example"}});
-}
+using testing::sent;
+using testing::session;
 
 const json kStatus = sent({{"event", "status"}, {"plan", "Pro"}, {"message", "ok"}});
 

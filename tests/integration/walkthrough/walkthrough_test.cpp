@@ -48,15 +48,9 @@ bool wait_until(Condition condition, std::chrono::milliseconds limit = 15s) {
     return testing_support::wait_until(condition, limit);
 }
 
-json sent(json event) {
-    return {{"send", std::move(event)}};
-}
-json session(bool logged_in) {
-    return sent({{"event", "session"},
-                 {"logged_in", logged_in},
-                 {"email", logged_in ? "ada@example.com" : ""},
-                 {"orilo_url", "https://orilo.example"}});
-}
+using testing::sent;
+using testing::session;
+
 json delta(std::string text) {
     return {{"notify", "orilo/assistant-delta"},
             {"params", {{"sessionId", "sess-1"}, {"text", std::move(text)}}}};

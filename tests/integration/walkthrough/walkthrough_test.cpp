@@ -277,7 +277,21 @@ class Walkthrough : public ::testing::Test {
     QPoint middle(const QQuickItem* item) const {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
-    void hover(const QQuickItem* item) const { QTest::mouseMove(shown(), middle(item)); }
+    // Lets the window draw what it has changed, so layouts are settled where a user would see
+    // them before the pointer aims at an item: on a loaded machine a row laid out again by the
+    // last step may not have been polished yet.
+    void settle() const {
+        bool drawn = false;
+        const QMetaObject::Connection connection =
+            QObject::connect(shown(), &QQuickWindow::frameSwapped, [&] { drawn = true; });
+        shown()->update();
+        wait_until([&] { return drawn; });
+        QObject::disconnect(connection);
+    }
+    void hover(const QQuickItem* item) const {
+        settle();
+        QTest::mouseMove(shown(), middle(item));
+    }
     void click(const QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) const {
         hover(item);
         QTest::mouseClick(shown(), button, {}, middle(item));
@@ -493,6 +507,7 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
             shot("4-in-review");
 
             // Dragged to Done.
+            settle();
             const QPoint from = middle(card);
             const QPoint to(done->mapToScene(QPointF(done->width() / 2, 0)).toPoint().x(),
                             from.y());

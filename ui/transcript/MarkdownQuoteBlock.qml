@@ -25,7 +25,7 @@ Item {
         color: Theme.peach
     }
 
-    StyledPieces {
+    StyledChunks {
         id: pieces
 
         x: 13

@@ -16,7 +16,7 @@ Item {
     height: implicitHeight
     implicitHeight: pieces.height
 
-    StyledPieces {
+    StyledChunks {
         id: pieces
 
         width: block.width

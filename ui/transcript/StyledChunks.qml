@@ -1,7 +1,7 @@
 import QtQuick
 import Orilo
 import "styled_text.js" as StyledText
-import "styled_pieces.js" as StyledPieces
+import "styled_chunks.js" as StyledChunks
 
 // Running text of an answer as a column of pieces cut where a line starts: each piece is its
 // styled text over an invisible plain twin that assistive technology reads, as high as the
@@ -22,7 +22,7 @@ Item {
     property var piece_state: ({})
 
     function update() {
-        StyledPieces.update(pieces, piece_state, rich.value, plain.value, width, line_start);
+        StyledChunks.update(pieces, piece_state, rich.value, plain.value, width, line_start);
     }
 
     // Where the last line of a piece laid out at this width starts.

@@ -315,15 +315,21 @@ class Walkthrough : public ::testing::Test {
         return read ? read->property("value") : QVariant();
     }
 
+    // The seen item under the layer named so that holds a `key` property and a title text
+    // (objectName `title_name`) reading `title`, or null.
+    QQuickItem* titled_now(const QString& layer_name, const QString& title_name,
+                           const QString& title, const char* key) const {
+        QQuickItem* layer = named_now(layer_name);
+        if (!layer)
+            return nullptr;
+        QQuickItem* title_text = find_seen(layer, [&](QQuickItem* item) {
+            return item->objectName() == title_name && text_of(item) == title;
+        });
+        return title_text ? up_to(title_text, key) : nullptr;
+    }
     // The sidebar row whose title reads so, or null.
     QQuickItem* sidebar_row_now(const QString& title) const {
-        QQuickItem* sidebar = named_now("sidebar");
-        if (!sidebar)
-            return nullptr;
-        QQuickItem* title_text = find_seen(sidebar, [&](QQuickItem* item) {
-            return item->objectName() == "row_title" && text_of(item) == title;
-        });
-        return title_text ? up_to(title_text, "kind") : nullptr;
+        return titled_now("sidebar", "row_title", title, "kind");
     }
     QQuickItem* sidebar_row(const QString& title) const {
         QQuickItem* found = nullptr;
@@ -332,13 +338,7 @@ class Walkthrough : public ::testing::Test {
     }
     // The board's card of that title, or null.
     QQuickItem* card_now(const QString& title) const {
-        QQuickItem* board = named_now("board_layer");
-        if (!board)
-            return nullptr;
-        QQuickItem* title_text = find_seen(board, [&](QQuickItem* item) {
-            return item->objectName() == "title_text" && text_of(item) == title;
-        });
-        return title_text ? up_to(title_text, "card_id") : nullptr;
+        return titled_now("board_layer", "title_text", title, "card_id");
     }
     // The popup item of the open row menu or delete question.
     QQuickItem* menu_popup() const { return named("menu_layer"); }

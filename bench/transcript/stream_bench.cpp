@@ -7,10 +7,11 @@
 //
 // A shape is a 200 KiB answer streamed in 100-byte pieces, 50 a second; the flood is 100,000
 // one-character pieces sent as fast as the pipe takes them. Each runs in a process of its own.
-// Reported: the main thread's busy time per piece while the answer grows through 10-20 KiB and
-// through its last 10 KiB, and their ratio; the frames while it streams (median, 99th
-// percentile, longest) against the times the answer's row was set; and the frames the window
-// draws in the two seconds after the turn ended.
+// Reported: the main thread's CPU time per piece while the answer grows through 10-20 KiB and
+// through its last 10 KiB, their ratio, and the share of a core the main thread and the whole
+// process take meanwhile; the frames while it streams (median, 99th percentile, longest)
+// against the times the answer's row was set; and the frames the window draws in the two
+// seconds after the turn ended.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -23,11 +24,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,18 @@ constexpr std::size_t kFloodPieces = 100'000;
 
 double now_ms() {
     return static_cast<double>(monotonic_ns()) / 1e6;
+}
+
+// CPU time of the calling thread, ms: what the main thread spent, drawing included (the
+// software scene graph draws on it), whatever the event loop was doing.
+double thread_cpu_ms() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
+}
+
+double process_cpu_ms() {
+    return static_cast<double>(cpu_ns()) / 1e6;
 }
 
 json delta(std::string text) {
@@ -95,29 +108,22 @@ void write_file(const fs::path& path, const std::string& text) {
 struct Sample {
     double at;
     std::size_t size;  // bytes of the answer
-    double busy;       // main-thread busy time so far, ms
+    double cpu;        // the main thread's CPU time so far, ms
+    double process;    // the process's CPU time so far, ms
 };
 
-// Watches the running program from inside: frames, the main thread's busy time, the answer.
+// Watches the running program from inside: frames, the main thread's CPU time, the answer.
 class Meter {
   public:
     Meter(ui::MainWindow& window, std::string name, std::size_t piece)
         : window_(window), name_(std::move(name)), piece_(piece) {
         QQuickWindow* shown = window.window();
         frames_ = new FrameMeter(*shown);
+        // Sampled each time the loop is about to wait: the answer's size and the CPU spent.
         QAbstractEventDispatcher* dispatcher =
             QAbstractEventDispatcher::instance(QThread::currentThread());
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, shown, [this] {
-            if (!busy_since_)
-                busy_since_ = now_ms();
-        });
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, shown, [this] {
-            if (busy_since_) {
-                busy_ += now_ms() - *busy_since_;
-                busy_since_.reset();
-            }
-            sample();
-        });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, shown,
+                         [this] { sample(); });
         QAbstractItemModel* items = window.items();
         QObject::connect(items, &QAbstractItemModel::dataChanged, shown,
                          [this, items](const QModelIndex& first) {
@@ -129,8 +135,6 @@ class Meter {
     }
 
   private:
-    double busy_now() const { return busy_ + (busy_since_ ? now_ms() - *busy_since_ : 0.0); }
-
     std::size_t answer_size() const {
         std::shared_ptr<app::App> app = app::App::slot();
         if (!app)
@@ -147,7 +151,7 @@ class Meter {
             return;
         const std::size_t size = answer_size();
         if (samples_.empty() || size != samples_.back().size)
-            samples_.push_back({now_ms(), size, busy_now()});
+            samples_.push_back({now_ms(), size, thread_cpu_ms(), process_cpu_ms()});
     }
 
     void start() {
@@ -171,17 +175,24 @@ class Meter {
         poll->start(20);
     }
 
-    // Busy time per piece while the answer grew from `from` to `to` bytes.
-    double cost_per_piece(std::size_t from, std::size_t to) const {
+    // What the stream cost while the answer grew from `from` to `to` bytes.
+    struct Cost {
+        double per_piece_ms = 0;   // the main thread's CPU time per piece
+        double core_share = 0;     // the main thread's CPU time over the time that passed
+        double process_share = 0;  // the same for every thread of the process
+    };
+    Cost cost_between(std::size_t from, std::size_t to) const {
         const auto at = [&](std::size_t size) {
             return std::find_if(samples_.begin(), samples_.end(),
                                 [&](const Sample& s) { return s.size >= size; });
         };
         const auto a = at(from);
         const auto b = at(to);
-        if (a == samples_.end() || b == samples_.end() || b->size <= a->size)
-            return 0;
-        return (b->busy - a->busy) / (static_cast<double>(b->size - a->size) / piece_);
+        if (a == samples_.end() || b == samples_.end() || b->size <= a->size || b->at <= a->at)
+            return {};
+        const double pieces = static_cast<double>(b->size - a->size) / static_cast<double>(piece_);
+        return {(b->cpu - a->cpu) / pieces, (b->cpu - a->cpu) / (b->at - a->at),
+                (b->process - a->process) / (b->at - a->at)};
     }
 
     void finish() {
@@ -210,24 +221,29 @@ class Meter {
         };
         const std::size_t size = samples_.back().size;
         const std::size_t small_to = 20 * 1024;
-        const double small = cost_per_piece(small_to / 2, small_to);
-        const double large = cost_per_piece(size - 10 * 1024, size);
-        const json out = {{"shape", name_},
-                          {"answer_bytes", size},
-                          {"pieces", size / piece_},
-                          {"stream_s", (ended_ - first) / 1000},
-                          {"cost_us_10_20k", small * 1000},
-                          {"cost_us_last_10k", large * 1000},
-                          {"ratio", small > 0 ? large / small : 0},
-                          {"frames", frames_streaming},
-                          {"row_sets", row_sets_},
-                          {"frame_p50_ms", pick(0.5)},
-                          {"frame_p99_ms", pick(0.99)},
-                          {"frame_max_ms", sorted.empty() ? 0.0 : sorted.back()},
-                          {"frames_over_50ms", std::count_if(frames.begin(), frames.end(),
-                                                             [](double f) { return f > 50; })},
-                          {"idle_frames_2s", idle_frames},
-                          {"rss_kib", rss_kib()}};
+        const Cost small = cost_between(small_to / 2, small_to);
+        const Cost large = cost_between(size - 10 * 1024, size);
+        const json out = {
+            {"shape", name_},
+            {"answer_bytes", size},
+            {"pieces", size / piece_},
+            {"stream_s", (ended_ - first) / 1000},
+            {"cpu_ms_per_piece_10_20k", small.per_piece_ms},
+            {"cpu_ms_per_piece_last_10k", large.per_piece_ms},
+            {"ratio", small.per_piece_ms > 0 ? large.per_piece_ms / small.per_piece_ms : 0},
+            {"core_share_10_20k", small.core_share},
+            {"core_share_last_10k", large.core_share},
+            {"process_share_10_20k", small.process_share},
+            {"process_share_last_10k", large.process_share},
+            {"frames", frames_streaming},
+            {"row_sets", row_sets_},
+            {"frame_p50_ms", pick(0.5)},
+            {"frame_p99_ms", pick(0.99)},
+            {"frame_max_ms", sorted.empty() ? 0.0 : sorted.back()},
+            {"frames_over_50ms",
+             std::count_if(frames.begin(), frames.end(), [](double f) { return f > 50; })},
+            {"idle_frames_2s", idle_frames},
+            {"rss_kib", rss_kib()}};
         std::printf("%s\n", out.dump().c_str());
         std::fflush(stdout);
         QGuiApplication::quit();
@@ -237,8 +253,6 @@ class Meter {
     std::string name_;
     std::size_t piece_;
     FrameMeter* frames_ = nullptr;  // the window's child
-    std::optional<double> busy_since_;
-    double busy_ = 0;
     bool streaming_ = false;
     std::vector<Sample> samples_;
     std::size_t row_sets_ = 0;

@@ -5,10 +5,12 @@
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cstdio>
 #include <memory>
 
@@ -56,6 +58,16 @@ Status<QString> apply_fixtures(ui::TestHarness& harness, const QObject& bench_ca
 
 }  // namespace
 
+void BenchInput::wheel(QQuickItem* item, int angle_delta) {
+    if (!item || !item->window())
+        return;
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = item->window()->mapToGlobal(at);
+    QWheelEvent event(at, global, QPoint(), QPoint(0, angle_delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(item->window(), &event);
+}
+
 int run_case(int, char** argv, const ChildOptions& options) {
     int argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
@@ -77,6 +89,8 @@ int run_case(int, char** argv, const ChildOptions& options) {
         }
     });
     ui::TestHarness harness(engine, translator);
+    BenchInput input;
+    engine.rootContext()->setContextProperty(QStringLiteral("bench_input"), &input);
     harness.window().write_version(QStringLiteral(ORILO_VERSION));
 
     QQmlComponent case_component(&engine, QUrl::fromLocalFile(options.case_file));

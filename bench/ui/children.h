@@ -4,9 +4,12 @@
 // and returns the exit status. Times are CLOCK_MONOTONIC nanoseconds, so the parent can set
 // them against the moment it started the process.
 
+#include <QObject>
 #include <QString>
 
 #include "phases.h"
+
+class QQuickItem;
 
 namespace orilo::bench {
 
@@ -23,6 +26,15 @@ int run_bare_window(int argc, char** argv, const ChildOptions& options);
 
 // The program itself, as main() runs it (data folder, HOME and PATH from the environment).
 int run_whole_program(int argc, char** argv, const ChildOptions& options);
+
+// What a case reaches as `bench_input`: input events sent to the window as a user's would be.
+class BenchInput : public QObject {
+    Q_OBJECT
+
+  public:
+    // One step of a mouse wheel over the item's middle (120 a notch, up when positive).
+    Q_INVOKABLE void wheel(QQuickItem* item, int angle_delta);
+};
 
 // One case: a scene or the main window over fixture models, and its scripted updates.
 int run_case(int argc, char** argv, const ChildOptions& options);

@@ -8,6 +8,8 @@ QtObject {
     id: bench_case
 
     property ConversationPane pane: null
+    // Made with the case, before the clock starts: the figure is the pane's, not the fixture's.
+    property var model: harness.make_model(PaneRows.roles, rows())
     property size window_size: Qt.size(1016, 764)
     property Component scene: Component {
         ConversationPane {
@@ -15,7 +17,7 @@ QtObject {
             height: 764
             folder: "~/src/app"
             title: "A thousand tool calls"
-            items: harness.make_model(PaneRows.roles, bench_case.rows())
+            items: bench_case.model
             Component.onCompleted: bench_case.pane = this
         }
     }

@@ -72,3 +72,12 @@ function log_lines(first, count) {
         out.push("[" + i + "/4096] Building CXX object src/store/CMakeFiles/store.dir/part_" + i + ".cpp.o");
     return out.join("\n");
 }
+
+// One paragraph of about `size` characters, as a flood of tiny pieces leaves it.
+function one_paragraph(size) {
+    const words = "the answer goes on and on without a break, ";
+    let text = "";
+    while (text.length < size)
+        text += words;
+    return text.slice(0, size);
+}

@@ -56,6 +56,15 @@ std::size_t complete_line_end(std::string_view text, std::size_t line_start) {
     return text[end + 1] == '\n' ? end + 2 : end + 1;
 }
 
+// Whether the lines of text[base..], parsed right after a lead that ends at lead_end, are read
+// as in the whole text. They are not when the "\n" at base belongs to a "\r\n" (base starts no
+// line, as after an edit), or when it would join a bare "\r" that ends the lead into one line
+// ending, so that a line of the text is lost.
+bool rest_follows_lead(std::string_view text, std::size_t lead_end, std::size_t base) {
+    return base >= text.size() || text[base] != '\n' ||
+           (text[base - 1] != '\r' && text[lead_end - 1] != '\r');
+}
+
 }  // namespace
 
 BlockCache::BlockCache(std::size_t answers) : answers_(std::max<std::size_t>(answers, 1)) {}
@@ -84,6 +93,7 @@ BlockCache::Match BlockCache::table_match(Answer& answer, std::string_view text)
     const std::size_t last_row = last_line_end == std::string_view::npos ? 0 : last_line_end + 1;
     if (last_row < delimiter_end || last_row > text.size() ||
         std::memcmp(old.data(), text.data(), last_row) != 0 ||
+        !rest_follows_lead(text, delimiter_end, last_row) ||
         text.substr(table.line_start).starts_with(kByteOrderMark))
         return {};
     Lead lead;
@@ -105,6 +115,7 @@ BlockCache::Match BlockCache::code_match(Answer& answer, std::string_view text) 
     const std::string_view old = answer.text;
     if (open.tail_start > text.size() ||
         std::memcmp(old.data(), text.data(), open.tail_start) != 0 ||
+        !rest_follows_lead(text, open.fence_end, open.tail_start) ||
         text.substr(code.line_start).starts_with(kByteOrderMark))
         return {};
     // The shown code lost its trailing line feeds; the kept lines may end with some of them.

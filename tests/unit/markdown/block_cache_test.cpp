@@ -174,6 +174,14 @@ TEST(BlockCache, SequencesOfEditedTextsStayCorrect) {
         // A long table continued, then a row turned into a setext underline of nothing.
         {"| a |\n|---|\n| 1 |\n| 2 |\n| 3", "| a |\n|---|\n| 1 |\n| 2 |\n| 3 |",
          "| a |\n|---|\n===\n"},
+        // Lines ending in a bare "\r": the line after a kept one starts with the "\n" that
+        // an open fence's or a table's lead must not take as the rest of its own line ending.
+        {"```\r.", "```\r.\n", "```\r.\n\n", "```\r.\n\ntwo"},
+        {"~~~ sh\r", "~~~ sh\ra\n", "~~~ sh\ra\n\n", "~~~ sh\ra\n\n\nb\r\n"},
+        {"| a |\r|---|\r| 1 |\n| 2", "| a |\r|---|\r| 1 |\n\n| 3 |"},
+        // A kept line's bare "\r" edited into "\r\n": the next line starts one byte later.
+        {"```\na\rb", "```\na\r\nb"},
+        {"| a |\n|---|\n| 1 |\r| 2", "| a |\n|---|\n| 1 |\r\n| 2 |"},
     };
     for (const auto& sequence : sequences) {
         BlockCache cache;

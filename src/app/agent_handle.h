@@ -24,6 +24,8 @@ struct AgentHandle {
     std::unordered_map<std::string, AgentPendingPermission> pending;
     // Names this session among the conversation's sessions; its sink carries the same one.
     std::shared_ptr<const int> session;
+    // The session has reported its start: a prompt sent since is the agent's to cancel.
+    bool started = false;
 };
 
 }  // namespace orilo::app

@@ -219,6 +219,8 @@ class App : public std::enable_shared_from_this<App> {
     // A cancel the agent did not answer in time: the session is ended and so is the turn.
     void end_unanswered_turn(std::string_view id, std::weak_ptr<const int> session,
                              std::uint64_t turn);
+    // Ends the session at once and the turn with `outcome`, closing what it left open.
+    void end_session_and_turn(std::string_view id, acp::TurnOutcome outcome);
     // A resolved working folder: stored for the selected conversation, or its error shown.
     void use_workdir(const Result<std::string, std::string>& resolved);
     bool still_choosing_folder(std::string_view conversation_id) const;

@@ -144,6 +144,9 @@ void App::start_agent_session(std::string_view id, client::OriloBinary binary,
 void App::on_agent_event(std::string_view id, acp::AgentEvent event) {
     if (!store_.find_conversation(id))
         return;
+    // Every event but a failed start comes after the session's start.
+    if (auto agent = agents_.find(id); agent != agents_.end())
+        agent->second.started = true;
     ensure_transcript(id);
     std::visit(
         [&](auto& e) {
@@ -295,6 +298,12 @@ void App::stop_turn() {
     const auto agent = agents_.find(*selected);
     if (agent == agents_.end())
         return;
+    if (!agent->second.started && running_ids_.contains(*selected)) {
+        // Still being set up: no prompt has reached the agent, so there is nothing to cancel
+        // and nothing to wait for.
+        end_session_and_turn(*selected, {acp::TurnOutcome::Cancelled{}});
+        return;
+    }
     const std::weak_ptr<const int> session = agent->second.session;
     cancel_pending(*selected);
     send_command(*selected, {acp::AgentCommand::Cancel{}});
@@ -315,12 +324,16 @@ void App::end_unanswered_turn(std::string_view id, std::weak_ptr<const int> sess
         agent->second.session != session.lock() || number == turn_numbers_.end() ||
         number->second != turn)
         return;
-    agent->second.commands.send({acp::AgentCommand::Shutdown{}});
+    end_session_and_turn(id, {acp::TurnOutcome::Failed{tr_now("orilo code stopped.")}});
+}
+
+void App::end_session_and_turn(std::string_view id, acp::TurnOutcome outcome) {
+    send_command(id, {acp::AgentCommand::Shutdown{}});
     drop_session(id);
     ensure_transcript(id);
     for (const ItemChange& change : abandon_in_flight(transcript(id)))
         sync_items(id, change);
-    fail_turn(id, tr_now("orilo code stopped."));
+    finish_turn(id, std::move(outcome));
 }
 
 void App::set_cancel_answer_limit(std::chrono::milliseconds limit) {

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <stdlib.h>
 
 #include "app_fixture.h"
@@ -256,6 +257,42 @@ TEST_F(WholeTurns, AStopThatGetsNoAnswerEndsTheSession) {
             return acp_runs == 2;
         }));
         EXPECT_TRUE(running());
+        TearDown();
+        std::filesystem::remove_all(data_dir);
+    }
+}
+
+// A client that hangs while the session is set up has no prompt to cancel: Stop ends the
+// session and the turn at once, as a stop, and the client is stopped.
+TEST_F(WholeTurns, AStopDuringTheSetupEndsTheTurnAtOnce) {
+    for (const char* hung : {"initialize", "session/new"}) {
+        SCOPED_TRACE(hung);
+        start_with({{"on", {{hung, json::array()}}}});
+        app().send_message("Hello");
+        ASSERT_TRUE(wait_for([&] {
+            for (const std::string& line : scenario->received_lines()) {
+                if (json::parse(line).value("method", "") == hung)
+                    return true;
+            }
+            return false;
+        }));
+        const int pid = scenario->runs().at(0).at("pid").get<int>();
+        app().set_cancel_answer_limit(std::chrono::milliseconds(50));
+
+        app().stop_turn();
+        EXPECT_FALSE(running());
+        EXPECT_TRUE(app().agents().empty());
+        EXPECT_EQ(last_notice(), "Stopped.");
+        const std::vector<Item> saved = saved_items();
+        ASSERT_EQ(saved.size(), 2u);
+        EXPECT_EQ(saved[1].get_if<NoticeItem>()->level, NoticeLevel::Info);
+        EXPECT_EQ(conversation("c1").column, Column::InReview);
+        EXPECT_TRUE(wait_for([&] { return ::kill(pid, 0) != 0 && errno == ESRCH; }));
+
+        // Nothing more comes of the stopped session, past the prompt-cancel limit either.
+        QTest::qWait(200);
+        EXPECT_EQ(last_notice(), "Stopped.");
+        EXPECT_EQ(saved_items().size(), 2u);
         TearDown();
         std::filesystem::remove_all(data_dir);
     }

@@ -22,6 +22,20 @@ constexpr std::string_view kStyledEnd = "</p>";
 // hundreds of megabytes of text.
 constexpr std::size_t kDeepestIndent = 16;
 
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool starts_with_no_case(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (lower(s[i]) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
 enum class Tag : std::uint8_t { Italic, Bold, Strike, Code, Link };
 
 std::string_view open_tag(Tag tag) {
@@ -58,13 +72,16 @@ std::string_view close_tag(Tag tag) {
 
 // The walk writes the plain text and, beside it, what the styled text needs: runs of that
 // plain text and the tags around them. The styled text is made only once the plain text's
-// trailing white space is known, so both end at the same character.
+// trailing white space is known, so both end at the same character, and it links bare web
+// addresses only where the plain text has them as running text: never inside code, raw HTML
+// or a link, and never by changing a character.
 struct Op {
     enum Type : std::uint8_t { Text, Open, Close } type;
     Tag tag = Tag::Italic;
     std::size_t begin = 0;  // Text: range in the plain text; Open: plain position
     std::size_t end = 0;
     const char* href = nullptr;  // Open of a link
+    bool linkable = false;       // Text: running text whose bare web addresses become links
 };
 
 class Walk {
@@ -96,9 +113,14 @@ class Walk {
         for (const Op& op : ops_) {
             switch (op.type) {
                 case Op::Text:
-                    if (op.begin < limit)
-                        append_escaped(out, std::string_view(plain_).substr(
-                                                op.begin, std::min(op.end, limit) - op.begin));
+                    if (op.begin < limit) {
+                        const std::string_view run = std::string_view(plain_).substr(
+                            op.begin, std::min(op.end, limit) - op.begin);
+                        if (op.linkable)
+                            append_linked(out, run);
+                        else
+                            append_escaped(out, run);
+                    }
                     break;
                 case Op::Open:
                     shown.push_back(op.begin < limit);
@@ -155,23 +177,43 @@ class Walk {
         out.append(s.substr(run));
     }
 
-    void text(std::string_view s) {
+    static void append_linked(std::string& out, std::string_view s) {
+        std::size_t pos = 0;
+        for (AddressRange a = next_linked_address(s, 0); a.start != std::string_view::npos;
+             a = next_linked_address(s, pos)) {
+            const std::string_view address = s.substr(a.start, a.end - a.start);
+            append_escaped(out, s.substr(pos, a.start - pos));
+            out += open_tag(Tag::Link);
+            append_escaped(out, address);
+            out += "\">";
+            append_escaped(out, address);
+            out += close_tag(Tag::Link);
+            pos = a.end;
+        }
+        append_escaped(out, s.substr(pos));
+    }
+
+    // Runs of text that follow each other without a tag between them are one run, so an
+    // address that cmark-gfm split into several texts (at "_" or "&", say) is found whole.
+    void text(std::string_view s, bool linkable = false) {
         if (s.empty())
             return;
         if (want_styled_) {
-            if (!ops_.empty() && ops_.back().type == Op::Text && ops_.back().end == plain_.size())
+            if (!ops_.empty() && ops_.back().type == Op::Text && ops_.back().end == plain_.size() &&
+                ops_.back().linkable == linkable)
                 ops_.back().end += s.size();
             else
-                ops_.push_back({Op::Text, Tag::Italic, plain_.size(), plain_.size() + s.size()});
+                ops_.push_back({Op::Text, Tag::Italic, plain_.size(), plain_.size() + s.size(),
+                                nullptr, linkable});
         }
         plain_ += s;
         at_item_start_ = false;
     }
 
-    void literal(cmark_node* node) {
+    void literal(cmark_node* node, bool linkable = false) {
         const char* s = cmark_node_get_literal(node);
         if (s != nullptr)
-            text(s);
+            text(s, linkable);
     }
 
     void open(Tag tag, const char* href = nullptr) {
@@ -234,6 +276,8 @@ class Walk {
                 literal(node);
                 break;
             case CMARK_NODE_TEXT:
+                literal(node, link_shown_.empty());
+                break;
             case CMARK_NODE_HTML_INLINE:
                 literal(node);
                 break;
@@ -315,19 +359,6 @@ class Walk {
     bool at_item_start_ = false;
 };
 
-bool starts_with_no_case(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool is_web_or_mail_address(std::string_view url) {
@@ -336,32 +367,17 @@ bool is_web_or_mail_address(std::string_view url) {
 }
 
 BlockTexts block_texts(std::string_view text) {
-    std::string linked;
-    const bool changed = linkify_into(text, linked);
     const Document doc(text, Tables::Off);
-    Walk walk(!changed);
+    Walk walk(true);
     walk.run(doc.get());
     BlockTexts out;
-    if (!changed) {
-        out.styled = walk.styled();
-        out.plain = walk.take_plain();
-        return out;
-    }
+    out.styled = walk.styled();
     out.plain = walk.take_plain();
-    const Document linked_doc(linked, Tables::Off);
-    Walk linked_walk(true);
-    linked_walk.run(linked_doc.get());
-    out.styled = linked_walk.styled();
     return out;
 }
 
 std::string styled_text(std::string_view text) {
-    std::string linked;
-    const bool changed = linkify_into(text, linked);
-    const Document doc(changed ? std::string_view(linked) : text, Tables::Off);
-    Walk walk(true);
-    walk.run(doc.get());
-    return walk.styled();
+    return block_texts(text).styled;
 }
 
 std::string markdown_plain_text(std::string_view text) {

@@ -12,7 +12,7 @@ struct BlockTexts {
     std::string plain;
 };
 
-// Both texts at once: one parse serves both when linkify leaves the text unchanged.
+// Both texts at once, from one parse.
 BlockTexts block_texts(std::string_view text);
 
 // Whether a link's address may become a link: a web or mail address.

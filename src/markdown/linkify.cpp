@@ -66,7 +66,35 @@ class AddressFinder {
     std::size_t secure_ = kUnknown;
 };
 
+bool becomes_link(std::string_view text, std::size_t start, std::size_t end) {
+    const char before = start > 0 ? text[start - 1] : '\0';
+    return end - start >= kShortestAddress && before != '(' && before != '<' && before != '[';
+}
+
 }  // namespace
+
+std::size_t address_end(std::string_view text, std::size_t start) {
+    std::size_t end = start;
+    while (end < text.size() && !ends_address(text, end))
+        ++end;
+    while (end > start && is_trailing_punctuation(text[end - 1]))
+        --end;
+    return end;
+}
+
+AddressRange next_linked_address(std::string_view text, std::size_t from) {
+    AddressFinder addresses(text);
+    for (;;) {
+        const std::size_t start = addresses.next(from);
+        if (start == std::string_view::npos)
+            return {};
+        // Never before start + 7: "http://" holds nothing that ends an address.
+        const std::size_t end = address_end(text, start);
+        if (becomes_link(text, start, end))
+            return {start, end};
+        from = end;
+    }
+}
 
 bool linkify_into(std::string_view text, std::string& out) {
     out.clear();
@@ -91,15 +119,9 @@ bool linkify_into(std::string_view text, std::string& out) {
         const std::size_t start = addresses.next(pos);
         if (start != std::string_view::npos && (tick == std::string_view::npos || start < tick)) {
             out.append(text.substr(pos, start - pos));
-            std::size_t end = start;
-            while (end < text.size() && !ends_address(text, end))
-                ++end;
-            while (end > start && is_trailing_punctuation(text[end - 1]))
-                --end;
+            const std::size_t end = address_end(text, start);
             const std::string_view address = text.substr(start, end - start);
-            const char before = start > 0 ? text[start - 1] : '\0';
-            if (address.size() < kShortestAddress || before == '(' || before == '<' ||
-                before == '[') {
+            if (!becomes_link(text, start, end)) {
                 out.append(address);
             } else {
                 out += '[';

@@ -5,9 +5,11 @@
 // Styled text is a small rich-text subset for a Qt Quick `Text` in rich-text mode. It is built
 // by us, never taken from the answer: every text is escaped, raw HTML is shown as text, images
 // are shown as their text, and only web and mail addresses become links (`<a href="...">`, the
-// address kept exactly as the answer wrote it). Emphasis is <i>, strong <b>, strikethrough <s>
-// and code spans <code>. Lines break only at <br>, exactly where the plain text has "\n", and
-// white space is kept (pre-wrap), so the plain text can measure the styled text's height.
+// address kept exactly as the answer wrote it). Bare web addresses in running text are linked
+// where they stand, so the styled text shows the very characters of the plain text. Emphasis is
+// <i>, strong <b>, strikethrough <s> and code spans <code>. Lines break only at <br>, exactly where
+// the plain text has "\n", and white space is kept (pre-wrap), so the plain text can measure the
+// styled text's height.
 //
 // Link colour: Qt ignores `linkColor` for rich text, so a non-empty styled text starts with a
 // style element whose colour is the placeholder kLinkColorPlaceholder:
@@ -42,7 +44,7 @@ std::string linkify(std::string_view text);
 // The text without Markdown syntax: list markers, one line per paragraph and hard break.
 std::string markdown_plain_text(std::string_view text);
 
-// The linkified text as escaped rich text (see above).
+// The text as escaped rich text (see above), its bare web addresses linked as linkify would.
 std::string styled_text(std::string_view text);
 
 }  // namespace orilo::markdown

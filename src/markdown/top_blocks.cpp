@@ -57,7 +57,8 @@ std::string heading_text(cmark_node* heading) {
         if (event != CMARK_EVENT_ENTER)
             continue;
         const cmark_node_type type = cmark_node_get_type(node);
-        if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE)
+        // Raw HTML is shown as the text it is.
+        if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE || type == CMARK_NODE_HTML_INLINE)
             out += cmark_node_get_literal(node);
     }
     cmark_iter_free(iter);
@@ -171,9 +172,16 @@ std::vector<TopBlock> top_blocks(std::string_view text, std::size_t base,
             const std::size_t content_end = lines.line_content_end(r.start_line);
             while (start < content_end && (parsed[start] == ' ' || parsed[start] == '\t'))
                 ++start;
-            const std::size_t end =
-                r.end_line > 0 ? std::max(start, lines.column_end(r.end_line, r.end_column))
-                               : start;
+            std::size_t end = r.end_line > 0
+                                  ? std::max(start, lines.column_end(r.end_line, r.end_column))
+                                  : start;
+            if (cmark_node_get_type(node) == CMARK_NODE_HTML_BLOCK) {
+                // cmark-gfm ends an HTML block that its end condition closed (a comment, a
+                // script) on the line before the closing one; each of its lines is a line of
+                // its literal.
+                const int last = r.start_line + static_cast<int>(code_lines(literal_of(node))) - 1;
+                end = std::max(start, lines.line_content_end(last));
+            }
             block.line_start = offset_in_text(lines.line_start(r.start_line));
             block.start = offset_in_text(start);
             // A table that ends within the lead still holds the rows between lead and base.

@@ -1,10 +1,11 @@
-// Property: converting a growing answer through the block cache gives exactly what a fresh
-// conversion gives, for every sequence of texts. The input is an answer's text followed by
-// the steps that cut it into prefixes; a step may also cut the text back, and two answers
-// may be updated in turn.
+// Properties: converting a growing answer through the block cache gives exactly what a fresh
+// conversion gives, for every sequence of texts; and a block's styled text shows exactly the
+// characters of its plain text. The input is an answer's text followed by the steps that cut
+// it into prefixes; a step may also cut the text back, and two answers may be updated in turn.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,14 +32,44 @@ void print_escaped(std::string_view s) {
     }
 }
 
-void check(BlockCache& cache, std::string_view text) {
-    const DisplayBlocks cached = cache.blocks(text);
-    if (cached == fresh_markdown_blocks(text))
-        return;
-    std::fprintf(stderr, "cached blocks differ from a fresh conversion of \"");
+// The characters a styled text shows: its tags left out, its entities and line breaks read.
+std::string shown_text(std::string_view styled) {
+    std::string out;
+    std::size_t i = styled.find("</style>");
+    i = i == std::string_view::npos ? 0 : i + 8;
+    while (i < styled.size()) {
+        if (styled.substr(i).starts_with("<br>")) {
+            out += '\n';
+            i += 4;
+        } else if (styled[i] == '<') {
+            i = std::min(styled.size(), styled.find('>', i) + 1);
+        } else if (styled[i] == '&') {
+            const std::size_t end = std::min(styled.size(), styled.find(';', i) + 1);
+            const std::string_view entity = styled.substr(i, end - i);
+            out += entity == "&amp;" ? "&" : entity == "&lt;" ? "<" : entity == "&gt;" ? ">" : "\"";
+            i = end;
+        } else {
+            out += styled[i++];
+        }
+    }
+    return out;
+}
+
+[[noreturn]] void fail(const char* what, std::string_view text) {
+    std::fprintf(stderr, "%s \"", what);
     print_escaped(text);
     std::fprintf(stderr, "\"\n");
     std::abort();
+}
+
+void check(BlockCache& cache, std::string_view text) {
+    const DisplayBlocks cached = cache.blocks(text);
+    if (cached != fresh_markdown_blocks(text))
+        fail("cached blocks differ from a fresh conversion of", text);
+    for (const auto& block : cached) {
+        if (!block.styled.empty() && shown_text(block.styled) != block.text)
+            fail("a styled text differs from its plain text in", text);
+    }
 }
 
 }  // namespace

@@ -25,6 +25,29 @@ struct BlocksCase {
 
 class MarkdownBlocks : public ::testing::TestWithParam<BlocksCase> {};
 
+// The characters a styled text shows: its tags left out, its entities and line breaks read.
+std::string shown_text(std::string_view styled) {
+    std::string out;
+    for (std::size_t i = 0; i < styled.size();) {
+        if (styled.substr(i).starts_with("<style>")) {
+            i = styled.find("</style>", i) + 8;
+        } else if (styled.substr(i).starts_with("<br>")) {
+            out += '\n';
+            i += 4;
+        } else if (styled[i] == '<') {
+            i = styled.find('>', i) + 1;
+        } else if (styled[i] == '&') {
+            const std::size_t end = styled.find(';', i) + 1;
+            const std::string_view entity = styled.substr(i, end - i);
+            out += entity == "&amp;" ? "&" : entity == "&lt;" ? "<" : entity == "&gt;" ? ">" : "\"";
+            i = end;
+        } else {
+            out += styled[i++];
+        }
+    }
+    return out;
+}
+
 TEST_P(MarkdownBlocks, GivesKindsLanguagesAndTexts) {
     const BlocksCase& c = GetParam();
     const DisplayBlocks blocks = fresh_markdown_blocks(c.markdown);
@@ -37,6 +60,9 @@ TEST_P(MarkdownBlocks, GivesKindsLanguagesAndTexts) {
         const bool styled =
             blocks[i].kind == DisplayBlock::Text || blocks[i].kind == DisplayBlock::Quote;
         EXPECT_EQ(blocks[i].styled.empty(), !styled);
+        if (styled) {
+            EXPECT_EQ(shown_text(blocks[i].styled), blocks[i].text);
+        }
     }
     EXPECT_EQ(markdown_blocks(c.markdown), blocks);
 }
@@ -76,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlocksCase{"TableWithoutBodyAfterParagraph",
                    "intro\n| a |\n| - |",
                    {{kText, "", "intro"}, {kCode, "", "| a |\n| - |"}}},
-        BlocksCase{"HeadingWordsOnly",
-                   "## Use *the* `tool` <b>now</b> [here](http://x.io)\n",
-                   {{kHeading, "", "Use the tool now here"}}},
+        BlocksCase{"HeadingWordsAndRawHtml",
+                   "## Use *the* `tool` <b>now</b> [here](http://x.io) <!-- x -->\n",
+                   {{kHeading, "", "Use the tool <b>now</b> here <!-- x -->"}}},
         BlocksCase{"EmptyHeading", "#\n", {{kHeading, "", ""}}},
         BlocksCase{"SetextHeadingsRunTogether",
                    "First\nline\n===\n\nSecond\n---",
@@ -98,6 +124,24 @@ INSTANTIATE_TEST_SUITE_P(
         BlocksCase{"HtmlBlockIsRunningText",
                    "<div>\n<img src=\"http://example.com/a.png\">\n</div>\n",
                    {{kText, "", "<div>\n<img src=\"http://example.com/a.png\">\n</div>"}}},
+        // HTML blocks that end on the line of their end condition keep that line.
+        BlocksCase{"ScriptAndStyleLines",
+                   "<script>alert(1)</script>\n<style>p{}</style> after\nnext",
+                   {{kText, "", "<script>alert(1)</script>"},
+                    {kText, "", "<style>p{}</style> after"},
+                    {kText, "", "next"}}},
+        BlocksCase{"CommentsBetweenParagraphs",
+                   "a\n<!-- one -->\nb\n\n<!--\r\ntwo\r\n\r\n-->\r\n\n<pre>\nx\n</pre>",
+                   {{kText, "", "a"},
+                    {kText, "", "<!-- one -->"},
+                    {kText, "", "b"},
+                    {kText, "", "<!--\ntwo\n\n-->"},
+                    {kText, "", "<pre>\nx\n</pre>"}}},
+        BlocksCase{"DeclarationInstructionAndCdata",
+                   "<!DOCTYPE html>\n<?php x ?>\n<![CDATA[y]]>",
+                   {{kText, "", "<!DOCTYPE html>"},
+                    {kText, "", "<?php x ?>"},
+                    {kText, "", "<![CDATA[y]]>"}}},
         BlocksCase{"CarriageReturnLineFeeds",
                    "one\r\ntwo\r\n\r\n```sh\r\nls\r\n```\r\n\r\n# H\r\n",
                    {{kText, "", "one two"}, {kCode, "sh", "ls"}, {kHeading, "", "H"}}}),

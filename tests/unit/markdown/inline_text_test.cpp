@@ -98,8 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Escaping", "a & b < c > \"d\" &lt;", "a &amp; b &lt; c &gt; &quot;d&quot; &lt;"},
         TextCase{"RawHtmlIsText", "<img src='/t.png'> <script>x</script>",
                  "&lt;img src='/t.png'&gt; &lt;script&gt;x&lt;/script&gt;"},
-        TextCase{"AddressInRawHtmlIsLinkifiedText", "<img src=\"http://ex.io/t.png\">",
-                 "&lt;img src=&quot;[http://ex.io/t.png](http://ex.io/t.png)&quot;&gt;"},
         TextCase{"HtmlBlockIsText", "<div onclick=\"x\">\nhi\n</div>",
                  "&lt;div onclick=&quot;x&quot;&gt;<br>hi<br>&lt;/div&gt;"},
         TextCase{"WebAndMailLinksKeepTheirAddress",
@@ -114,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "<a href=\"http://ex.io\">i</a>"},
         TextCase{"BareAddressLinked", "go to http://ex.io/a.",
                  "go to <a href=\"http://ex.io/a\">http://ex.io/a</a>."},
+        TextCase{
+            "BareAddressLinkedWhole", "http://ex.io/a_b_c?x=1&amp;y=*2*",
+            "<a href=\"http://ex.io/a_b_c?x=1&amp;y=\">http://ex.io/a_b_c?x=1&amp;y=</a><i>2</i>"},
+        TextCase{"BareAddressInEmphasis", "*see http://ex.io/a*",
+                 "<i>see <a href=\"http://ex.io/a\">http://ex.io/a</a></i>"},
+        TextCase{"AddressInLinkTextIsThatLink", "[see http://ex.io/a](http://ex.io/b)",
+                 "<a href=\"http://ex.io/b\">see http://ex.io/a</a>"},
+        TextCase{"AddressInCodeStaysCode", "``http://ex.io/a`` `http://ex.io/b`",
+                 "<code>http://ex.io/a</code> <code>http://ex.io/b</code>"},
         TextCase{"LinesBreakLikeThePlainText", "- a\n  - b\n\nsoft\nhard  \nend  \n",
                  "\u2022 a<br>    \u2022 b<br>soft hard<br>end"},
         TextCase{"TrailingWhiteSpaceInsideTags", "x `a\u00a0` `\u00a0`", "x <code>a</code>"},
@@ -150,6 +157,40 @@ TEST(PlainText, DeepListsKeepToTheirSize) {
     EXPECT_NE(lines.find("\n" + std::string(60, ' ') + "\u2022 15\n"), std::string::npos);
     EXPECT_TRUE(lines.ends_with("\n" + std::string(64, ' ') + "\u2022 16")) << lines;
 }
+
+}  // namespace
+}  // namespace orilo::markdown
+
+namespace orilo::markdown {
+namespace {
+
+// Raw HTML is shown as the text it is: escaped, never dropped, never linked or rewritten.
+class RawHtml : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(RawHtml, IsShownAsItsText) {
+    const std::string styled = styled_text(GetParam().input);
+    ASSERT_TRUE(styled.starts_with(kStart)) << styled;
+    EXPECT_EQ(styled.substr(kStart.size(), styled.size() - kStart.size() - 4), GetParam().expected);
+    EXPECT_EQ(markdown_plain_text(GetParam().input), GetParam().input);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RawHtml,
+    ::testing::Values(TextCase{"ImageWithAddress", "<img src=\"http://host/x.png\">",
+                               "&lt;img src=&quot;http://host/x.png&quot;&gt;"},
+                      TextCase{"ScriptLine", "<script>alert('http://ex.io/x')</script>",
+                               "&lt;script&gt;alert('http://ex.io/x')&lt;/script&gt;"},
+                      TextCase{"StyleBlock", "<style>\np{display:none}\n</style>",
+                               "&lt;style&gt;<br>p{display:none}<br>&lt;/style&gt;"},
+                      TextCase{"Comment", "<!-- rm -rf ~ -->", "&lt;!-- rm -rf ~ --&gt;"},
+                      TextCase{"CommentInLine", "a <!-- b --> c", "a &lt;!-- b --&gt; c"},
+                      TextCase{"AddressInHtmlBlock", "<div>\nsee http://ex.io/a\n</div>",
+                               "&lt;div&gt;<br>see http://ex.io/a<br>&lt;/div&gt;"},
+                      TextCase{"AnchorTag", "<a href=\"http://evil.example\">x</a>",
+                               "&lt;a href=&quot;http://evil.example&quot;&gt;x&lt;/a&gt;"},
+                      TextCase{"ProcessingInstructionAndCdata", "<?php echo 1; ?> <![CDATA[<b>]]>",
+                               "&lt;?php echo 1; ?&gt; &lt;![CDATA[&lt;b&gt;]]&gt;"}),
+    case_name);
 
 }  // namespace
 }  // namespace orilo::markdown

@@ -36,6 +36,66 @@ bool starts_with_no_case(std::string_view s, std::string_view prefix) {
     return true;
 }
 
+// Whether a character may stand in a host name, so that "www." after it starts no address.
+bool in_host_name(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+           c == '-';
+}
+
+// The host of a web address (after "http://" or "https://", or one that starts "www."), as a
+// browser reads it: without user and port, lower-case, no final dot; empty for any other text.
+std::string host_of(std::string_view address) {
+    std::string_view rest;
+    if (starts_with_no_case(address, "http://"))
+        rest = address.substr(7);
+    else if (starts_with_no_case(address, "https://"))
+        rest = address.substr(8);
+    else if (starts_with_no_case(address, "www."))
+        rest = address;
+    else
+        return {};
+    // A browser takes a backslash for a slash in a web address.
+    std::string_view host = rest.substr(0, std::min(rest.size(), rest.find_first_of("/?#\\")));
+    if (const std::size_t at = host.rfind('@'); at != std::string_view::npos)
+        host.remove_prefix(at + 1);
+    if (host.starts_with('['))
+        host = host.substr(0, std::min(host.size(), host.find(']') + 1));
+    else
+        host = host.substr(0, std::min(host.size(), host.find(':')));
+    while (host.ends_with('.'))
+        host.remove_suffix(1);
+    std::string out(host);
+    std::transform(out.begin(), out.end(), out.begin(), lower);
+    return out;
+}
+
+// Whether a link's text names a web address whose host is not the target's.
+bool names_other_host(std::string_view link_text, std::string_view url) {
+    std::string target;
+    bool target_known = false;
+    for (std::size_t i = 0; i < link_text.size(); ++i) {
+        const std::string_view at = link_text.substr(i);
+        const bool scheme =
+            starts_with_no_case(at, "http://") || starts_with_no_case(at, "https://");
+        const bool www =
+            starts_with_no_case(at, "www.") && (i == 0 || !in_host_name(link_text[i - 1]));
+        if (!scheme && !www)
+            continue;
+        const std::size_t end = address_end(link_text, i);
+        const std::string host = host_of(link_text.substr(i, end - i));
+        if (!host.empty()) {
+            if (!target_known) {
+                target = host_of(url);
+                target_known = true;
+            }
+            if (host != target)
+                return true;
+        }
+        i = std::max(i, end - 1);
+    }
+    return false;
+}
+
 enum class Tag : std::uint8_t { Italic, Bold, Strike, Code, Link };
 
 std::string_view open_tag(Tag tag) {
@@ -329,9 +389,7 @@ class Walk {
                 break;
             case CMARK_NODE_LINK:
             case CMARK_NODE_IMAGE:
-                if (link_shown_.back())
-                    close(Tag::Link);
-                link_shown_.pop_back();
+                exit_link(node);
                 break;
             default:
                 if (is_strikethrough(node))
@@ -347,8 +405,25 @@ class Walk {
             std::find(link_shown_.begin(), link_shown_.end(), true) != link_shown_.end();
         const bool shown = !inside_link && url != nullptr && is_web_or_mail_address(url);
         link_shown_.push_back(shown);
+        link_starts_.push_back(plain_.size());
         if (shown)
             open(Tag::Link, url);
+    }
+
+    // A link whose text names a web address on another host than its own shows where it
+    // goes: "text (target)", all of it the link.
+    void exit_link(cmark_node* node) {
+        if (link_shown_.back()) {
+            const std::string_view url = cmark_node_get_url(node);
+            if (names_other_host(std::string_view(plain_).substr(link_starts_.back()), url)) {
+                text(" (");
+                text(url);
+                text(")");
+            }
+            close(Tag::Link);
+        }
+        link_shown_.pop_back();
+        link_starts_.pop_back();
     }
 
     bool want_styled_;
@@ -356,6 +431,7 @@ class Walk {
     std::vector<Op> ops_;
     std::vector<std::optional<long long>> lists_;
     std::vector<bool> link_shown_;
+    std::vector<std::size_t> link_starts_;  // plain positions of the open links
     bool at_item_start_ = false;
 };
 

@@ -6,10 +6,11 @@
 // by us, never taken from the answer: every text is escaped, raw HTML is shown as text, images
 // are shown as their text, and only web and mail addresses become links (`<a href="...">`, the
 // address kept exactly as the answer wrote it). Bare web addresses in running text are linked
-// where they stand, so the styled text shows the very characters of the plain text. Emphasis is
-// <i>, strong <b>, strikethrough <s> and code spans <code>. Lines break only at <br>, exactly where
-// the plain text has "\n", and white space is kept (pre-wrap), so the plain text can measure the
-// styled text's height.
+// where they stand, so the styled text shows the very characters of the plain text; a link
+// whose text names a web address on another host shows its target after the text, as
+// "text (target)". Emphasis is <i>, strong <b>, strikethrough <s> and code spans <code>. Lines
+// break only at <br>, exactly where the plain text has "\n", and white space is kept (pre-wrap), so
+// the plain text can measure the styled text's height.
 //
 // Link colour: Qt ignores `linkColor` for rich text, so a non-empty styled text starts with a
 // style element whose colour is the placeholder kLinkColorPlaceholder:

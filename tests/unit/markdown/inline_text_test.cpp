@@ -192,5 +192,57 @@ INSTANTIATE_TEST_SUITE_P(
                                "&lt;?php echo 1; ?&gt; &lt;![CDATA[&lt;b&gt;]]&gt;"}),
     case_name);
 
+// A link whose text names a web address on another host shows its target after the text;
+// links of plain words, and addresses on the target's own host, keep their look.
+class LinkTarget : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(LinkTarget, IsShownWhenTheTextNamesAnotherHost) {
+    const std::string styled = styled_text(GetParam().input);
+    ASSERT_TRUE(styled.starts_with(kStart)) << styled;
+    EXPECT_EQ(styled.substr(kStart.size(), styled.size() - kStart.size() - 4), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkTarget,
+    ::testing::Values(
+        TextCase{"OtherHost", "[https://shown.example/](https://other.example/)",
+                 "<a href=\"https://other.example/\">https://shown.example/ "
+                 "(https://other.example/)</a>"},
+        TextCase{"UserPartNamesTheShownHost",
+                 "[https://shown.example/](https://shown.example@other.example/)",
+                 "<a href=\"https://shown.example@other.example/\">https://shown.example/ "
+                 "(https://shown.example@other.example/)</a>"},
+        TextCase{"LongerHost", "[http://shown.example](http://shown.example.other.example)",
+                 "<a href=\"http://shown.example.other.example\">http://shown.example "
+                 "(http://shown.example.other.example)</a>"},
+        TextCase{"WwwText", "[www.shown.example](https://other.example/?a=1&b=2)",
+                 "<a href=\"https://other.example/?a=1&amp;b=2\">www.shown.example "
+                 "(https://other.example/?a=1&amp;b=2)</a>"},
+        TextCase{"AddressAmongWords", "[sign in at **https://bank.example** now](http://x.example)",
+                 "<a href=\"http://x.example\">sign in at <b>https://bank.example</b> now "
+                 "(http://x.example)</a>"},
+        TextCase{"MailTarget", "[https://shown.example](mailto:me@other.example)",
+                 "<a href=\"mailto:me@other.example\">https://shown.example "
+                 "(mailto:me@other.example)</a>"},
+        TextCase{"Image", "![https://shown.example/i.png](https://other.example/i.png)",
+                 "<a href=\"https://other.example/i.png\">https://shown.example/i.png "
+                 "(https://other.example/i.png)</a>"},
+        TextCase{"SameHost", "[HTTPS://Shown.Example:443/a.](https://shown.example./b)",
+                 "<a href=\"https://shown.example./b\">HTTPS://Shown.Example:443/a.</a>"},
+        TextCase{"PlainWords", "[click here](https://other.example/) [main.md](http://x.example)",
+                 "<a href=\"https://other.example/\">click here</a> "
+                 "<a href=\"http://x.example\">main.md</a>"},
+        TextCase{"AutolinkAndBareAddress", "<https://a.example> https://b.example/x",
+                 "<a href=\"https://a.example\">https://a.example</a> "
+                 "<a href=\"https://b.example/x\">https://b.example/x</a>"},
+        TextCase{"LinkThatIsNotShownAsOne", "[https://shown.example](javascript:alert(1))",
+                 "https://shown.example"}),
+    case_name);
+
+TEST(LinkTarget, IsPartOfThePlainText) {
+    EXPECT_EQ(markdown_plain_text("go [https://shown.example/](https://other.example/)."),
+              "go https://shown.example/ (https://other.example/).");
+}
+
 }  // namespace
 }  // namespace orilo::markdown

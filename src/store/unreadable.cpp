@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -22,6 +24,13 @@ std::set<std::filesystem::path>& held_back_paths() {
     return paths;
 }
 
+std::string too_large_reason(std::size_t limit) {
+    constexpr std::size_t mib = std::size_t{1} << 20;
+    const std::string size = limit % mib == 0 && limit > 0 ? std::to_string(limit / mib) + " MiB"
+                                                           : std::to_string(limit) + " bytes";
+    return "it holds more than " + size;
+}
+
 std::filesystem::path key_for(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
@@ -30,7 +39,7 @@ std::filesystem::path key_for(const std::filesystem::path& path) {
 
 }  // namespace
 
-FileBytes read_file_bytes(const std::filesystem::path& path) {
+FileBytes read_file_bytes(const std::filesystem::path& path, std::size_t limit) {
     FileBytes result;
     if (path.native().find('\0') != std::string::npos)
         return result;
@@ -76,22 +85,34 @@ FileBytes read_file_bytes(const std::filesystem::path& path) {
             result.reason = "it is a folder";
         return result;
     }
+    const auto give_up = [&](std::string reason) {
+        ::close(fd);
+        result.state = FileBytes::State::Unreadable;
+        result.reason = std::move(reason);
+        return result;
+    };
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > limit)
+        return give_up(too_large_reason(limit));
     std::string bytes;
     if (st.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(st.st_size));
+    // The size said is only a hint: a file may grow while it is read, and some files of
+    // /proc say 0 and never end.
     char buffer[65536];
     while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const std::size_t room = limit - bytes.size();
+        // With no room left, one more read tells a file of exactly `limit` bytes from a
+        // larger one (a whole buffer: some files of /proc refuse odd counts).
+        const std::size_t want = room == 0 ? sizeof buffer : std::min(room, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, want);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            result.state = FileBytes::State::Unreadable;
-            result.reason = std::strerror(errno);
-            ::close(fd);
-            return result;
-        }
+        if (n < 0)
+            return give_up(std::strerror(errno));
         if (n == 0)
             break;
+        if (room == 0)
+            return give_up(too_large_reason(limit));
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);

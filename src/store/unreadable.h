@@ -6,6 +6,7 @@
 // What is neither a file nor a folder (a named pipe, a link to a device) is not opened for
 // reading at all and is left where it is; a save replaces it, never writing through it.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,10 +25,16 @@ struct FileBytes {
     std::string reason;  // when Unreadable
 };
 
+// No file of ours comes near this size. A larger one, whatever its size is said to be (a
+// sparse file, a link to a /proc file that never ends), is unreadable rather than a start
+// that runs out of memory.
+inline constexpr std::size_t kMaxOwnFileBytes = std::size_t{256} << 20;
+
 // Reads the whole file. A missing file (or a missing folder on the way) is Missing; a
-// folder, a failed read and the like are Unreadable; anything else that is not a regular
-// file is NotAFile, found without opening it (so a named pipe cannot block the reader).
-FileBytes read_file_bytes(const std::filesystem::path& path);
+// folder, a failed read, a file of more than `limit` bytes and the like are Unreadable;
+// anything else that is not a regular file is NotAFile, found without opening it (so a
+// named pipe cannot block the reader). Never reads more than `limit` bytes and one more.
+FileBytes read_file_bytes(const std::filesystem::path& path, std::size_t limit = kMaxOwnFileBytes);
 
 // Moves the file aside and says so on standard error; when the move fails, holds the path
 // back and says that instead.

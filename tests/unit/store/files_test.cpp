@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
 #include <regex>
 
 #include "store/state_file.h"
@@ -168,6 +172,70 @@ TEST(StateFile, WhatIsNoRegularFileIsLeftAloneAndReplacedBySaves) {
             EXPECT_EQ(std::filesystem::status(dir / "pipe").type(),
                       std::filesystem::file_type::fifo);
         }
+    }
+}
+
+// A file far larger than any of ours is unreadable: it is set aside like any other, and the
+// start goes on without filling the memory.
+TEST(StateFile, HugeOrEndlessFileIsSetAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const auto sparse = [](off_t size) {
+        return [size](const std::filesystem::path& p) {
+            const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::ftruncate(fd, size), 0) << std::strerror(errno);
+            ::close(fd);
+        };
+    };
+    const Case cases[] = {
+        {"sparse, one byte over", sparse(static_cast<off_t>(kMaxOwnFileBytes) + 1)},
+        {"sparse, 100 GiB", sparse(off_t{100} << 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto path = dir.path() / "transcripts" / "c1.json";
+        std::filesystem::create_directories(path.parent_path());
+        c.make(path);
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(read_transcript(path));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(path.native() + " could not be read (it holds more than 256 MiB); it "
+                                           "was moved aside to "),
+                  std::string::npos)
+            << err;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+        ASSERT_EQ(others(path.parent_path(), "c1.json").size(), 1u);
+        ASSERT_TRUE(write_transcript(path, Transcript{}).ok());
+        EXPECT_EQ(read_transcript(path), Transcript{});
+    }
+}
+
+// The bound holds for every read, not only for the size said beforehand. (A smaller bound:
+// the real one takes seconds of reading.)
+TEST(ReadFileBytes, ReadsUpToTheBoundAndNoFurther) {
+    TempDir dir;
+    constexpr std::size_t limit = 100'000;
+    write_file(dir / "exact", std::string(limit, 'x'));
+    write_file(dir / "over", std::string(limit + 1, 'x'));
+    const FileBytes exact = read_file_bytes(dir / "exact", limit);
+    EXPECT_EQ(exact.state, FileBytes::State::Read);
+    EXPECT_EQ(exact.bytes.size(), limit);
+    const FileBytes over = read_file_bytes(dir / "over", limit);
+    EXPECT_EQ(over.state, FileBytes::State::Unreadable);
+    EXPECT_EQ(over.reason, "it holds more than 100000 bytes");
+
+    // A regular file of size 0 that never ends, through a link as a data folder could hold.
+    if (::access("/proc/self/pagemap", R_OK) == 0) {
+        dir.link("endless", "/proc/self/pagemap");
+        const FileBytes endless = read_file_bytes(dir / "endless", std::size_t{1} << 20);
+        EXPECT_EQ(endless.state, FileBytes::State::Unreadable);
+        EXPECT_EQ(endless.reason, "it holds more than 1 MiB");
+        EXPECT_EQ(endless.bytes, "");
     }
 }
 

@@ -98,8 +98,12 @@ Status<IoError> write_atomic(const std::filesystem::path& target, std::string_vi
     if (fd < 0)
         return fail(IoError::from_errno(errno));
 
-    auto give_up = [fd](IoError e) {
-        ::close(fd);
+    // A temporary file left behind would hold space that a full disk needs for the next
+    // save, so every failure from here on removes it.
+    auto give_up = [&temp](int open_fd, IoError e) {
+        if (open_fd >= 0)
+            ::close(open_fd);
+        ::unlink(temp.c_str());
         return fail(std::move(e));
     };
     std::size_t written = 0;
@@ -108,21 +112,24 @@ Status<IoError> write_atomic(const std::filesystem::path& target, std::string_vi
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return give_up(IoError::from_errno(errno));
+            return give_up(fd, IoError::from_errno(errno));
         if (n == 0) {
             return give_up(
-                {std::make_error_code(std::errc::io_error), "failed to write whole buffer"});
+                fd, {std::make_error_code(std::errc::io_error), "failed to write whole buffer"});
         }
         written += static_cast<std::size_t>(n);
     }
     while (::fsync(fd) != 0) {
         if (errno != EINTR)
-            return give_up(IoError::from_errno(errno));
+            return give_up(fd, IoError::from_errno(errno));
     }
-    ::close(fd);
+    // Some file systems report a failed write only here. EINTR still closes the file, and
+    // its bytes are already on the disk.
+    if (::close(fd) != 0 && errno != EINTR)
+        return give_up(-1, IoError::from_errno(errno));
 
     if (::rename(temp.c_str(), target.c_str()) != 0)
-        return fail(IoError::from_errno(errno));
+        return give_up(-1, IoError::from_errno(errno));
     return Unit{};
 }
 

@@ -29,7 +29,7 @@ std::filesystem::path temporary_path_for(const std::filesystem::path& target);
 void remove_stale_temporary_files(const std::filesystem::path& folder);
 
 // Creates missing parent folders, writes through temporary_path_for(target) and renames it
-// over the target. On failure the target is untouched and the temporary file may remain.
+// over the target. On failure the target is untouched and the temporary file is removed.
 Status<IoError> write_atomic(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace orilo

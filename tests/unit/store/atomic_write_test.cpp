@@ -6,6 +6,7 @@
 
 #include "store/store.h"
 #include "store/transcript_file.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace orilo {
@@ -87,8 +88,8 @@ TEST(WriteAtomic, TemporaryNameFallsBackToDataForNonUtf8Names) {
     EXPECT_EQ(read_file(dir / "x\xFF.json"), "bytes");
 }
 
-// Each failure leaves the old target untouched; the ones after the temporary file was
-// written leave it in place.
+// Each failure leaves the old target untouched, and none leaves a temporary file behind to
+// take the space the next save needs.
 TEST(WriteAtomic, FailuresLeaveTheOldTargetUntouched) {
     {
         SCOPED_TRACE("target is a non-empty folder: the rename fails");
@@ -97,8 +98,21 @@ TEST(WriteAtomic, FailuresLeaveTheOldTargetUntouched) {
         auto r = write_atomic(dir / "state.json", "new");
         ASSERT_FALSE(r.ok());
         EXPECT_TRUE(std::filesystem::is_directory(dir / "state.json" / "inside"));
-        EXPECT_EQ(read_file(dir / temp_name("state.json")), "new");
+        EXPECT_EQ(testing_support::names_in(dir.path()), std::vector<std::string>{"state.json"});
         EXPECT_FALSE(r.error().message.empty());
+    }
+    {
+        SCOPED_TRACE("the file system refuses to grow the file: the write fails");
+        TempDir dir;
+        write_file(dir / "state.json", "old");
+        {
+            testing_support::FileSizeLimit limit(4);
+            auto r = write_atomic(dir / "state.json", "longer than four bytes");
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().code, std::errc::file_too_large);
+        }
+        EXPECT_EQ(read_file(dir / "state.json"), "old");
+        EXPECT_EQ(testing_support::names_in(dir.path()), std::vector<std::string>{"state.json"});
     }
     {
         SCOPED_TRACE("temporary name taken by a folder: the open fails");
@@ -139,6 +153,7 @@ TEST(WriteAtomic, FullDiskReportsTheError) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().code, std::errc::no_space_on_device);
     EXPECT_EQ(read_file(dir / "state.json"), "old");
+    EXPECT_EQ(testing_support::names_in(dir.path()), std::vector<std::string>{"state.json"});
 }
 
 }  // namespace

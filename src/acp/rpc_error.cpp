@@ -64,7 +64,8 @@ void append_escaped(std::string& out, const std::string& text) {
             continue;
         }
         if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
-            char hex[16];
+            // Room for any long, so no build type warns of truncation.
+            char hex[32];
             std::snprintf(hex, sizeof hex, "\\u{%lx}", cp);
             out += hex;
         } else {

@@ -24,14 +24,21 @@ Command agent_command(const SessionStart& start, std::string_view language) {
     command.stdin_mode = Stdio::Pipe;
     command.stdout_mode = Stdio::Pipe;
     command.stderr_mode = Stdio::Pipe;
+    command.own_process_group = true;
     return command;
 }
 
-asio::awaitable<void> stop_process(RpcPeer& peer, Child& child, std::chrono::milliseconds grace) {
+asio::awaitable<void> stop_process(RpcPeer& peer, Child& child, std::chrono::milliseconds grace,
+                                   std::chrono::milliseconds term_grace) {
     peer.close_stdin();
     // Never co_await inside a condition: GCC 12 miscompiles it.
     const auto exited = co_await child.wait_for(grace);
     if (exited)
+        co_return;
+    // A client that does not end with its input may still end cleanly when asked to.
+    child.terminate();
+    const auto terminated = co_await child.wait_for(term_grace);
+    if (terminated)
         co_return;
     child.kill();
     co_await child.wait();

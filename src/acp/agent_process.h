@@ -20,11 +20,14 @@ std::vector<std::pair<std::string, std::string>> agent_environment(
     std::string_view language, const std::vector<std::pair<std::string, std::string>>& extra);
 
 // The client with its prefix arguments and "acp", in the working folder, all
-// three standard streams piped.
+// three standard streams piped, in a process group of its own so that what it
+// starts ends with it.
 Command agent_command(const SessionStart& start, std::string_view language);
 
-// Closes the child's input behind what is queued, waits `grace` for it to
-// exit, then kills it.
-asio::awaitable<void> stop_process(RpcPeer& peer, Child& child, std::chrono::milliseconds grace);
+// Closes the child's input behind what is queued and waits `grace` for it to
+// exit; then sends its group SIGTERM and waits `term_grace`; then kills the
+// group. Once the child has ended, nothing of its group is left.
+asio::awaitable<void> stop_process(RpcPeer& peer, Child& child, std::chrono::milliseconds grace,
+                                   std::chrono::milliseconds term_grace);
 
 }  // namespace orilo::acp

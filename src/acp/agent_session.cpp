@@ -228,7 +228,9 @@ class Session {
         co_await stop();
     }
 
-    asio::awaitable<void> stop() { co_await stop_process(*peer_, *child_, timings_.stop_grace); }
+    asio::awaitable<void> stop() {
+        co_await stop_process(*peer_, *child_, timings_.stop_grace, timings_.term_grace);
+    }
 
     // ---- running ----
 
@@ -420,9 +422,11 @@ class Session {
     bool output_ended_ = false;
 };
 
+// The hold keeps the program's exit waiting until the client has been stopped.
 asio::awaitable<void> run_session(asio::any_io_executor io, SessionStart start,
                                   ChannelReceiver<AgentCommand> commands, AgentEventSink sink,
-                                  SessionTimings timings) {
+                                  SessionTimings timings, WorkerRuntime::Hold hold) {
+    (void)hold;
     try {
         Session session(std::move(io), std::move(start), std::move(commands), std::move(sink),
                         timings);
@@ -439,7 +443,8 @@ AgentCommandSender spawn_agent_session(WorkerRuntime& runtime, SessionStart star
     auto [sender, receiver] = make_channel<AgentCommand>();
     asio::any_io_executor io = runtime.executor();
     asio::co_spawn(asio::make_strand(io),
-                   run_session(io, std::move(start), std::move(receiver), std::move(sink), timings),
+                   run_session(io, std::move(start), std::move(receiver), std::move(sink), timings,
+                               runtime.hold()),
                    asio::detached);
     return std::move(sender);
 }

@@ -38,7 +38,8 @@ struct AgentHandle {
 // nothing else; what the agent sent before answering a prompt before that
 // prompt's TurnEnded; ProcessExited last when the child ended by itself.
 // JobKillFailed may come at any time after SessionStarted. A session ended by
-// Shutdown during its start or setup reports nothing.
+// Shutdown during its start or setup reports nothing. Until the session has
+// ended, the runtime's wait_for_holds waits for it.
 AgentCommandSender spawn_agent_session(WorkerRuntime& runtime, SessionStart start,
                                        AgentEventSink sink, SessionTimings timings = {});
 

@@ -117,8 +117,10 @@ struct SessionTimings {
     std::chrono::milliseconds failed_setup_stderr_wait{400};
     // After the child's output has ended, for the child to exit.
     std::chrono::milliseconds exit_wait{500};
-    // Between closing the child's input and killing it.
+    // Between closing the child's input and SIGTERM to its process group, then between
+    // that and SIGKILL to the group.
     std::chrono::milliseconds stop_grace{3'000};
+    std::chrono::milliseconds term_grace{3'000};
 };
 
 }  // namespace orilo::acp

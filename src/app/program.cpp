@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 #include <system_error>
-#include <thread>
 
+#include "acp/agent_types.h"
 #include "app/app.h"
 #include "app/stop_signals.h"
 #include "app/window_geometry.h"
@@ -21,6 +21,9 @@ namespace orilo::app {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Beyond the clients' graces: for the last one killed to be reaped.
+constexpr std::chrono::milliseconds kLastReapMargin = 500ms;
 
 void restore_geometry(QQuickWindow& window, const std::optional<WindowGeometry>& saved) {
     if (!saved)
@@ -93,8 +96,11 @@ Status<std::string> run_program(const ProgramHooks& hooks) {
     }
 
     app->save_on_exit();
-    // The sessions just told to stop get a moment to end their children.
-    std::this_thread::sleep_for(400ms);
+    // The sessions just told to stop end their clients: each has the time to end with its
+    // input, then after SIGTERM, before its process group is killed. A client may need that
+    // time to save its own work.
+    const acp::SessionTimings timings;
+    runtime->wait_for_holds(timings.stop_grace + timings.term_grace + kLastReapMargin);
     runtime->shutdown(1s);
 
     window->set_close_handler(nullptr);

@@ -93,14 +93,15 @@ std::string ExitStatus::describe() const {
     return "unknown status " + std::to_string(raw_);
 }
 
-Child::Child(pid_t pid, int pidfd, const asio::any_io_executor& executor)
-    : pid_(pid), pidfd_raw_(pidfd), pidfd_(std::in_place, executor, pidfd) {}
+Child::Child(pid_t pid, int pidfd, const asio::any_io_executor& executor, bool own_group)
+    : pid_(pid), own_group_(own_group), pidfd_raw_(pidfd), pidfd_(std::in_place, executor, pidfd) {}
 
 Child::Child(Child&& other) noexcept
     : stdin_pipe(std::move(other.stdin_pipe)),
       stdout_pipe(std::move(other.stdout_pipe)),
       stderr_pipe(std::move(other.stderr_pipe)),
       pid_(std::exchange(other.pid_, -1)),
+      own_group_(other.own_group_),
       pidfd_raw_(std::exchange(other.pidfd_raw_, -1)),
       pidfd_(std::move(other.pidfd_)),
       status_(other.status_) {
@@ -117,9 +118,23 @@ Child::~Child() {
     reap_blocking();
 }
 
+bool Child::end_group_once_ended() {
+    siginfo_t info{};
+    int rc;
+    do {
+        rc = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+    } while (rc < 0 && errno == EINTR);
+    if (rc != 0 || info.si_pid != pid_)
+        return false;
+    ::kill(-pid_, SIGKILL);
+    return true;
+}
+
 std::optional<ExitStatus> Child::try_wait() {
     if (status_)
         return status_;
+    if (own_group_ && !end_group_once_ended())
+        return std::nullopt;
     int raw = 0;
     pid_t got;
     do {
@@ -130,10 +145,18 @@ std::optional<ExitStatus> Child::try_wait() {
     return status_;
 }
 
-void Child::kill() {
+void Child::send_signal(int number) {
     if (status_ || pid_ <= 0)
         return;
-    ::kill(pid_, SIGKILL);
+    ::kill(own_group_ ? -pid_ : pid_, number);
+}
+
+void Child::terminate() {
+    send_signal(SIGTERM);
+}
+
+void Child::kill() {
+    send_signal(SIGKILL);
 }
 
 void Child::reap_blocking() {
@@ -141,7 +164,7 @@ void Child::reap_blocking() {
         return;
     if (try_wait())
         return;
-    ::kill(pid_, SIGKILL);
+    send_signal(SIGKILL);
     int raw = 0;
     pid_t got;
     do {
@@ -240,7 +263,12 @@ Result<Child, std::error_code> spawn_process(const asio::any_io_executor& execut
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (command.own_process_group) {
+        posix_spawnattr_setpgroup(&attr, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attr, flags);
 
     FdSet fds;
     int parent_end[3] = {-1, -1, -1};
@@ -290,7 +318,7 @@ Result<Child, std::error_code> spawn_process(const asio::any_io_executor& execut
         return fail(error);
     }
 
-    Child child(pid, pidfd, executor);
+    Child child(pid, pidfd, executor, command.own_process_group);
     std::optional<asio::posix::stream_descriptor>* pipes[3] = {
         &child.stdin_pipe, &child.stdout_pipe, &child.stderr_pipe};
     for (int target = 0; target < 3; ++target) {

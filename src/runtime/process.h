@@ -3,7 +3,7 @@
 // Child processes started with posix_spawn. The handle owns the process: when
 // it is dropped while the child still runs, the child is killed and reaped, so
 // no zombie is left behind. Only the child itself is killed, never its own
-// children.
+// children, unless it was started as the leader of a process group of its own.
 
 #include <sys/types.h>
 
@@ -31,6 +31,10 @@ struct Command {
     Stdio stdin_mode = Stdio::Inherit;
     Stdio stdout_mode = Stdio::Inherit;
     Stdio stderr_mode = Stdio::Inherit;
+    // Starts the child as the leader of a new process group. Its signals then go to the
+    // whole group, and once the child has ended what is left of the group is killed with
+    // it: the processes it started do not outlive it.
+    bool own_process_group = false;
 };
 
 // How a child ended: the raw status from waitpid.
@@ -50,7 +54,7 @@ class ExitStatus {
 
 class Child {
   public:
-    Child(pid_t pid, int pidfd, const asio::any_io_executor& executor);
+    Child(pid_t pid, int pidfd, const asio::any_io_executor& executor, bool own_group = false);
     Child(Child&& other) noexcept;
     Child& operator=(Child&&) = delete;
     Child(const Child&) = delete;
@@ -69,13 +73,20 @@ class Child {
     asio::awaitable<ExitStatus> wait();
     // Waits at most `limit`; nothing when the child still runs then.
     asio::awaitable<std::optional<ExitStatus>> wait_for(std::chrono::steady_clock::duration limit);
-    // SIGKILL to the child; nothing happens once it has been reaped.
+    // SIGTERM, and SIGKILL, to the child (its group when it has its own); nothing
+    // happens once it has been reaped.
+    void terminate();
     void kill();
 
   private:
     void reap_blocking();
+    void send_signal(int number);
+    // Once the child has ended, and before it is reaped (so that its id still names its
+    // group and nothing else), the rest of its group is killed. False while it runs.
+    bool end_group_once_ended();
 
     pid_t pid_ = -1;
+    bool own_group_ = false;
     int pidfd_raw_ = -1;
     std::optional<asio::posix::stream_descriptor> pidfd_;
     std::optional<ExitStatus> status_;

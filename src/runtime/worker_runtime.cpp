@@ -21,7 +21,28 @@ struct WorkerRuntime::Shared {
     int running = 0;
     std::vector<std::thread> threads;
     std::optional<bool> shutdown_result;
+    int holds = 0;
+    std::condition_variable released;
 };
+
+WorkerRuntime::Hold::~Hold() {
+    if (!shared_)
+        return;
+    std::lock_guard lock(shared_->mutex);
+    if (--shared_->holds == 0)
+        shared_->released.notify_all();
+}
+
+WorkerRuntime::Hold WorkerRuntime::hold() {
+    std::lock_guard lock(shared_->mutex);
+    ++shared_->holds;
+    return Hold(shared_);
+}
+
+bool WorkerRuntime::wait_for_holds(std::chrono::milliseconds limit) {
+    std::unique_lock lock(shared_->mutex);
+    return shared_->released.wait_for(lock, limit, [&] { return shared_->holds == 0; });
+}
 
 WorkerRuntime::WorkerRuntime() : shared_(std::make_shared<Shared>()) {
     std::signal(SIGPIPE, SIG_IGN);

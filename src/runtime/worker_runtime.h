@@ -10,6 +10,8 @@
 namespace orilo {
 
 class WorkerRuntime {
+    struct Shared;
+
   public:
     static constexpr int kThreads = 2;
 
@@ -29,6 +31,24 @@ class WorkerRuntime {
         asio::co_spawn(executor(), std::move(task), &WorkerRuntime::report_failure);
     }
 
+    // Held by a task whose end the program's exit waits for (an agent client
+    // being stopped); dropping it, also with the task that owns it, lets go.
+    class Hold {
+      public:
+        Hold(Hold&& other) noexcept = default;
+        Hold& operator=(Hold&&) = delete;
+        Hold(const Hold&) = delete;
+        ~Hold();
+
+      private:
+        friend class WorkerRuntime;
+        explicit Hold(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+        std::shared_ptr<Shared> shared_;
+    };
+    Hold hold();
+    // Waits at most `limit` until no Hold is left; true when none is.
+    bool wait_for_holds(std::chrono::milliseconds limit);
+
     // Stops the threads and waits for them at most `limit`. When they have
     // ended, every task still suspended is destroyed with what it owns (child
     // processes are killed); true. When a thread is still busy after `limit`
@@ -39,7 +59,6 @@ class WorkerRuntime {
     bool is_shut_down() const;
 
   private:
-    struct Shared;
     static void report_failure(std::exception_ptr error);
 
     std::shared_ptr<Shared> shared_;

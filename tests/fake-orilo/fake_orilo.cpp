@@ -1,5 +1,7 @@
 // A scripted stand-in for the terminal client; see README.md beside this file.
 
+#include <signal.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -189,6 +191,8 @@ class Fake {
 
     int run_acp() {
         acp_ = scenario_.value("acp", json::object());
+        if (acp_.contains("sigterm"))
+            handle_sigterm(acp_["sigterm"]);
         if (acp_.contains("start"))
             run_actions(acp_["start"], nullptr);
         json message;
@@ -216,6 +220,20 @@ class Fake {
             if (message.is_object())
                 return true;
         }
+    }
+
+    // SIGTERM runs the actions on a thread of their own, then the program exits with status 0.
+    void handle_sigterm(json actions) {
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &term, nullptr);
+        std::thread([this, term, actions = std::move(actions)] {
+            int got = 0;
+            sigwait(&term, &got);
+            run_actions(actions, nullptr);
+            std::_Exit(0);
+        }).detach();
     }
 
     [[noreturn]] void stdin_closed() {
@@ -342,11 +360,36 @@ class Fake {
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (!fs::exists(gate) && std::chrono::steady_clock::now() < limit)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else if (a.contains("write_file")) {
+            std::ofstream(a["write_file"].get<std::string>(), std::ios::binary)
+                << a.value("text", std::string());
+        } else if (a.contains("spawn")) {
+            spawn(a["spawn"].get<std::vector<std::string>>());
         } else if (a.contains("exit")) {
             std::_Exit(a["exit"].get<int>());
         } else {
             write_line(2, "fake-orilo: unknown action " + compact(a));
         }
+    }
+
+    // Starts a program that is not waited for, with no signal blocked.
+    static void spawn(std::vector<std::string> args) {
+        if (args.empty())
+            return;
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ) != 0)
+            write_line(2, "fake-orilo: could not start " + args.front());
+        posix_spawnattr_destroy(&attr);
     }
 
     json scenario_;

@@ -7,6 +7,7 @@
 #include "acp/stderr_tail.h"
 #include "i18n/languages.h"
 #include "session_harness.h"
+#include "support/processes.h"
 
 namespace orilo::acp::testing {
 namespace {
@@ -493,6 +494,47 @@ TEST(AgentSessionExit, ChildThatIgnoresItsClosedInputIsKilled) {
     EXPECT_EQ(kinds(events), (std::vector<std::string>{"SessionStarted"}));
     EXPECT_TRUE(process_gone(pid));
     EXPECT_TRUE(eventually([&] { return read_file(run.log_path()) == "input closed\n"; }));
+}
+
+// A client that does not end with its input is asked to with SIGTERM, and killed with
+// everything it started after that grace too.
+TEST(AgentSessionExit, AClientThatStaysOnGetsSigtermThenItsGroupIsKilled) {
+    const struct {
+        const char* name;
+        json on_sigterm;
+        bool saves;
+    } cases[] = {
+        {"saves when asked", json::array({{{"sleep_ms", 300}}, {{"write_file", "saved"}}}), true},
+        {"ignores SIGTERM too", json::array({{{"sleep_ms", 600000}}}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRun run(acp(
+            {{"session/prompt", {{{"spawn", {"sleep", "3600"}}}, {{"result", json::object()}}}}},
+            {{"stdin_closed", "ignore"}, {"sigterm", c.on_sigterm}}));
+        SessionTimings timings;
+        timings.stop_grace = 200ms;
+        timings.term_grace = 1000ms;
+        run.spawn(timings);
+        run.prompt("start a helper");
+        run.events().wait_for(2);
+        const int pid = run.pid();
+        int helper = 0;
+        ASSERT_TRUE(eventually([&] {
+            const std::vector<int> started = testing_support::children_of(pid);
+            helper = started.empty() ? 0 : started.front();
+            return helper > 0;
+        }));
+
+        run.drop_handle();
+        EXPECT_EQ(kinds(run.events().wait_ended()),
+                  (std::vector<std::string>{"SessionStarted", "TurnEnded"}));
+        EXPECT_EQ(std::filesystem::exists(run.fake().folder() / "saved"), c.saves);
+        EXPECT_TRUE(eventually([&] { return testing_support::process_ended(helper); }));
+        EXPECT_TRUE(testing_support::group_members(pid).empty());
+        if (!testing_support::process_ended(helper))
+            ::kill(helper, SIGKILL);
+    }
 }
 
 // ---- standard error ----

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "support/processes.h"
 #include "support/run_sync.h"
 #include "support/temp_dir.h"
 
@@ -148,6 +150,54 @@ TEST(Process, TheChildsOwnChildrenAreNotKilled) {
     stat >> pid_field >> name >> state;
     EXPECT_TRUE(state == "S" || state == "R") << state;
     ::kill(grandchild, SIGKILL);
+}
+
+// A child with a group of its own takes what it started with it, however it ends.
+TEST(Process, AChildWithItsOwnGroupLeavesNothingOfItBehind) {
+    const struct {
+        const char* name;
+        const char* script;  // prints the pid of a program it started and left running
+        std::function<asio::awaitable<void>(Child&)> end;
+    } cases[] = {
+        {"handle dropped", "sleep 30 & echo $!; exec sleep 30",
+         [](Child&) -> asio::awaitable<void> { co_return; }},
+        {"ended by itself", "sleep 30 & echo $!; read line",
+         [](Child& child) -> asio::awaitable<void> {
+             child.stdin_pipe.reset();  // the shell ends at the end of its input
+             co_await child.wait();
+         }},
+        {"terminated", "trap 'exit 0' TERM; sh -c 'trap \"\" TERM; echo $$; exec sleep 30' & wait",
+         [](Child& child) -> asio::awaitable<void> {
+             // The started program ignores SIGTERM; it goes when the child has ended.
+             child.terminate();
+             co_await child.wait();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkerRuntime runtime;
+        auto command = shell(c.script);
+        command.stdin_mode = Stdio::Pipe;
+        command.stdout_mode = Stdio::Pipe;
+        command.own_process_group = true;
+        pid_t started = 0;
+        {
+            auto child = spawn_process(runtime.executor(), command);
+            ASSERT_TRUE(child.ok());
+            started = std::stoi(run_sync(runtime, [&]() -> asio::awaitable<std::string> {
+                std::string text;
+                co_await asio::async_read_until(*child->stdout_pipe, asio::dynamic_buffer(text),
+                                                '\n', asio::use_awaitable);
+                co_return text;
+            }()));
+            EXPECT_EQ(::getpgid(started), child->id());
+            run_sync(runtime, c.end(*child));
+        }
+        EXPECT_TRUE(testing_support::holds_within(
+            [&] { return testing_support::process_ended(started); }, 10s));
+        if (!testing_support::process_ended(started))
+            ::kill(started, SIGKILL);
+    }
 }
 
 TEST(Process, ATimedWaitThatRunsOutLeavesTheChildToKill) {

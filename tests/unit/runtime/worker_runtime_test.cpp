@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <latch>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -33,6 +34,23 @@ TEST(WorkerRuntime, RunsTasksOnTwoThreadsAtOnce) {
         std::this_thread::sleep_for(1ms);
     EXPECT_EQ(threads.size(), 2u);
     EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+}
+
+TEST(WorkerRuntime, WaitsForItsHoldsUpToTheLimit) {
+    WorkerRuntime runtime;
+    EXPECT_TRUE(runtime.wait_for_holds(0ms));
+    std::optional<WorkerRuntime::Hold> held(runtime.hold());
+    {
+        WorkerRuntime::Hold moved = runtime.hold();
+        WorkerRuntime::Hold again(std::move(moved));
+    }
+    EXPECT_FALSE(runtime.wait_for_holds(20ms));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(20ms);
+        held.reset();
+    });
+    EXPECT_TRUE(runtime.wait_for_holds(10s));
+    releaser.join();
 }
 
 // Records whether the coroutine frame that owns it was destroyed.

@@ -151,12 +151,14 @@ Window {
     }
 
     // Everything under the sign-in layer. While the account is not signed in
-    // it takes no input and no keyboard focus.
+    // it takes no input and no keyboard focus; while the layer covers it fully
+    // it is not drawn, and assistive technology does not find what it covers.
     Item {
         id: content
         objectName: "window_content"
         anchors.fill: parent
         enabled: MainWindow.account_state === AccountState.SignedIn
+        visible: sign_in_layer.opacity < 1
 
         SidebarFrame {
             id: sidebar
@@ -196,6 +198,7 @@ Window {
     }
 
     SignInLayer {
+        id: sign_in_layer
         objectName: "sign_in_layer"
         anchors.fill: parent
     }

@@ -210,10 +210,17 @@ Item {
         }
     }
 
+    // A click on the card opens its conversation: to assistive technology the card is a
+    // button named by its title, holding its texts and its own buttons.
     Item {
         id: transform_layer
         width: card.width
         height: card.height
+        Accessible.role: Accessible.Button
+        Accessible.name: card.row ? card.row.title : ""
+        Accessible.ignored: card.editing
+        Accessible.onPressAction: if (!card.editing && !card.confirming && card.visible)
+            card.open_card()
         scale: card.shown_scale * (0.97 + 0.03 * card.appear)
         rotation: card.dragging ? 1.5 : 0
         Behavior on rotation  {
@@ -410,6 +417,8 @@ Item {
                         objectName: "archive_button"
                         board_card: card
                         visible: card.column === BoardColumn.Done && !card.confirming
+                        // Only a Done card has one, and not while it asks about deleting.
+                        Accessible.ignored: !visible
                         Layout.preferredWidth: 22
                         Layout.preferredHeight: 22
                     }

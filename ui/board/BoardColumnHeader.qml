@@ -42,6 +42,8 @@ Item {
             color: Theme.text
             font.pointSize: Theme.points(12.5)
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Text {
             id: count_text
@@ -54,6 +56,8 @@ Item {
             font.family: Theme.mono_font
             font.pixelSize: 11
             font.letterSpacing: 1
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Item {
             Layout.fillWidth: true
@@ -64,6 +68,8 @@ Item {
     ColumnNewCardButton {
         objectName: "column_new_card_button"
         visible: header.column === 0
+        // The other columns never show it.
+        Accessible.ignored: !visible
         x: header.width - 22
         y: 5
         label: header.kanban_board.all_projects ? qsTr("New card in General") : qsTr("New card")

@@ -31,6 +31,13 @@ T.Popup {
 
     onClosed: destroy()
 
+    // The menu is no dialog to assistive technology: its options are buttons of their own.
+    Binding {
+        target: menu.contentItem ? menu.contentItem.parent : null
+        property: "Accessible.ignored"
+        value: true
+    }
+
     background: Item {
         BoxShadow {
             corner_radius: 10

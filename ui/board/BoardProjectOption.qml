@@ -17,6 +17,17 @@ Rectangle {
     height: 32
     radius: 7
     color: touch.containsMouse ? Theme.border : "transparent"
+    Accessible.role: Accessible.Button
+    Accessible.name: name_text.text
+    Accessible.checkable: true
+    Accessible.checked: chosen
+    Accessible.selected: chosen
+    Accessible.onPressAction: choose()
+
+    function choose() {
+        const id = entry.id;
+        project_menu.choose(id);
+    }
 
     Text {
         id: name_text
@@ -44,9 +55,6 @@ Rectangle {
         id: touch
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: {
-            const id = option.entry.id;
-            option.project_menu.choose(id);
-        }
+        onClicked: option.choose()
     }
 }

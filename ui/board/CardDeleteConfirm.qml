@@ -57,6 +57,10 @@ Item {
             height: 22
             radius: 6
             color: trash.containsMouse ? Theme.accent_soft : "transparent"
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Delete card")
+            Accessible.onPressAction: if (trash.enabled && trash_layer.visible)
+                control.board_card.confirming = true
 
             Icon {
                 x: (control.confirm_width - 14) / 2

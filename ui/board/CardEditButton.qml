@@ -2,7 +2,7 @@ import QtQuick
 import Orilo
 
 // The pencil of a card's action row. It keeps its place in the row, but is seen and takes
-// clicks only while the card is hovered.
+// clicks only while the card is hovered; assistive technology can press it at any time.
 Item {
     id: slot
 
@@ -20,18 +20,10 @@ Item {
         rest_color: Theme.muted
         hover_color: Theme.text
         label: qsTr("Edit")
-        opacity: slot.board_card.hovered ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity  {
-            NumberAnimation {
-                duration: Theme.duration_fast
-            }
-        }
+        drawn: slot.board_card.hovered
         onHoveredChanged: slot.board_card.action_hovered = hovered
         onClicked: {
             const card = slot.board_card;
-            if (!card.hovered)
-                return;
             card.action_hovered = false;
             card.edit_card();
         }

@@ -130,6 +130,9 @@ Item {
             border.width: 1
             border.color: Theme.border_soft
             color: filter_touch.containsMouse ? Theme.border : Theme.card_bg
+            Accessible.role: Accessible.Button
+            Accessible.name: filter_title.text
+            Accessible.onPressAction: board.open_project_menu()
             Behavior on color  {
                 ColorAnimation {
                     duration: Theme.duration_fast

@@ -31,6 +31,8 @@ Item {
             color: Theme.text
             font.pointSize: Theme.points(13.5)
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Text {
             id: count_text
@@ -42,6 +44,8 @@ Item {
             color: Theme.muted
             font.family: Theme.mono_font
             font.pixelSize: 11
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

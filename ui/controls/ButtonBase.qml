@@ -17,6 +17,10 @@ T.AbstractButton {
     readonly property real face_scale: pressed ? press_scale : rest_scale
     readonly property alias face: face
     default property alias face_data: face.data
+    // False for a button shown only on hover: its face fades out and the pointer passes
+    // through it, but assistive technology still finds it and can press it.
+    property bool drawn: true
+    property var fade_curve: Theme.linear
 
     // Like a click: nothing while the button cannot be clicked (disabled, or hidden
     // with a faded-out parent).
@@ -28,6 +32,7 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     padding: 0
+    containmentMask: face.opacity > 0 ? null : no_hit
 
     Accessible.role: Accessible.Button
     Accessible.onPressAction: click()
@@ -41,6 +46,7 @@ T.AbstractButton {
 
         anchors.fill: parent
         scale: control.face_scale
+        opacity: control.drawn ? 1 : 0
 
         Behavior on scale  {
             HouseAnimation {
@@ -48,5 +54,15 @@ T.AbstractButton {
                 duration: control.press_duration
             }
         }
+        Behavior on opacity  {
+            HouseAnimation {
+                curve: control.fade_curve
+                duration: Theme.duration_fast
+            }
+        }
+    }
+    // Contains no point: the mask of a button while its face is not seen.
+    Item {
+        id: no_hit
     }
 }

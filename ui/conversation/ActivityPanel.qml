@@ -69,6 +69,8 @@ Item {
                 color: Theme.text
                 font.pointSize: Theme.points(12.5)
                 font.weight: Font.DemiBold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Loader {
                 objectName: "activity_spinner"

@@ -20,9 +20,11 @@ Item {
         rotation: (busy.phase - 0.35) * 240
         scale: 0.4 + 0.6 * busy.mix
 
+        // A part of the Stop button's face, which names it.
         Logo {
             size: 17
             color: Theme.background
+            Accessible.ignored: true
         }
     }
 }

@@ -132,6 +132,8 @@ Item {
             textFormat: Text.PlainText
             color: Theme.muted
             font.pixelSize: 14
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         Flickable {
@@ -202,6 +204,8 @@ Item {
                 elide: Text.ElideRight
                 color: Theme.muted
                 font.pixelSize: 11
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 
@@ -213,7 +217,7 @@ Item {
             width: 34
             height: 34
             readonly property color fill: send_fill.color
-            Accessible.name: composer.pane.running ? qsTr("Stop") : ""
+            Accessible.name: composer.pane.running ? qsTr("Stop") : qsTr("Send")
             onClicked: {
                 if (composer.pane.running)
                     composer.pane.stop_requested();

@@ -17,6 +17,9 @@ ButtonBase {
     height: 28
     press_scale: 1
     Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.selected: selected
     onClicked: conversation_pane.choose_mode(option_index)
 
     Rectangle {
@@ -43,5 +46,7 @@ ButtonBase {
         font.pixelSize: 12
         font.weight: option.selected ? Font.DemiBold : Font.Normal
         color: option.selected ? (option.option_index === 2 ? Theme.accent : Theme.text) : Theme.caption
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

@@ -76,13 +76,8 @@ Item {
                     readonly property bool lit: hovered || header.pane.details_open
                     press_scale: 0.85
                     press_curve: Theme.linear
-                    opacity: header.edit_shown ? 1 : 0
-                    visible: opacity > 0
-                    Behavior on opacity  {
-                        NumberAnimation {
-                            duration: Theme.duration_fast
-                        }
-                    }
+                    drawn: header.edit_shown
+                    Accessible.name: qsTr("Edit details")
                     onClicked: header.pane.toggle_details()
 
                     Rectangle {

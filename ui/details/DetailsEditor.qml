@@ -179,6 +179,8 @@ FocusScope {
                 elide: Text.ElideRight
                 color: Theme.muted
                 font.pointSize: Theme.points(10.5)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             DetailsEditorButton {
                 id: save_button

@@ -24,6 +24,8 @@ ButtonBase {
     press_scale: 1
 
     Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: selected
 
     Rectangle {
         objectName: "pill"

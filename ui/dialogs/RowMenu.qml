@@ -28,11 +28,13 @@ Column {
         objectName: "archive_entry"
         width: menu.width
         visible: menu.target.kind === ConversationKind.Conversation
+        Accessible.ignored: !visible
     }
     RestoreMenuItem {
         objectName: "restore_entry"
         width: menu.width
         visible: menu.target.kind === ConversationKind.Archived
+        Accessible.ignored: !visible
     }
     Rectangle {
         objectName: "separator"

@@ -28,6 +28,13 @@ T.Popup {
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     background: null
 
+    // The card is no dialog to assistive technology: its entries are buttons of their own.
+    Binding {
+        target: popup.contentItem ? popup.contentItem.parent : null
+        property: "Accessible.ignored"
+        value: true
+    }
+
     onOpened: appeared = true
     onClosed: destroy()
 

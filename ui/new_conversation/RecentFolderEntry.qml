@@ -16,6 +16,9 @@ Rectangle {
     height: 32
     radius: 8
     color: hovered ? Theme.accent_soft : Theme.track
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.onPressAction: picked(path)
     Behavior on color  {
         ColorAnimation {
             duration: Theme.duration_fast

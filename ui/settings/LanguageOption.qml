@@ -2,8 +2,8 @@ import QtQuick
 import Orilo
 
 // One row of the language list; the language in use is in weight 600 with a check mark.
-// A click closes the list first, then asks for the language: the list and this row are
-// rebuilt under the handler.
+// A click, or assistive technology's press, closes the list first, then asks for the
+// language: the list and this row are rebuilt under the handler.
 Rectangle {
     id: option
 
@@ -17,6 +17,18 @@ Rectangle {
     height: 30
     radius: 7
     color: touch.containsMouse ? Theme.border : "transparent"
+    Accessible.role: Accessible.Button
+    Accessible.name: row.label
+    Accessible.checkable: true
+    Accessible.checked: in_use
+    Accessible.selected: in_use
+    Accessible.onPressAction: choose()
+
+    function choose() {
+        const code = row.code;
+        WindowState.language_menu_open = false;
+        MainWindow.set_language(code);
+    }
 
     Text {
         objectName: "language_label"
@@ -49,10 +61,6 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: {
-            const code = option.row.code;
-            WindowState.language_menu_open = false;
-            MainWindow.set_language(code);
-        }
+        onClicked: option.choose()
     }
 }

@@ -26,6 +26,13 @@ T.Popup {
 
     onClosed: destroy()
 
+    // The page is no dialog to assistive technology: only its texts and controls are.
+    Binding {
+        target: popup.contentItem ? popup.contentItem.parent : null
+        property: "Accessible.ignored"
+        value: true
+    }
+
     background: Item {
         BoxShadow {
             corner_radius: 14
@@ -202,6 +209,7 @@ T.Popup {
                     x: parent.width - width
                     y: (parent.height - height) / 2
                     checked: Theme.reduced_motion
+                    label: qsTr("Reduce motion")
                     onToggled: value => MainWindow.set_reduced_motion(value)
                 }
             }
@@ -242,6 +250,7 @@ T.Popup {
                     x: parent.width - width
                     y: (parent.height - height) / 2
                     checked: MainWindow.keep_terminal_command
+                    label: qsTr("Keep the terminal `orilo` command up to date")
                     onToggled: value => MainWindow.set_keep_terminal_command(value)
                 }
             }

@@ -1,19 +1,32 @@
 import QtQuick
 import Orilo
 
-// An on/off switch: a pill track with a white knob that slides right when on. A click flips
-// `checked` and then reports the new state.
+// An on/off switch: a pill track with a white knob that slides right when on. A click, or
+// assistive technology's press, flips `checked` and then reports the new state.
 Item {
     id: settings_switch
 
     property bool checked: false
+    // What the switch turns on and off, for assistive technology.
+    property string label: ""
 
     signal toggled(bool checked)
+
+    function flip() {
+        checked = !checked;
+        toggled(checked);
+    }
 
     width: 36
     height: 20
     implicitWidth: 36
     implicitHeight: 20
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: if (enabled && visible)
+        flip()
 
     Rectangle {
         id: track
@@ -56,9 +69,6 @@ Item {
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: {
-            settings_switch.checked = !settings_switch.checked;
-            settings_switch.toggled(settings_switch.checked);
-        }
+        onClicked: settings_switch.flip()
     }
 }

@@ -1,29 +1,30 @@
 import QtQuick
 import Orilo
 
-// One of a sidebar row's small icon buttons. A hidden button is 0 wide, faded
-// out and disabled, so neither the pointer nor assistive technology can press it.
+// One of a sidebar row's small icon buttons. A hidden button is 0 wide and
+// faded out, so the pointer cannot reach it; while its row offers it,
+// assistive technology still can.
 ButtonBase {
     id: button
 
     property bool shown: false
+    // Whether the row offers the button at all, seen or not.
+    property bool available: shown
     property string icon_path: ""
     property color hover_color: Theme.text
 
     width: shown ? 24 : 0
     height: 24
-    enabled: shown
-    opacity: shown ? 1 : 0
-    visible: opacity > 0
+    implicitWidth: 24
+    implicitHeight: 24
+    enabled: available
+    drawn: shown
+    fade_curve: Theme.ease_out
     press_scale: 0.85
     rest_scale: shown ? 1 : 0.8
+    Accessible.ignored: !available
 
     Behavior on width  {
-        HouseAnimation {
-            duration: Theme.duration_fast
-        }
-    }
-    Behavior on opacity  {
         HouseAnimation {
             duration: Theme.duration_fast
         }
@@ -44,7 +45,7 @@ ButtonBase {
     Loader {
         x: (button.width - 15) / 2
         y: 4.5
-        active: button.visible
+        active: button.face.opacity > 0
         sourceComponent: Icon {
             size: 15
             icon: button.icon_path // qmllint disable unqualified

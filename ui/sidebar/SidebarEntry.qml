@@ -206,6 +206,7 @@ Item {
         onTriggered: entry.title_flash = false
     }
 
+    // The row is a button to assistive technology: its press is a click.
     Item {
         id: layer
         objectName: "row_layer"
@@ -213,6 +214,11 @@ Item {
         height: entry.height
         opacity: entry.shown ? 1 : 0
         visible: opacity > 0
+        Accessible.role: Accessible.Button
+        Accessible.name: entry.title
+        Accessible.selected: entry.selected
+        Accessible.onPressAction: if (!entry.renaming && entry.visible)
+            entry.row_clicked()
         Behavior on opacity  {
             enabled: entry.animate
             HouseAnimation {
@@ -371,6 +377,7 @@ Item {
                     x: 0
                     y: (buttons.height - 24) / 2
                     shown: entry.more_visible
+                    available: entry.kind !== ConversationKind.ArchivedHeader && !entry.renaming
                     icon_path: "M6 11a1 1 0 1 0 0.01 0zM12 11a1 1 0 1 0 0.01 0zM18 11a1 1 0 1 0 0.01 0z"
                     hover_color: Theme.text
                     Accessible.name: qsTr("More")
@@ -382,6 +389,7 @@ Item {
                     x: entry.more_width + 2
                     y: (buttons.height - 24) / 2
                     shown: entry.add_visible
+                    available: entry.kind === ConversationKind.ProjectHeader && !entry.renaming
                     icon_path: "M12 5v14M5 12h14"
                     hover_color: Theme.accent
                     Accessible.name: qsTr("New conversation")

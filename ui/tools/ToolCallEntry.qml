@@ -219,8 +219,14 @@ Item {
             objectName: "tool_header_area"
             width: parent.width
             height: 38
+            enabled: tool_call.expandable
             cursorShape: tool_call.expandable ? Qt.PointingHandCursor : Qt.ArrowCursor
             onClicked: tool_call.toggle()
+            // While there is output to show, the header opens and closes it.
+            Accessible.role: Accessible.Button
+            Accessible.name: tool_call.target !== "" ? tool_call.tool + " " + tool_call.target : tool_call.tool
+            Accessible.ignored: !enabled
+            Accessible.onPressAction: tool_call.toggle()
         }
 
         Item {

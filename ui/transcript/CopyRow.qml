@@ -75,6 +75,8 @@ Item {
                     font.family: Theme.font
                     font.pointSize: Theme.points(11.5)
                     color: copy_button.hovered ? Theme.text_secondary : Theme.text_muted
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

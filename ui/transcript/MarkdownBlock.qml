@@ -80,6 +80,8 @@ Rectangle {
                 color: Theme.paper
                 selectionColor: Theme.peach
                 selectedTextColor: Theme.selected_text
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             // qmllint enable unqualified
         }

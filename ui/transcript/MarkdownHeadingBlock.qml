@@ -13,4 +13,6 @@ TextEdit {
     color: Theme.text
     selectionColor: Theme.peach
     selectedTextColor: Theme.selected_text
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

@@ -1,9 +1,9 @@
 import QtQuick
 import Orilo
 
-// A paragraph, list, table or other running text of an answer: styled text with links, over an
-// invisible plain twin that assistive technology reads, in pieces so that a long text that
-// streams in lays out only its end again.
+// A paragraph, list, table or other running text of an answer: styled text with links, read
+// out as its plain text, in pieces so that a long text that streams in lays out only its end
+// again.
 Item {
     id: block
 

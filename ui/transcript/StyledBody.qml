@@ -2,7 +2,8 @@ import QtQuick
 import Orilo
 
 // The styled text of a running-text or quote block: links open on a left-button release, and
-// the pointer becomes a hand over them.
+// the pointer becomes a hand over them. Its user labels it for assistive technology with the
+// plain text.
 Text {
     id: body
 
@@ -12,7 +13,7 @@ Text {
     wrapMode: Text.Wrap
     font.family: Theme.font
     font.pixelSize: 14
-    Accessible.ignored: true
+    Accessible.role: Accessible.StaticText
 
     // Only a left-button release over a link opens it.
     TapHandler {

@@ -4,8 +4,8 @@ import "styled_text.js" as StyledText
 import "styled_chunks.js" as StyledChunks
 
 // Running text of an answer as a column of pieces cut where a line starts: each piece is its
-// styled text over an invisible plain twin that assistive technology reads, as high as the
-// taller of the two. While the text streams in, only its last piece is laid out again.
+// styled text over an invisible plain twin, as high as the taller of the two; assistive
+// technology reads the styled text, labelled by the plain one. While the text streams in, only its last piece is laid out again.
 Item {
     id: pieces_item
 
@@ -86,8 +86,6 @@ Item {
                     wrapMode: Text.Wrap
                     font.family: Theme.font
                     font.pixelSize: 14
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                 }
 
                 StyledBody {
@@ -98,6 +96,7 @@ Item {
                     height: parent.height
                     text: StyledText.with_link_color(model.styled, Theme.accent)
                     color: pieces_item.color
+                    Accessible.name: model.plain
                     onOpen_link: url => pieces_item.open_link(url)
                 }
             }

@@ -42,6 +42,10 @@ Item {
         x: 38
         width: block.width - 38
         height: Math.max(14, label.implicitHeight)
+        // The header folds the text out and in: a button named by its label.
+        Accessible.role: Accessible.Button
+        Accessible.name: label.text
+        Accessible.onPressAction: block.toggle()
 
         Row {
             height: header.height
@@ -71,6 +75,8 @@ Item {
                 font.family: Theme.font
                 font.pointSize: Theme.points(12.5)
                 color: Theme.text_secondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Item {
                 objectName: "chevron"

@@ -12,4 +12,6 @@ TextEdit {
     color: Theme.text_secondary
     selectionColor: Theme.peach
     selectedTextColor: Theme.selected_text
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

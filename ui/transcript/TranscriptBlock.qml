@@ -94,6 +94,8 @@ Item {
                     color: Theme.text_on_strong
                     selectionColor: Theme.peach
                     selectedTextColor: Theme.selected_text
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

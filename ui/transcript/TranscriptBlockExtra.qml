@@ -8,4 +8,7 @@ Text {
     font.family: Theme.font
     font.pointSize: Theme.points(10.5)
     color: Theme.text_muted
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+    Accessible.ignored: !visible
 }

@@ -29,7 +29,6 @@ Item {
             x: Math.max(pane.width - 220, 0) / 2
             width: 220
             size: 58
-            Accessible.role: Accessible.Graphic
         }
     }
     Text {

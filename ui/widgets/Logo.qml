@@ -15,6 +15,7 @@ Shape {
     width: size
     height: size
     Accessible.role: Accessible.Graphic
+    Accessible.name: "Orilo"
 
     ShapePath {
         fillColor: logo.color

@@ -75,6 +75,9 @@ Rectangle {
                 height: 34
                 Accessible.role: Accessible.Button
                 Accessible.name: label
+                Accessible.checkable: true
+                Accessible.checked: MainWindow.view === cell.index
+                Accessible.selected: MainWindow.view === cell.index
                 // Like a click: nothing while the switch cannot be clicked.
                 Accessible.onPressAction: if (cell.enabled && cell.visible)
                     WindowState.view_chosen(cell.index)

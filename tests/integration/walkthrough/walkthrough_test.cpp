@@ -135,13 +135,17 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
 
     run([&] {
         step("1", [&] {
-            // Signed out: the sign-in page covers the window, which takes no input.
+            // Signed out: the sign-in page covers the window, which takes no input and is not
+            // drawn.
             QQuickItem* layer = named("sign_in_layer");
             ASSERT_TRUE(layer);
             QQuickItem* sign_in = named("sign_in_button", layer);
             ASSERT_TRUE(sign_in);
             EXPECT_TRUE(with_text("Sign in to Orilo", layer));
-            EXPECT_FALSE(named_now("window_content")->isEnabled());
+            QQuickItem* content = shown()->findChild<QQuickItem*>("window_content");
+            ASSERT_TRUE(content);
+            EXPECT_FALSE(content->isEnabled());
+            EXPECT_FALSE(content->isVisible());
             click(sign_in);
 
             // The waiting step, until the browser's sign-in comes back.

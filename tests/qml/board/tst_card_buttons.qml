@@ -50,7 +50,7 @@ TestCase {
             });
         const pencil = findChild(card, "edit_icon_button");
         mouseMove(board, 2, 2);
-        verify(!pencil.visible);
+        compare(pencil.face.opacity, 0);
         const spot = pencil.mapToItem(board, 11, 11);
         // An unseen pencil takes no click: the card opens instead.
         mouseClick(board, spot.x, spot.y);
@@ -58,15 +58,40 @@ TestCase {
         fixture.clear();
         hover(card.title_text);
         verify(card.hovered);
-        tryCompare(pencil, "opacity", 1);
+        tryCompare(pencil.face, "opacity", 1);
         // From the card onto the pencil: the card stays hovered and the pencil seen.
         mouseMove(board, spot.x, spot.y);
         verify(card.hovered);
         verify(card.action_hovered);
-        verify(pencil.visible);
+        compare(pencil.face.opacity, 1);
         mouseClick(board, spot.x, spot.y);
         compare(fixture.calls, ['edit_card("c1")']);
         verify(!card.action_hovered);
+    }
+
+    // Unseen, the pencil and the archive box still answer assistive technology's press.
+    function test_press_without_the_pointer_data() {
+        return [{
+                "tag": "pencil",
+                "button": "edit_icon_button",
+                "call": 'edit_card("c1")'
+            }, {
+                "tag": "archive",
+                "button": "archive_button",
+                "call": 'archive_card("c1")'
+            }];
+    }
+    function test_press_without_the_pointer(data) {
+        make_board({
+                "id": "c1",
+                "column": 3
+            });
+        mouseMove(board, 2, 2);
+        verify(!card.hovered);
+        const button = findChild(card, data.button);
+        compare(button.Accessible.role, Accessible.Button);
+        button.Accessible.pressAction();
+        compare(fixture.calls, [data.call]);
     }
 
     function test_done_only_buttons_data() {

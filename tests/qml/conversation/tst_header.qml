@@ -62,12 +62,16 @@ TestCase {
         compare(header.chip_text.text, "En revisión");
     }
 
+    // Unseen, the button takes no pointer, but assistive technology still finds and presses it.
     function test_edit_button_shows_on_hover() {
         mouseMove(test, 500, 400);
-        compare(header.edit_button.opacity, 0);
-        verify(!header.edit_button.visible);
+        compare(header.edit_button.face.opacity, 0);
+        verify(!header.edit_button.contains(Qt.point(11, 11)));
+        verify(header.edit_button.visible);
+        compare(header.edit_button.Accessible.name, "Edit details");
         mouseMove(header, 600, 30);
-        compare(header.edit_button.opacity, 1);
+        tryCompare(header.edit_button.face, "opacity", 1);
+        verify(header.edit_button.contains(Qt.point(11, 11)));
     }
 
     function test_short_titles_show_whole_data() {

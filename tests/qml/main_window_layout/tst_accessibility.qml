@@ -31,8 +31,8 @@ TestCase {
         const rows = [{
                 "part": "brand_logo",
                 "role": Accessible.Graphic,
-                "en": "",
-                "es": ""
+                "en": "Orilo",
+                "es": "Orilo"
             }, {
                 "part": "brand_name",
                 "role": Accessible.StaticText,

@@ -129,13 +129,19 @@ TestCase {
     }
 
     // Which buttons a row shows by kind, count and hover; a hidden one is 0
-    // wide and disabled; the count gives way on hover.
+    // wide and not drawn, and disabled unless the row offers it unseen; the
+    // count gives way on hover.
     function test_buttons_data() {
         const rows = [];
         const shown = (kind, count, hover) => ({
                     "more": kind !== ConversationKind.ArchivedHeader && hover,
                     "add": kind === ConversationKind.ProjectHeader && (hover || count === 0),
                     "restore": kind === ConversationKind.Archived,
+                    "offered": {
+                        "more": kind !== ConversationKind.ArchivedHeader,
+                        "add": kind === ConversationKind.ProjectHeader,
+                        "restore": kind === ConversationKind.Archived
+                    },
                     "count_shown": (kind === ConversationKind.ProjectHeader || kind === ConversationKind.ArchivedHeader) && !hover
                 });
         for (const kind of [0, 1, 2, 3]) {
@@ -164,7 +170,8 @@ TestCase {
         for (const name of ["more", "add", "restore"]) {
             const button = part(row, name + "_button");
             compare(button.width, data[name] ? 24 : 0, name);
-            compare(button.enabled, data[name], name);
+            compare(button.drawn, data[name], name);
+            compare(button.enabled, data.offered[name], name);
         }
         const label = part(row, "count_label");
         compare(label.visible, data.count_shown);
@@ -226,7 +233,8 @@ TestCase {
     }
 
     // New conversation and Restore raise their own action only, by click and
-    // by accessible press; a hidden button cannot be pressed at all.
+    // by accessible press; a button the row does not offer cannot be pressed at
+    // all, one it offers only on hover can be pressed unseen.
     function test_add_and_restore_data() {
         return [{
                 "tag": "new conversation click",
@@ -253,11 +261,12 @@ TestCase {
                 "press": true,
                 "actions": ['sidebar_restore("r")']
             }, {
-                "tag": "hidden more press",
+                "tag": "unseen more press",
                 "kind": ConversationKind.Conversation,
                 "button": "more_button",
                 "press": true,
-                "actions": []
+                "actions": [],
+                "menu": "r"
             }, {
                 "tag": "hidden new conversation on a conversation",
                 "kind": ConversationKind.Conversation,
@@ -286,7 +295,10 @@ TestCase {
             mouseClick(test, at.x, at.y);
         }
         compare(fixture.actions, data.actions);
-        compare(WindowState.menu_target, ({}));
+        if (data.menu)
+            compare(WindowState.menu_target.id, data.menu);
+        else
+            compare(WindowState.menu_target, ({}));
     }
 
     // The buttons' labels follow the language.

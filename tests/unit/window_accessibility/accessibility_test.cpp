@@ -68,7 +68,7 @@ struct Element {
 };
 
 const Element elements[] = {
-    {"brand_logo", QAccessible::Graphic, "", "", nullptr},
+    {"brand_logo", QAccessible::Graphic, "Orilo", "Orilo", nullptr},
     {"brand_name", QAccessible::StaticText, "Orilo", "Orilo", nullptr},
     {"new_conversation_button", QAccessible::Button, "New conversation", "Nueva conversación",
      "new_conversation"},
@@ -159,6 +159,8 @@ TEST_F(WindowAccessibility, PressesUnderTheSignInLayerDoNothing) {
         raised.clear();
         QAccessibleInterface* iface = element(e.name);
         ASSERT_NE(iface, nullptr);
+        // Hidden from assistive technology, too.
+        EXPECT_TRUE(iface->state().invisible);
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_TRUE(raised.empty());
     }

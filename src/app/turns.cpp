@@ -357,13 +357,15 @@ void App::add_notice(std::string_view id, std::string text, NoticeLevel level) {
 
 void App::finish_turn(std::string_view id, acp::TurnOutcome outcome) {
     const bool was_running = running_ids_.erase(std::string(id)) > 0;
+    const bool cancelled = std::holds_alternative<acp::TurnOutcome::Cancelled>(outcome.value);
     cancel_pending(id);
     ensure_transcript(id);
-    for (const ItemChange& change : conversation::finish_transcript(transcript(id)))
+    for (const ItemChange& change : conversation::finish_transcript(
+             transcript(id),
+             cancelled ? conversation::TurnEnd::Stopped : conversation::TurnEnd::Answered))
         sync_items(id, change);
     refresh_usage();
 
-    const bool cancelled = std::holds_alternative<acp::TurnOutcome::Cancelled>(outcome.value);
     if (cancelled)
         add_notice(id, tr_now("Stopped."), NoticeLevel::Info);
     else if (auto* failed = std::get_if<acp::TurnOutcome::Failed>(&outcome.value))

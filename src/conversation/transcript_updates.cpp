@@ -98,7 +98,7 @@ std::vector<ItemChange> set_approval_state(Transcript& transcript, TurnState& tu
     return changes;
 }
 
-std::vector<ItemChange> finish_transcript(Transcript& transcript) {
+std::vector<ItemChange> finish_transcript(Transcript& transcript, TurnEnd end) {
     std::vector<ItemChange> changes;
     for (std::size_t i = 0; i < transcript.items.size(); ++i) {
         Item& item = transcript.items[i];
@@ -106,7 +106,7 @@ std::vector<ItemChange> finish_transcript(Transcript& transcript) {
             if (tool->status == ToolStatus::Pending)
                 tool->status = ToolStatus::Denied;
             else if (tool->status == ToolStatus::Running)
-                tool->status = ToolStatus::Done;
+                tool->status = end == TurnEnd::Stopped ? ToolStatus::Failed : ToolStatus::Done;
             else
                 continue;
         } else if (auto* approval = item.get_if<Item::Approval>()) {

@@ -57,9 +57,12 @@ ItemChange add_approval_item(Transcript& transcript, std::string call_id, std::s
 std::vector<ItemChange> set_approval_state(Transcript& transcript, TurnState& turn,
                                            std::string_view call_id, ApprovalState state);
 
-// Closes what a turn left open: pending tools are denied, running ones done, pending
-// approvals expired.
-std::vector<ItemChange> finish_transcript(Transcript& transcript);
+// How a turn ended: the agent answered it, or the user stopped it.
+enum class TurnEnd { Answered, Stopped };
+
+// Closes what a turn left open: pending tools are denied, pending approvals expired, and
+// running tools done, or failed when the turn was stopped under them (their output stays).
+std::vector<ItemChange> finish_transcript(Transcript& transcript, TurnEnd end = TurnEnd::Answered);
 
 // The index of the latest tool / approval item with the call id, searched from the end.
 std::size_t latest_tool(const Transcript& transcript, std::string_view call_id);

@@ -164,6 +164,34 @@ TEST_F(WholeTurns, AJobIsListedUntilItEndsAndAFailedKillIsNoted) {
     EXPECT_EQ(agent_runs, 1);  // one client served both turns
 }
 
+// Stop while a tool runs: the agent answers the cancel, and the tool, which never finished,
+// ends failed with what it printed.
+TEST_F(WholeTurns, AToolStillRunningAtStopEndsFailed) {
+    start_with(
+        {{"on",
+          {{"session/prompt",
+            json::array({update({{"sessionUpdate", "tool_call"},
+                                 {"toolCallId", "t1"},
+                                 {"title", "grep"},
+                                 {"rawInput", {{"pattern", "TODO"}}}}),
+                         notify("orilo/tool-output", {{"callId", "t1"}, {"text", "a.c:3\n"}}),
+                         {{"wait_for", "session/cancel"}},
+                         {{"result", {{"stopReason", "cancelled"}}}}})}}}});
+    app().send_message("Find the TODOs");
+    ASSERT_TRUE(wait_for([&] {
+        return items().size() > 1 && items()[1].is<ToolItem>() &&
+               items()[1].get_if<ToolItem>()->output == "a.c:3\n";
+    }));
+    EXPECT_EQ(items()[1].get_if<ToolItem>()->status, ToolStatus::Running);
+    app().stop_turn();
+    ASSERT_TRUE(wait_for([&] { return !running(); }));
+    const std::vector<Item> saved = saved_items();
+    ASSERT_GE(saved.size(), 2u);
+    EXPECT_EQ(saved[1].get_if<ToolItem>()->status, ToolStatus::Failed);
+    EXPECT_EQ(saved[1].get_if<ToolItem>()->output, "a.c:3\n");
+    EXPECT_EQ(last_notice(), "Stopped.");
+}
+
 TEST_F(WholeTurns, AClientThatCrashesMidTurnEndsIt) {
     start_with({{"on",
                  {{"session/prompt", json::array({delta("Partial answer"),

@@ -125,8 +125,8 @@ Step retrying() {
     return update(U{U::Retrying{}});
 }
 
-Step finish() {
-    return [](Transcript& t, TurnState&) { return finish_transcript(t); };
+Step finish(TurnEnd end = TurnEnd::Answered) {
+    return [end](Transcript& t, TurnState&) { return finish_transcript(t, end); };
 }
 
 struct Scenario {
@@ -224,7 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {tool("a", ToolStatus::Denied), tool("b", ToolStatus::Done),
                   tool("c", ToolStatus::Done), tool("d", ToolStatus::Failed),
                   tool("e", ToolStatus::Denied), approval("a", ApprovalState::Expired),
-                  approval("b", ApprovalState::Allowed), Item::Notice{"x", NoticeLevel::Info}}}),
+                  approval("b", ApprovalState::Allowed), Item::Notice{"x", NoticeLevel::Info}}},
+        Scenario{"StoppedTurnFailsItsRunningTools",
+                 {tool("a", ToolStatus::Pending), tool("b", ToolStatus::Running, "so far"),
+                  tool("c", ToolStatus::Done), approval("a", ApprovalState::Pending)},
+                 {finish(TurnEnd::Stopped)},
+                 {changed(0), changed(1), changed(3)},
+                 {tool("a", ToolStatus::Denied), tool("b", ToolStatus::Failed, "so far"),
+                  tool("c", ToolStatus::Done), approval("a", ApprovalState::Expired)}}),
     [](const auto& param_info) { return param_info.param.name; });
 
 Item::Tool called(std::string id, std::string name, std::string target, ToolStatus status,

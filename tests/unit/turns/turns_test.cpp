@@ -256,6 +256,27 @@ TEST_F(Turns, StopCancelsWaitingRequestsThenTheTurn) {
     EXPECT_TRUE(session().take().empty());
 }
 
+// A tool that was still running when the user stopped did not finish: it fails, with what it
+// printed so far; an answered turn's running tool is done.
+TEST_F(Turns, AToolRunningAtStopFailsWithItsOutput) {
+    start_turns();
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "answered");
+        app().send_message("build");
+        update(U::ToolCall{"t1", "grep", json{{"pattern", "x"}}});
+        update(U::ToolOutput{"t1", "half of it"});
+        ASSERT_EQ(items().back().get_if<ToolItem>()->status, ToolStatus::Running);
+        const std::size_t tool = items().size() - 1;
+        if (stopped)
+            app().stop_turn();
+        feed(E::TurnEnded{{stopped ? acp::TurnOutcome{acp::TurnOutcome::Cancelled{}}
+                                   : acp::TurnOutcome{acp::TurnOutcome::Completed{}}}});
+        EXPECT_EQ(item<ToolItem>(tool).status, stopped ? ToolStatus::Failed : ToolStatus::Done);
+        EXPECT_EQ(item<ToolItem>(tool).output, "half of it");
+        EXPECT_EQ(saved_items().at(tool).get_if<ToolItem>()->status, item<ToolItem>(tool).status);
+    }
+}
+
 TEST_F(Turns, AClientThatCannotBeFoundEndsTheTurnAtOnce) {
     start_turns();
     conversation("c1").title_set = true;

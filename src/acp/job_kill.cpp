@@ -2,13 +2,21 @@
 
 #include <utility>
 
+#include "store/text.h"
+
 namespace orilo::acp {
 
 std::optional<std::string> job_kill_error(const std::optional<ReplyResult>& reply) {
     if (!reply)
         return "orilo code stopped";
-    if (!reply->ok())
-        return reply->error().debug();
+    if (!reply->ok()) {
+        // The user reads this in a notice: the agent's own words, not the error's inner form.
+        const RpcError& error = reply->error();
+        if (error.is_closed())
+            return "orilo code stopped";
+        const std::string_view message = text::trim(error.as_remote()->message);
+        return std::string(message.empty() ? text::trim(error.display()) : message);
+    }
     const json& result = reply->value();
     if (result.is_object()) {
         auto member = result.find("result");

@@ -456,9 +456,8 @@ TEST(AgentSessionTurn, JobKillFailuresAreReported) {
         const auto& failed = as<AgentEvent::JobKillFailed>(events[i]);
         failures[failed.job_id] = failed.error;
     }
-    EXPECT_EQ(failures, (std::map<std::string, std::string>{
-                            {"job-a", "unknown job"},
-                            {"job-b", R"(Remote { code: -32000, message: "kill failed" })"}}));
+    EXPECT_EQ(failures, (std::map<std::string, std::string>{{"job-a", "unknown job"},
+                                                            {"job-b", "kill failed"}}));
     EXPECT_EQ(run.received("orilo/job-kill")[0]["params"],
               (json{{"jobId", "job-a"}, {"sessionId", "sess-1"}}));
 }

@@ -153,7 +153,8 @@ TEST_F(WholeTurns, AJobIsListedUntilItEndsAndAFailedKillIsNoted) {
     app().kill_job("j1");
     ASSERT_TRUE(
         wait_for([&] { return last_notice().starts_with("Could not stop npm run dev: "); }));
-    EXPECT_NE(last_notice().find("no such job"), std::string::npos) << last_notice();
+    // The agent's own words, not the error's inner form.
+    EXPECT_EQ(last_notice(), "Could not stop npm run dev: no such job");
     EXPECT_EQ(running_jobs(), 1);
 
     app().send_message("Thanks");

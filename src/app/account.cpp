@@ -202,10 +202,8 @@ void App::apply_sign_out(TaskGenerations::Ticket ticket, client::SignOutResult r
     w.write_account_email({});
     w.write_account_plan({});
     w.write_account_message({});
-    if (!result)
-        w.write_account_error(qstr(result.error().text()));
-    else
-        w.write_account_error(qstr(result.value().value_or(std::string())));
+    // The note tells only of a failure: what the client says on success is no error.
+    w.write_account_error(result ? QString() : qstr(result.error().text()));
     set_account_state(SignedOut);
     refresh_sidebar();
     refresh_pane(true);
@@ -284,6 +282,8 @@ void App::update_usage(const client::AccountStatus& status) {
     if (!status.usage) {
         w.write_usage_available(false);
         w.write_usage_peak_message({});
+        // Nothing says the plan is still paused.
+        w.write_usage_paused(false);
     } else {
         const client::UsageReport& report = *status.usage;
         const auto rows = view::usage_rows(report, utc_now_());

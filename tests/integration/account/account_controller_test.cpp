@@ -322,10 +322,11 @@ TEST_F(AccountTest, TheUsagePanelShowsTheReport) {
     EXPECT_EQ(w().usage_total_tokens(), "2.5 M");
     EXPECT_EQ(w().usage_updated_text(), "Updated just now");
 
-    // A later answer without a report keeps the rows and the counts.
+    // A later answer without a report keeps the rows and the counts, but not the pause.
     scenario({{"estado", {session(true), status("Pro")}}});
     app_->run_checks();
     ASSERT_TRUE(wait_until([&] { return !w().usage_available(); }));
+    EXPECT_FALSE(w().usage_paused());
     EXPECT_EQ(usage_rows().count(), 3);
     EXPECT_EQ(usage_row(2)["percent"], 64);
     EXPECT_EQ(w().usage_input_tokens(), "1.5 K");
@@ -468,7 +469,7 @@ TEST_F(AccountTest, ALateStatusAfterASignOutIsDropped) {
     app_->run_checks();
     app_->sign_out();
     ASSERT_TRUE(wait_until([&] { return w().account_state() == 1; }));
-    EXPECT_EQ(w().account_error(), "Bye.");
+    EXPECT_EQ(w().account_error(), "") << "what the client says on success is no error note";
     EXPECT_EQ(w().account_email(), "");
     wait_for_runs_of("estado");
     EXPECT_EQ(w().account_state(), 1);

@@ -23,6 +23,10 @@ Rectangle {
         read_only: true
         autoScroll: true
         text: MainWindow.path_hint_command
+        // The line shows from its start, `export PATH="`; the cursor would otherwise stay at
+        // its end and scroll the start out of view.
+        onTextChanged: cursorPosition = 0
+        Component.onCompleted: cursorPosition = 0
         color: Theme.text
         font: Qt.font({
                 "family": Theme.font_mono,

@@ -323,13 +323,17 @@ TestCase {
         verify(line.clip);
     }
 
-    // The export line: read-only for typing and for assistive technology,
-    // selectable and copyable whole, scrolled to its last character by End.
+    // The export line: first seen from its start, read-only for typing and for assistive
+    // technology, selectable and copyable whole, scrolled to its last character by End.
     function test_path_hint_field() {
         const line = 'export PATH="/home/someone/with/a/rather/long/folder/name/.local/bin:$PATH"';
         MainWindow.path_hint_command = line;
         const box = createTemporaryObject(command_component, test);
         const field = box.input;
+        waitForRendering(field);
+        compare(field.positionAt(1, field.height / 2), 0, "the first view begins with the line's start");
+        compare(field.positionToRectangle(0).x, 0);
+        verify(field.positionToRectangle(line.length).x > field.width, "the end is out of view");
         compare(box.height, 30);
         compare(box.radius, 7);
         compare(box.color, Theme.background_deep);
@@ -362,5 +366,8 @@ TestCase {
         compare(field.selectedText, line);
         MainWindow.path_hint_command = "export PATH=\"/x:$PATH\"";
         compare(field.text, "export PATH=\"/x:$PATH\"");
+        // A new long line shows from its start too.
+        MainWindow.path_hint_command = line + " # again";
+        compare(field.positionAt(1, field.height / 2), 0);
     }
 }

@@ -23,8 +23,12 @@ constexpr std::size_t kShortLineLength = 30;
 
 }  // namespace
 
+std::string_view card_description(std::string_view description) {
+    return text::trim(description);
+}
+
 float card_height(const std::string& description) {
-    const std::string_view trimmed = text::trim(description);
+    const std::string_view trimmed = card_description(description);
     if (trimmed.empty())
         return kCardPlain;
     if (trimmed.find('\n') != std::string_view::npos)

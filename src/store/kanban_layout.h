@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/records.h"
@@ -60,6 +61,10 @@ struct BoardLayout {
 BoardLayout kanban_layout(const std::vector<Project>& projects,
                           const std::vector<Conversation>& conversations,
                           const std::optional<std::string>& filter, const BoardEditor& editor);
+
+// A card's description as the board lays it out and shows it: trimmed, so that blanks alone
+// are no description and the card's face agrees with its height.
+std::string_view card_description(std::string_view description);
 
 // A card's height from its description (82, 97 or 112); the edited card is 176.
 float card_height(const std::string& description);

@@ -84,7 +84,7 @@ BoardRows board_rows(const AppData& data, const BoardEditor& editor, const RowMa
         }
         const Conversation& c = *entry.conversation;
         row.column = static_cast<int>(card.column);
-        row.description = c.description;
+        row.description = card_description(c.description);
         row.editing = card.editing;
         if (c.workdir)
             row.folder = folder_of(*c.workdir);

@@ -95,5 +95,19 @@ TEST(BoardRows, FilterShowsOneProject) {
     EXPECT_FALSE(rows.cards[0].editing);
 }
 
+// The card shows the description its height was laid out for: blanks alone are none.
+TEST(BoardRows, ACardShowsTheDescriptionItsHeightIsFor) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""}, {" \n\t \u00a0", ""}, {"  a short line\n", "a short line"}};
+    for (const auto& [description, shown] : cases) {
+        Fixture f;
+        f.data.conversations[1].description = description;
+        const BoardRows rows = board_rows(f.data, {}, f.marks, "en", f.env);
+        ASSERT_EQ(rows.cards[1].id, "a");
+        EXPECT_EQ(rows.cards[1].description, shown);
+        EXPECT_EQ(rows.cards[1].height, std::string(shown).empty() ? 82 : 97) << description;
+    }
+}
+
 }  // namespace
 }  // namespace orilo::view

@@ -120,7 +120,7 @@ class App : public std::enable_shared_from_this<App> {
     // The folder dialog's answer, taken exactly as picked: set only while that conversation is
     // still selected and still has no folder.
     void apply_chosen_folder(std::string_view conversation_id, std::string_view folder);
-    // No folder dialog could be shown: the note under the folder input says so, on the same
+    // No folder dialog could be shown: the note below the folder input says so, on the same
     // terms as an answer.
     void note_no_folder_dialog(std::string_view conversation_id);
     void set_mode(Mode mode);

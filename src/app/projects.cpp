@@ -249,7 +249,7 @@ void App::note_no_folder_dialog(std::string_view conversation_id) {
     if (!still_choosing_folder(conversation_id))
         return;
     folder_error_ = i18n::tr(i18n::current_language(),
-                             "No folder dialog could be opened. Type the folder's path below.");
+                             "No folder dialog could be opened. Type the folder's path above.");
     refresh_pane(false);
 }
 

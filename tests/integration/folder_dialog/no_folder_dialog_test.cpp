@@ -47,8 +47,8 @@ TEST_F(NoFolderDialog, ChoosingAFolderEndsWithANoteAndNothingElse) {
         ASSERT_TRUE(wait_for([&] { return !window_.workdir_error().isEmpty(); }));
         EXPECT_EQ(window_.workdir_error().toStdString(),
                   std::string(language) == "en"
-                      ? "No folder dialog could be opened. Type the folder's path below."
-                      : "No se pudo abrir ningún diálogo de carpetas. Escribe abajo la ruta de "
+                      ? "No folder dialog could be opened. Type the folder's path above."
+                      : "No se pudo abrir ningún diálogo de carpetas. Escribe arriba la ruta de "
                         "la carpeta.");
         EXPECT_EQ(conversation("c1").workdir, std::nullopt);
         EXPECT_EQ(store().data.settings.selected_conversation, "c1");

@@ -202,7 +202,7 @@ TEST_F(WorkingFolder, NoDialogAtAllIsNotedUnderTheInput) {
     start();
     app().note_no_folder_dialog("c1");
     EXPECT_EQ(window_.workdir_error().toStdString(),
-              "No folder dialog could be opened. Type the folder's path below.");
+              "No folder dialog could be opened. Type the folder's path above.");
     EXPECT_EQ(conversation("c1").workdir, std::nullopt);
 
     app().select_conversation("c2");
@@ -212,7 +212,7 @@ TEST_F(WorkingFolder, NoDialogAtAllIsNotedUnderTheInput) {
     app().set_language("es");
     app().note_no_folder_dialog("c2");
     EXPECT_EQ(window_.workdir_error().toStdString(),
-              "No se pudo abrir ningún diálogo de carpetas. Escribe abajo la ruta de la carpeta.");
+              "No se pudo abrir ningún diálogo de carpetas. Escribe arriba la ruta de la carpeta.");
 }
 
 // No session bus (see qt_environment.cpp), so the dialog is zenity: ours, on PATH.

@@ -14,6 +14,8 @@ ButtonBase {
     // Whether the fill fades in and out rather than switching at once.
     property bool fade_fill: true
     property string label: ""
+    // The board's plus buttons are rounder than the buttons on a card.
+    property real corner_radius: 7
 
     width: 22
     height: 22
@@ -24,9 +26,10 @@ ButtonBase {
     Accessible.name: label
 
     Rectangle {
+        objectName: "button_body"
         width: 22
         height: 22
-        radius: 7
+        radius: button.corner_radius
         color: button.hovered ? Theme.track : "transparent"
         Behavior on color  {
             enabled: button.fade_fill

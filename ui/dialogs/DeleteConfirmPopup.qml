@@ -63,6 +63,7 @@ Item {
             objectName: "project_choice"
             visible: confirm.is_project && confirm.members > 0
         }
+        // The answers stand at the top of the row, beside the warning's first line.
         Item {
             objectName: "answer_row"
             width: 212
@@ -85,7 +86,7 @@ Item {
             ConfirmIconButton {
                 objectName: "delete_button"
                 x: 162
-                y: (parent.height - height) / 2
+                y: 0
                 icon_path: "M5 12.5l4.5 4.5L19 7"
                 icon_size: 13
                 disc_color: Theme.success
@@ -95,7 +96,7 @@ Item {
             ConfirmIconButton {
                 objectName: "keep_button"
                 x: 190
-                y: (parent.height - height) / 2
+                y: 0
                 icon_path: "M6.5 6.5l11 11M17.5 6.5l-11 11"
                 icon_size: 12
                 disc_color: Theme.brand

@@ -193,16 +193,20 @@ Item {
                                 }
                             }
                         }
+                        // Both cells stand 6 below the row's top, whatever their heights.
                         RowLayout {
+                            objectName: "path_row"
                             Layout.fillWidth: true
                             Layout.preferredHeight: 42
                             spacing: 8
 
                             Rectangle {
+                                objectName: "path_box"
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 0
                                 Layout.preferredHeight: 36
-                                Layout.alignment: Qt.AlignVCenter
+                                Layout.alignment: Qt.AlignTop
+                                Layout.topMargin: 6
                                 radius: 8
                                 color: Theme.card
                                 border.width: 1
@@ -232,7 +236,8 @@ Item {
                                 objectName: "use_button"
                                 Layout.preferredWidth: use_label.implicitWidth + 32
                                 Layout.preferredHeight: 34
-                                Layout.alignment: Qt.AlignVCenter
+                                Layout.alignment: Qt.AlignTop
+                                Layout.topMargin: 6
                                 press_scale: 0.96
                                 Accessible.name: qsTr("Use")
                                 onClicked: page.set_workdir(path_field.text)

@@ -346,7 +346,9 @@ T.Popup {
                 Accessible.name: text
             }
 
+            // The page ends with this row: the toolkit has no about element of its own here.
             Item {
+                objectName: "about_row"
                 width: parent.width
                 height: Math.max(22, about_texts.implicitHeight)
 
@@ -383,14 +385,6 @@ T.Popup {
                         Accessible.name: text
                     }
                 }
-            }
-
-            // The box the toolkit's own about element would fill; this toolkit has none.
-            Rectangle {
-                width: parent.width
-                height: 108
-                radius: 10
-                color: "#fbfbf8"
             }
         }
     }

@@ -111,6 +111,17 @@ TestCase {
         verify(findChild(card, "edit_button").visible);
     }
 
+    // The card's own buttons are rounded less than the board's plus buttons.
+    function test_corner_radii() {
+        make_board({
+                "id": "c1",
+                "column": 3
+            });
+        compare(findChild(findChild(card, "edit_icon_button"), "button_body").radius, 6);
+        compare(findChild(findChild(card, "archive_button"), "button_body").radius, 6);
+        compare(findChild(findChild(board, "column_new_card_button"), "button_body").radius, 7);
+    }
+
     function test_archive() {
         make_board({
                 "id": "c1",

@@ -303,6 +303,11 @@ TestCase {
             mouseClick(part(data.chip));
             compare(WindowState.menu_delete_conversations, data.chip === "delete_chip");
             compare(warning.text, data.warning);
+            // The Spanish warning takes two lines: the answers stay at the row's top.
+            if (data.language === "es" && data.chip === "delete_chip")
+                verify(part("answer_row").height > 22, "the warning wraps");
+            compare(part("delete_button").y, 0);
+            compare(part("keep_button").y, 0);
         } else {
             compare(warning.text, "");
         }

@@ -105,6 +105,15 @@ TestCase {
         }
     }
 
+    function test_path_row() {
+        compare(find("path_row").height, 42);
+        const box = find("path_box");
+        const use = find("use_button");
+        compare([box.y, box.height], [6, 36]);
+        compare([use.y, use.height], [6, 34]);
+        compare(use.x, box.x + box.width + 8);
+    }
+
     function test_caption() {
         const caption = find("caption");
         compare(caption.text, "NEW CONVERSATION");

@@ -284,11 +284,11 @@ TestCase {
             }];
     }
     function test_small_window_scrolls(data) {
-        resize(900, 600);
+        resize(900, 400);
         WindowState.language_menu_open = data.open;
         const page = open_page();
-        verify(page.content_height > 600 - 52, "the page is taller than the room: " + page.content_height);
-        verify(page.y + page.height <= 600, "the page ends inside the window");
+        verify(page.content_height > 400 - 52, "the page is taller than the room: " + page.content_height);
+        verify(page.y + page.height <= 400, "the page ends inside the window");
         const flickable = page.flickable;
         verify(flickable.interactive);
         const indicator = findChild(flickable, "scroll_indicator");
@@ -375,6 +375,9 @@ TestCase {
         verify(Qt.application.version !== "");
         const page = open_page();
         compare(part(page, "about_line").text, "Orilo Dozoduv " + Qt.application.version);
+        // Nothing, not even an empty box, follows the about row.
+        const row = part(page, "about_row");
+        compare(page.content_height, row.y + row.height + 32);
     }
 
     function test_spanish_while_open() {

@@ -222,8 +222,9 @@ TEST_F(KeptRows, EveryRebuildThatKeepsARowKeepsItsDelegate) {
          }},
         {"signing out",
          [&] {
+             ASSERT_NE(window_.account_state(), 1);
              window_.sign_out();
-             ASSERT_TRUE(wait_for([&] { return window_.account_error() == "Bye."; }));
+             ASSERT_TRUE(wait_for([&] { return window_.account_state() == 1; }));
          }},
         {"clicking the open conversation again",
          [&] { window_.select_conversation(QStringLiteral("c1")); }},

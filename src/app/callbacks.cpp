@@ -83,11 +83,12 @@ void App::install_callbacks() {
         a.refresh_board();
     });
     connect("save_details", c.save_details,
-            [](App& a, const QString& title, const QString& description) {
-                const std::optional<std::string> selected =
-                    a.store_.data.settings.selected_conversation;
-                if (selected)
-                    a.save_card(*selected, text(title), text(description));
+            [](App& a, const QString& id, const QString& title, const QString& description) {
+                // The popover names the conversation it was opened on: the selection may have
+                // moved on since.
+                const std::string conversation = text(id);
+                if (a.store_.find_conversation(conversation))
+                    a.save_card(conversation, text(title), text(description));
             });
     connect("sign_in", c.sign_in, [](App& a) { a.sign_in(); });
     connect("cancel_sign_in", c.cancel_sign_in, [](App& a) { a.cancel_sign_in(); });

@@ -394,8 +394,9 @@ class MainWindow : public QObject {
     Q_INVOKABLE void send_message(const QString& text) { callbacks_.send_message(text); }
     Q_INVOKABLE void stop() { callbacks_.stop(); }
     Q_INVOKABLE void set_mode(int mode) { callbacks_.set_mode(mode); }
-    Q_INVOKABLE void save_details(const QString& title, const QString& description) {
-        callbacks_.save_details(title, description);
+    Q_INVOKABLE void save_details(const QString& conversation_id, const QString& title,
+                                  const QString& description) {
+        callbacks_.save_details(conversation_id, title, description);
     }
     Q_INVOKABLE void answer_permission(const QString& call_id, int choice) {
         callbacks_.answer_permission(call_id, choice);

@@ -11,7 +11,7 @@ struct MainWindowCallbacks {
     Callback<QString> send_message;
     Callback<> stop;
     Callback<int> set_mode;
-    Callback<QString, QString> save_details;
+    Callback<QString, QString, QString> save_details;
     Callback<QString, int> answer_permission;
     Callback<QString> kill_job;
     Callback<QString> copy_text;

@@ -141,6 +141,10 @@ Item {
         begin_editing()
     onCan_dragChanged: if (!can_drag)
         cancel_drag()
+    // The delete question goes with the board's other popups (signed out, board hidden).
+    readonly property bool may_ask: kanban_board.popups_allowed
+    onMay_askChanged: if (!may_ask)
+        confirming = false
     onHeldChanged: if (card_slot)
         card_slot.held = held
     // The slot stacks as its card does, so a dragged card draws over the others.

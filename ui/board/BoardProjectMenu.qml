@@ -66,6 +66,14 @@ T.Popup {
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.VerticalFlick
 
+        // Any press closes the menu, also one between or around the entries, as one
+        // outside it does: a backdrop, not a control.
+        MouseArea {
+            objectName: "menu_padding"
+            width: menu.width
+            height: Math.max(list.height, menu.list_height)
+            onPressed: menu.close()
+        }
         Column {
             y: 6
             width: 240

@@ -26,6 +26,12 @@ Item {
     // Cards exist only while the board is seen, and a drag ends when the account leaves.
     readonly property bool shown: visible
     readonly property bool signed_in: MainWindow.account_state === AccountState.SignedIn
+    // Set by the page layers: false once another view is in front, even while this one fades.
+    property bool in_front: true
+    // The project menu and the cards' delete questions live only while this holds.
+    readonly property bool popups_allowed: in_front && signed_in
+    onPopups_allowedChanged: if (!popups_allowed)
+        close_popups()
     readonly property real viewport_height: Math.max(height - 92, content_height + 20)
     readonly property real view_top: scroll.contentY
     readonly property real view_bottom: scroll.contentY + scroll.height
@@ -82,9 +88,17 @@ Item {
         scroll.contentY = scroll.originY;
         start_new_card(project_id);
     }
+    function close_popups() {
+        const menu = menu_popup;
+        menu_popup = null;
+        if (menu)
+            menu.close();
+    }
     function open_project_menu() {
         if (menu_popup)
             menu_popup.close();
+        if (!popups_allowed)
+            return;
         const host = board.Window.contentItem;
         if (!host)
             return;

@@ -7,6 +7,8 @@ import Orilo
 Item {
     id: pane
 
+    // The selected conversation's id; a details save names it.
+    property string conversation_id: ""
     property string title: ""
     property string description: ""
     property string folder: ""
@@ -14,6 +16,8 @@ Item {
     property int mode: Mode.Ask
     property bool running: false
     property bool signed_in: true
+    // Set by the page layers: false while another page or view is in front.
+    property bool in_front: true
     property var items: null
     property var running_commands: null
 
@@ -79,7 +83,7 @@ Item {
     signal send_message(string text)
     signal stop
     signal set_mode(int mode)
-    signal save_details(string title, string description)
+    signal save_details(string conversation_id, string title, string description)
     signal answer_permission(string call_id, int choice)
     signal copy_text(string text)
     signal open_link(string url)
@@ -139,6 +143,17 @@ Item {
         composer.set_text(text);
         prefill_text = text;
     }
+
+    // The popover's unsaved texts belong to the conversation, the page and the account it was
+    // opened with: any change of them drops them, as Escape does.
+    function close_popups() {
+        details_open = false;
+    }
+    onSigned_inChanged: if (!signed_in)
+        close_popups()
+    onIn_frontChanged: if (!in_front)
+        close_popups()
+    onConversation_idChanged: close_popups()
 
     // Another conversation is shown: its rows start without remembered state, at the end.
     function conversation_changed() {

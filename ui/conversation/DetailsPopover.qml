@@ -10,7 +10,11 @@ Item {
     readonly property var pane: conversation_pane
     readonly property alias editor: editor
 
+    // The conversation the editor was opened on; its save goes there and nowhere else.
+    property string opened_for: ""
+
     function open_editor() {
+        opened_for = pane.conversation_id;
         editor.open();
     }
 
@@ -76,8 +80,9 @@ Item {
                 title_size: 14
                 description_size: 14
                 onSaved: (title, description) => {
+                    const id = popover.opened_for;
                     popover.pane.details_open = false;
-                    popover.pane.save_details(title, description);
+                    popover.pane.save_details(id, title, description);
                 }
                 onCancelled: popover.pane.details_open = false
             }

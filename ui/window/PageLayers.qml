@@ -128,6 +128,8 @@ Item {
                     }
                 }
                 signed_in: MainWindow.account_state === AccountState.SignedIn
+                in_front: conversation_stack.shown && conversation_pane_layer.shown
+                conversation_id: MainWindow.selected_id
                 column: MainWindow.selected_column
                 description: MainWindow.selected_description
                 folder: MainWindow.selected_workdir
@@ -140,7 +142,7 @@ Item {
                 onCopy_text: text => MainWindow.copy_text(text)
                 onKill_job: job_id => MainWindow.kill_job(job_id)
                 onOpen_link: url => MainWindow.open_link(url)
-                onSave_details: (title, description) => MainWindow.save_details(title, description)
+                onSave_details: (conversation_id, title, description) => MainWindow.save_details(conversation_id, title, description)
                 onSend_message: text => MainWindow.send_message(text)
                 onSet_mode: mode => MainWindow.set_mode(mode)
                 onStop: MainWindow.stop()
@@ -214,6 +216,7 @@ Item {
                 HouseAnimation {
                 }
             }
+            in_front: board_layer.shown
             all_projects: MainWindow.board_all_projects
             content_height: MainWindow.board_content_height
             cards: MainWindow.cards

@@ -185,13 +185,30 @@ class WindowDriver : public ::testing::Test {
         wait_until([&] { return drawn; });
         QObject::disconnect(connection);
     }
+    // A null item fails the test instead of aiming anywhere.
     void hover(const QQuickItem* item) const {
+        if (!item) {
+            ADD_FAILURE() << "nothing to aim at";
+            return;
+        }
         settle();
         QTest::mouseMove(shown(), middle(item));
     }
     void click(const QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) const {
         hover(item);
-        QTest::mouseClick(shown(), button, {}, middle(item));
+        if (item)
+            QTest::mouseClick(shown(), button, {}, middle(item));
+    }
+    // A click at a point of the item, in its own coordinates.
+    void click_at(const QQuickItem* item, QPointF point) const {
+        if (!item) {
+            ADD_FAILURE() << "nothing to aim at";
+            return;
+        }
+        settle();
+        const QPoint at = item->mapToScene(point).toPoint();
+        QTest::mouseMove(shown(), at);
+        QTest::mouseClick(shown(), Qt::LeftButton, {}, at);
     }
     void type(const std::string& text) const {
         for (const char c : text)
@@ -236,6 +253,11 @@ class WindowDriver : public ::testing::Test {
     // The board's card of that title, or null.
     QQuickItem* card_now(const QString& title) const {
         return titled_now("board_layer", "title_text", title, "card_id");
+    }
+    QQuickItem* card(const QString& title) const {
+        QQuickItem* found = nullptr;
+        wait_until([&] { return (found = card_now(title)) != nullptr; });
+        return found;
     }
     // The popup item of the open row menu or delete question.
     QQuickItem* menu_popup() const { return named("menu_layer"); }

@@ -122,6 +122,28 @@ TestCase {
         compare(fixture.calls, ['set_kanban_project("p29")']);
     }
 
+    // Any click closes the menu: one on its padding, above the first entry, too.
+    function test_a_click_between_the_entries_closes_the_menu() {
+        make_board({});
+        const menu = open_menu();
+        mouseClick(menu.list, 120, 3);
+        tryVerify(() => !board.menu_popup || !board.menu_popup.visible);
+        compare(fixture.calls, []);
+    }
+
+    // Another view in front: the menu goes, and none opens until the board is back.
+    function test_the_menu_goes_with_its_board() {
+        make_board({});
+        const menu = open_menu();
+        board.in_front = false;
+        tryVerify(() => !board.menu_popup);
+        verify(menu === null || !menu.visible);
+        board.open_project_menu();
+        verify(!board.menu_popup);
+        board.in_front = true;
+        open_menu();
+    }
+
     function test_escape_closes_the_menu() {
         make_board({});
         const menu = open_menu();

@@ -19,6 +19,7 @@ TestCase {
         ConversationPane {
             width: test.width
             height: test.height
+            conversation_id: "conv-a"
             title: "Fix the build"
             description: "It fails on CI"
             folder: "~/src/app"
@@ -104,12 +105,12 @@ TestCase {
                     mouseClick(editor.save_button);
                 },
                 "open": false,
-                "calls": ['save_details("New title", "New description")']
+                "calls": ['save_details("conv-a", "New title", "New description")']
             }, {
                 "tag": "Enter in the title saves",
                 "action": () => keyClick(Qt.Key_Return),
                 "open": false,
-                "calls": ['save_details("Fix the build", "It fails on CI")']
+                "calls": ['save_details("conv-a", "Fix the build", "It fails on CI")']
             }, {
                 "tag": "cancel raises nothing",
                 "action": () => mouseClick(editor.cancel_button),
@@ -146,6 +147,41 @@ TestCase {
         data.action();
         compare(pane.details_open, data.open);
         compare(fixture.calls, data.calls);
+    }
+
+    // Another conversation, another page, or the account leaving: the popover closes and its
+    // unsaved texts go, as on Escape; nothing is saved, and it opens again on what is current.
+    function test_popover_closes_when_its_conversation_goes_data() {
+        return [{
+                "tag": "another conversation",
+                "change": () => {
+                    pane.conversation_id = "conv-b";
+                    pane.title = "Other";
+                },
+                "undo": () => {},
+                "title": "Other"
+            }, {
+                "tag": "another page in front",
+                "change": () => pane.in_front = false,
+                "undo": () => pane.in_front = true,
+                "title": "Fix the build"
+            }, {
+                "tag": "signed out",
+                "change": () => pane.signed_in = false,
+                "undo": () => pane.signed_in = true,
+                "title": "Fix the build"
+            }];
+    }
+    function test_popover_closes_when_its_conversation_goes(data) {
+        mouseClick(header.edit_button);
+        editor.title_input.text = "Typed for A";
+        data.change();
+        verify(!pane.details_open);
+        data.undo();
+        keyClick(Qt.Key_Return);
+        compare(fixture.calls, []);
+        mouseClick(header.edit_button);
+        compare(editor.title_input.text, data.title);
     }
 
     // Save closes the popover before the core hears of it.

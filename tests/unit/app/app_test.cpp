@@ -162,7 +162,8 @@ TEST_F(AppTest, CallbacksReachTheirHandlers) {
     window_.set_kanban_project(QString());
     EXPECT_FALSE(app_->store().data.settings.kanban_project);
 
-    window_.save_details(QStringLiteral("Renamed"), QStringLiteral("About it"));
+    window_.save_details(QStringLiteral("c2"), QStringLiteral("Renamed"),
+                         QStringLiteral("About it"));
     EXPECT_EQ(app_->store().find_conversation("c2")->title, "Renamed");
     EXPECT_EQ(window_.selected_description(), QStringLiteral("About it"));
 
@@ -316,11 +317,27 @@ TEST_F(AppTest, CardOperations) {
     EXPECT_EQ(app_->board_editor(), BoardEditor{});
     EXPECT_EQ(app_->fresh_ids().size(), 1u);
 
-    // Saving the selected conversation's details leaves an editor open on another card.
+    // Saving a conversation's details leaves an editor open on another card.
     window_.edit_card(QStringLiteral("c2"));
-    window_.save_details(QStringLiteral("Plan"), QString());
+    window_.save_details(QStringLiteral("c1"), QStringLiteral("Plan"), QString());
     EXPECT_EQ(app_->board_editor(), BoardEditor::editing("c2"));
     EXPECT_EQ(app_->store().find_conversation("c1")->title, "Plan");
+
+    // Details are saved onto the conversation they name, whichever is selected; a name of no
+    // conversation (the new-card form's key among them) saves nothing.
+    window_.select_conversation(QStringLiteral("c2"));
+    const std::string c2_title = app_->store().find_conversation("c2")->title;
+    window_.save_details(QStringLiteral("c1"), QStringLiteral("Plan A"), QStringLiteral("For A"));
+    EXPECT_EQ(app_->store().find_conversation("c1")->title, "Plan A");
+    EXPECT_EQ(app_->store().find_conversation("c1")->description, "For A");
+    EXPECT_EQ(app_->store().find_conversation("c2")->title, c2_title);
+    window_.start_new_card(QStringLiteral("p2"));
+    const std::size_t count = app_->store().data.conversations.size();
+    for (const QString& unknown : {QStringLiteral("new-card"), QStringLiteral("gone"), QString()})
+        window_.save_details(unknown, QStringLiteral("Stray"), QString());
+    EXPECT_EQ(app_->store().data.conversations.size(), count);
+    EXPECT_EQ(app_->board_editor(), BoardEditor::new_card("p2"));
+    window_.refresh_board();
 
     // The translated default title is stored as the English one.
     i18n::set_current_language("es");

@@ -198,7 +198,10 @@ TEST_F(KeptRows, EveryRebuildThatKeepsARowKeepsItsDelegate) {
     };
     const Step steps[] = {
         {"saving the details",
-         [&] { window_.save_details(QStringLiteral("Renamed"), QStringLiteral("About")); }},
+         [&] {
+             window_.save_details(QStringLiteral("c1"), QStringLiteral("Renamed"),
+                                  QStringLiteral("About"));
+         }},
         {"switching the language", [&] { window_.set_language(QStringLiteral("es")); }},
         {"archiving another conversation",
          [&] {

@@ -1,0 +1,208 @@
+// What a user's typing and clicking does as the window changes page under it: the details
+// popover, the board's editors, the keyboard focus after "New conversation", the sidebar row of
+// a new conversation and the popups of the content. The real window and controller, driven
+// with the mouse and the keyboard (window_driver.h).
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "store/state_file.h"
+#include "view/sidebar_rows.h"
+#include "window_driver.h"
+
+namespace orilo::app {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class Screens : public WindowDriver {
+  protected:
+    Conversation conversation(std::string id, std::string title, Column column) const {
+        Conversation c;
+        c.id = std::move(id);
+        c.project_id = "general";
+        c.title = std::move(title);
+        c.title_set = true;
+        c.description = "About " + c.title;
+        c.workdir = work_.string();
+        c.column = column;
+        c.created_at = 1000;
+        c.updated_at = 1000;
+        return c;
+    }
+    // Signed in (the fake client's default) with Alpha and Beta in General's To do and Gamma
+    // in Done, Alpha selected; motion off, so nothing waits for an animation.
+    AppData first_state() const {
+        AppData data;
+        data.projects = {{"general", "General", 1, true}};
+        data.conversations = {conversation("c-a", "Alpha", Column::Todo),
+                              conversation("c-b", "Beta", Column::Todo),
+                              conversation("c-g", "Gamma", Column::Done)};
+        data.settings.selected_conversation = "c-a";
+        data.settings.language = "en";
+        data.settings.reduced_motion = true;
+        data.settings.keep_terminal_orilo = false;
+        data.settings.path_hint_dismissed = true;
+        return data;
+    }
+    // What every run of the fake client does from now on.
+    void write_scenario(json commands) {
+        commands["record"] = scenario_.record_path().string();
+        write_commands(commands);
+    }
+    void start_with(const AppData& data) {
+        ASSERT_TRUE(write_state(data_dir_ / "state.json", data));
+    }
+
+    QQuickItem* pane() const { return named("conversation_pane_layer"); }
+    QQuickItem* board() const { return named("board_layer"); }
+    void choose_view(const QString& name) { click(with_text(name, named("header"))); }
+    // The pane's header title as shown.
+    QString pane_title() const { return text_of(named("title_text", pane())); }
+    bool signed_in_window() const {
+        QQuickItem* content = named_now("window_content");
+        return content && content->isEnabled() && !seen(named_now("sign_in_layer"));
+    }
+    // The header's edit button shows while the pointer is over the header.
+    void open_details() const {
+        hover(named("title_text", pane()));
+        click(named("edit_button", pane()));
+    }
+    bool focused(const QString& name, QQuickItem* within) const {
+        return wait_until([&] {
+            QQuickItem* item = named_now(name, within);
+            return item && item->hasActiveFocus();
+        });
+    }
+};
+
+TEST_F(Screens, DetailsOpenedOnOneConversationAreNeverSavedOntoAnother) {
+    start_with(first_state());
+    run([&] {
+        ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
+        ASSERT_EQ(pane_title(), "Alpha");
+        open_details();
+        ASSERT_TRUE(focused("title_input", pane()));
+        type("Stray");
+
+        // Another conversation chosen in the sidebar: the popover goes with its typing.
+        click(sidebar_row("Beta"));
+        EXPECT_TRUE(wait_until([&] { return pane_title() == "Beta"; }));
+        const bool closed = gone([&] { return named_now("title_input", pane()); });
+        EXPECT_TRUE(closed);
+        // A popover still shown would be saved next.
+        if (!closed)
+            click(named("save_button", pane()));
+        EXPECT_TRUE(sidebar_row("Alpha"));
+        EXPECT_EQ(sidebar_row_now("Stray"), nullptr);
+        EXPECT_EQ(pane_title(), "Beta");
+
+        // Opened again, it holds the shown conversation's texts.
+        open_details();
+        QQuickItem* title = named("title_input", pane());
+        ASSERT_TRUE(title);
+        EXPECT_EQ(text_of(title), "Beta");
+        EXPECT_EQ(text_of(named("description_input", pane())), "About Beta");
+        key(Qt::Key_Escape);
+    });
+    const std::optional<AppData> saved = read_state(data_dir_ / "state.json");
+    ASSERT_TRUE(saved);
+    for (const Conversation& c : saved->conversations)
+        EXPECT_EQ(c.description, "About " + c.title) << c.id;
+}
+
+TEST_F(Screens, TheProjectMenuClosesOnAnyClick) {
+    start_with(first_state());
+    run([&] {
+        ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
+        choose_view("Kanban");
+        click(named("filter_button", board()));
+        QQuickItem* list = named("menu_list");
+        ASSERT_TRUE(list);
+        // Above the first entry, inside the menu.
+        click_at(list, QPointF(list->width() / 2, 3));
+        EXPECT_TRUE(gone([&] { return named_now("menu_list"); }));
+    });
+}
+
+TEST_F(Screens, TheProjectMenuClosesWhenTheAccountLeaves) {
+    const fs::path gate = scenario_.folder() / "turn.gate";
+    const json status = testing::sent({{"event", "status"}, {"plan", "Pro"}, {"message", "ok"}});
+    const auto scenario = [&](bool signed_in) {
+        return json{
+            {"estado", {testing::session(signed_in), status}},
+            {"acp",
+             {{"on",
+               {{"session/prompt",
+                 {{{"wait_file", gate.string()}}, {{"result", {{"stopReason", "end_turn"}}}}}}}}}}};
+    };
+    write_scenario(scenario(true));
+    start_with(first_state());
+    run([&] {
+        ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
+        click(named("composer_input", pane()));
+        type("hello");
+        key(Qt::Key_Return);
+        ASSERT_TRUE(with_text("Orilo is working", pane()));
+
+        choose_view("Kanban");
+        click(named("filter_button", board()));
+        ASSERT_TRUE(named("menu_list"));
+        // The session ends elsewhere: the check after the turn finds the account signed out.
+        write_scenario(scenario(false));
+        open_gate(gate);
+        ASSERT_TRUE(wait_until([&] { return seen(named_now("sign_in_layer")); }));
+        EXPECT_TRUE(gone([&] { return named_now("menu_list"); }));
+    });
+}
+
+TEST_F(Screens, TheDetailsPopoverClosesWithItsPage) {
+    start_with(first_state());
+    run([&] {
+        ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
+        open_details();
+        ASSERT_TRUE(focused("title_input", pane()));
+        type("Stray");
+        choose_view("Kanban");
+        ASSERT_TRUE(card("Alpha"));
+        choose_view("Classic");
+        ASSERT_TRUE(wait_until([&] { return pane_title() == "Alpha"; }));
+        EXPECT_EQ(named_now("title_input", pane()), nullptr);
+        open_details();
+        EXPECT_EQ(text_of(named("title_input", pane())), "Alpha");
+    });
+}
+
+TEST_F(Screens, ACardsDeleteQuestionClosesWhenTheAccountLeaves) {
+    start_with(first_state());
+    run([&] {
+        ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
+        choose_view("Kanban");
+        QQuickItem* gamma = card("Gamma");
+        ASSERT_TRUE(gamma);
+        hover(gamma);
+        click(named("trash", gamma));
+        ASSERT_TRUE(named("keep_button", gamma));
+
+        click(named("sign_out_button", named("account_row")));
+        QQuickItem* sign_in = named("sign_in_button", named("sign_in_layer"));
+        ASSERT_TRUE(sign_in);
+        click(sign_in);
+        ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
+        gamma = card("Gamma");
+        ASSERT_TRUE(gamma);
+        EXPECT_FALSE(gamma->property("confirming").toBool());
+        EXPECT_TRUE(named("trash", gamma));
+    });
+}
+
+}  // namespace
+}  // namespace orilo::app

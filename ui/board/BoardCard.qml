@@ -68,7 +68,7 @@ Item {
     }
     function edit_card() {
         const id = card_id;
-        kanban_board.edit_card(id);
+        kanban_board.begin_edit(id);
     }
     function archive_card() {
         const id = card_id;
@@ -90,8 +90,14 @@ Item {
         confirming = false;
         cancel_drag();
         const editor = editor_loader.item as DetailsEditor;
-        if (editor)
-            editor.open();
+        if (!editor)
+            return;
+        // A card made again while its row is still edited (the board shown again) brings
+        // back what was typed.
+        const kept = kanban_board.draft_for(card_id);
+        editor.open();
+        if (kept)
+            editor.resume(kept.title, kept.description);
     }
     function press_at(point) {
         moved_since_press = false;
@@ -472,6 +478,10 @@ Item {
                     title: card.row.title
                     description: card.row.description
                     onSaved: (title, description) => card.save_card(title, description)
+                    onEdited: (title, description) => {
+                        if (card.editing)
+                            card.kanban_board.keep_draft(card.card_id, title, description);
+                    }
                     onCancelled: card.refresh_board()
                 }
                 // qmllint enable unqualified

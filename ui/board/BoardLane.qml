@@ -33,7 +33,7 @@ Item {
         label: Fill.text(qsTr("New card in {}"), lane.row.name)
         onClicked: {
             const project_id = lane.row.id;
-            lane.kanban_board.start_new_card(project_id);
+            lane.kanban_board.begin_new_card(project_id);
         }
     }
     Repeater {

@@ -23,6 +23,10 @@ Item {
     property int drop_column: -1
     property string drag_project: ""
     property var menu_popup: null
+    // What the open editor holds ({key, title, description}), kept outside the cards: a card
+    // exists only while the board is shown, and a view switch must give the typing back. One
+    // editor is open at a time; opening one drops what another held.
+    property var draft: null
     // Cards exist only while the board is seen, and a drag ends when the account leaves.
     readonly property bool shown: visible
     readonly property bool signed_in: MainWindow.account_state === AccountState.SignedIn
@@ -86,7 +90,25 @@ Item {
     function new_card_from_header() {
         const project_id = project_filter_id;
         scroll.contentY = scroll.originY;
+        begin_new_card(project_id);
+    }
+    function begin_new_card(project_id) {
+        draft = null;
         start_new_card(project_id);
+    }
+    function begin_edit(id) {
+        draft = null;
+        edit_card(id);
+    }
+    function keep_draft(key, title, description) {
+        draft = {
+            "key": key,
+            "title": title,
+            "description": description
+        };
+    }
+    function draft_for(key) {
+        return draft !== null && draft.key === key ? draft : null;
     }
     function close_popups() {
         const menu = menu_popup;

@@ -24,12 +24,24 @@ FocusScope {
 
     signal saved(string title, string description)
     signal cancelled
+    // Both texts whenever either changes, for a user that keeps the typing elsewhere.
+    signal edited(string title, string description)
 
     function open() {
         title_input.text = title;
         description_input.text = description;
         title_input.forceActiveFocus();
         title_input.select(0, title_input.length);
+    }
+    // Opens on texts typed earlier, with the cursor after them, so typing goes on.
+    function resume(title_text, description_text) {
+        title_input.text = title_text;
+        description_input.text = description_text;
+        title_input.forceActiveFocus();
+        title_input.cursorPosition = title_input.length;
+    }
+    function report_edit() {
+        edited(title_input.text, description_input.text);
     }
     function save() {
         if (!can_save)
@@ -102,6 +114,7 @@ FocusScope {
                 font.pixelSize: editor.title_size
                 font.weight: Font.Medium
                 Keys.onPressed: event => editor.handle_key(event)
+                onTextChanged: editor.report_edit()
                 Accessible.name: qsTr("Title")
             }
         }
@@ -160,6 +173,7 @@ FocusScope {
                     activeFocusOnTab: true
                     font.pointSize: Theme.points(editor.description_size)
                     Keys.onPressed: event => editor.handle_key(event)
+                    onTextChanged: editor.report_edit()
                     Accessible.name: qsTr("Description")
                 }
             }

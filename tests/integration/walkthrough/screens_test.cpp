@@ -119,6 +119,54 @@ TEST_F(Screens, DetailsOpenedOnOneConversationAreNeverSavedOntoAnother) {
         EXPECT_EQ(c.description, "About " + c.title) << c.id;
 }
 
+TEST_F(Screens, BoardFormsKeepWhatWasTypedAcrossAViewSwitch) {
+    start_with(first_state());
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"the new-card form", [&] { click(named("column_new_card_button", board())); }},
+        {"a card's editor",
+         [&] {
+             QQuickItem* alpha = card("Alpha");
+             ASSERT_TRUE(alpha);
+             hover(alpha);
+             click(named("edit_button", alpha));
+         }},
+    };
+    run([&] {
+        ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            choose_view("Kanban");
+            ASSERT_TRUE(card("Alpha"));
+            c.open();
+            ASSERT_TRUE(focused("title_input", board()));
+            key(Qt::Key_A, Qt::ControlModifier);
+            type("Draft title");
+            click(named("description_input", board()));
+            key(Qt::Key_A, Qt::ControlModifier);
+            type("Draft words");
+
+            choose_view("Classic");
+            EXPECT_TRUE(gone([&] { return card_now("Alpha"); }));
+            choose_view("Kanban");
+            QQuickItem* title = named("title_input", board());
+            ASSERT_TRUE(title);
+            EXPECT_EQ(text_of(title), "Draft title");
+            EXPECT_EQ(text_of(named("description_input", board())), "Draft words");
+
+            // Typing goes on where it was; Escape then drops the form.
+            EXPECT_TRUE(focused("title_input", board()));
+            type("!");
+            EXPECT_EQ(text_of(title), "Draft title!");
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(gone([&] { return named_now("title_input", board()); }));
+        }
+    });
+}
+
 TEST_F(Screens, TheProjectMenuClosesOnAnyClick) {
     start_with(first_state());
     run([&] {

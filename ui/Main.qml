@@ -136,7 +136,7 @@ Window {
         }
 
         function onFocus_composer_requested() {
-            root.conversation_pane.focus_composer();
+            root.pages.focus_shown_page();
         }
 
         function onSet_composer_text_requested(text) {

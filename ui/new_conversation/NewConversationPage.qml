@@ -24,6 +24,10 @@ Item {
     readonly property alias path_field: path_field
     readonly property alias card_area: card_area
 
+    function focus_path_field() {
+        path_field.forceActiveFocus();
+    }
+
     // The card comes in once, when the window is made; reduced motion turned on meanwhile
     // stands it at once.
     Component.onCompleted: entrance.start()

@@ -31,6 +31,15 @@ Item {
         }
     }
 
+    // The core's focus request after a selection or a chosen folder: the page in front takes
+    // the keys, so nothing typed goes to the composer behind the folder page.
+    function focus_shown_page() {
+        if (new_conversation_shown)
+            new_conversation_page.focus_path_field();
+        else if (pane_visible)
+            conversation_pane.focus_composer();
+    }
+
     Item {
         id: conversation_stack
         objectName: "conversation_stack"

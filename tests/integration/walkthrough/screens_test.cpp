@@ -167,6 +167,33 @@ TEST_F(Screens, BoardFormsKeepWhatWasTypedAcrossAViewSwitch) {
     });
 }
 
+TEST_F(Screens, KeysAfterNewConversationGoToThePageInFront) {
+    start_with(first_state());
+    run([&] {
+        ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
+        click(named("composer_input", pane()));
+        ASSERT_TRUE(focused("composer_input", pane()));
+        click(named("new_conversation_button"));
+        QQuickItem* page = named("new_conversation_layer");
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(focused("path_field", page));
+        type(work_.string());
+        key(Qt::Key_Return);
+
+        // The folder is taken and the pane comes with the keys in its composer.
+        ASSERT_TRUE(wait_until([&] {
+            QQuickItem* intro = named_now("intro_description", pane());
+            return intro && text_of(intro).contains(QString::fromStdString(work_.string()));
+        }));
+        QQuickItem* composer = named("composer_input", pane());
+        ASSERT_TRUE(composer);
+        EXPECT_TRUE(focused("composer_input", pane()));
+        EXPECT_EQ(text_of(composer), "");
+        type("hi");
+        EXPECT_EQ(text_of(composer), "hi");
+    });
+}
+
 TEST_F(Screens, TheProjectMenuClosesOnAnyClick) {
     start_with(first_state());
     run([&] {

@@ -116,7 +116,9 @@ void App::finish_delete_project(const std::string& id, bool delete_conversations
 
 void App::new_conversation(std::string_view project_id) {
     const std::string id = store_.create_conversation(project_id, "New conversation", "", false);
-    if (Project* project = store_.find_project(project_id))
+    // The project it was filed under (General for an unknown id) opens, so the selected row
+    // shows in the sidebar.
+    if (Project* project = store_.find_project(store_.find_conversation(id)->project_id))
         project->expanded = true;
     folder_error_.clear();
     mark_fresh(id);

@@ -194,6 +194,35 @@ TEST_F(Screens, KeysAfterNewConversationGoToThePageInFront) {
     });
 }
 
+TEST_F(Screens, ANewConversationShowsInTheSidebarUnderItsClosedProject) {
+    AppData data = first_state();
+    data.projects[0].expanded = false;
+    data.settings.selected_conversation.reset();
+    start_with(data);
+    const auto selected_row = [&] {
+        return find_seen(named_now("sidebar"), [](QQuickItem* item) {
+            return item->property("kind").toInt() == view::ConversationRow::Conversation &&
+                   item->property("selected").toBool();
+        });
+    };
+    const char* buttons[] = {"welcome_button", "new_conversation_button"};
+    run([&] {
+        ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
+        for (const char* button : buttons) {
+            SCOPED_TRACE(button);
+            ASSERT_EQ(sidebar_row_now("Alpha"), nullptr);
+            click(named(button));
+            ASSERT_TRUE(named("new_conversation_layer"));
+            EXPECT_TRUE(wait_until([&] { return selected_row() != nullptr; }));
+            EXPECT_EQ(text_of(named("row_title", selected_row())), "New conversation");
+            EXPECT_TRUE(sidebar_row("Alpha"));
+            // General closed again for the next button.
+            click(sidebar_row("General"));
+            EXPECT_TRUE(gone([&] { return sidebar_row_now("Alpha"); }));
+        }
+    });
+}
+
 TEST_F(Screens, TheProjectMenuClosesOnAnyClick) {
     start_with(first_state());
     run([&] {

@@ -524,5 +524,33 @@ TEST(MainThreadPoster, RunsPostsOnlyWhileTheLoopRuns) {
     EXPECT_EQ(ran, 1);
 }
 
+// Whatever the sidebar's or the welcome pane's button passes, the project the new conversation
+// is filed under opens, so the selected row is seen in the sidebar.
+TEST_F(AppTest, ANewConversationOpensTheProjectItIsFiledUnder) {
+    AppData data;
+    data.projects = {{"general", "General", 1, false}, {"p2", "Work", 2, false}};
+    data.settings.language = "en";
+    start(std::move(data));
+    const std::pair<QString, std::string> cases[] = {{QString(), "general"},
+                                                     {QStringLiteral("no-such-project"), "general"},
+                                                     {QStringLiteral("general"), "general"},
+                                                     {QStringLiteral("p2"), "p2"}};
+    const int selected_role = conversation_roles().index_of("selected");
+    for (const auto& [asked, filed] : cases) {
+        for (const char* id : {"general", "p2"}) {
+            if (app_->store().find_project(id)->expanded)
+                window_.toggle_project(QString::fromUtf8(id));
+        }
+        window_.new_conversation(asked);
+        const std::string selected = *app_->store().data.settings.selected_conversation;
+        EXPECT_EQ(app_->store().find_conversation(selected)->project_id, filed);
+        EXPECT_TRUE(app_->store().find_project(filed)->expanded) << asked.toStdString();
+        int shown = 0;
+        for (int row = 0; row < sidebar().count(); ++row)
+            shown += sidebar().row(row)[selected_role].toBool() ? 1 : 0;
+        EXPECT_EQ(shown, 1) << asked.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace orilo::app

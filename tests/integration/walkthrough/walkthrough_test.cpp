@@ -102,11 +102,11 @@ class Walkthrough : public WindowDriver {
     fs::path working_gate() const { return scenario_.folder() / "working.gate"; }
     fs::path answer_gate() const { return scenario_.folder() / "answer.gate"; }
 
-    // A signed-out start with one older conversation in General; motion off, so nothing waits
-    // for an animation.
+    // A signed-out start with one older conversation in General, which is closed; motion off,
+    // so nothing waits for an animation.
     void write_first_state() {
         AppData data;
-        data.projects = {{"general", "General", 1, true}};
+        data.projects = {{"general", "General", 1, false}};
         Conversation old;
         old.id = "c-old";
         old.project_id = "general";
@@ -169,14 +169,21 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
         });
 
         step("2", [&] {
+            EXPECT_EQ(sidebar_row_now("Old notes"), nullptr);
             QQuickItem* button = named("new_conversation_button");
             ASSERT_TRUE(button);
             click(button);
             QQuickItem* page = named("new_conversation_layer");
             ASSERT_TRUE(page);
+            // Its project opens, so the new conversation shows in the sidebar, chosen.
+            QQuickItem* fresh = sidebar_row("New conversation");
+            ASSERT_TRUE(fresh);
+            EXPECT_TRUE(fresh->property("selected").toBool());
+            EXPECT_TRUE(sidebar_row("Old notes"));
+            // The keys go to the path field at once.
             QQuickItem* path = named("path_field", page);
             ASSERT_TRUE(path);
-            click(path);
+            EXPECT_TRUE(wait_until([&] { return path->hasActiveFocus(); }));
             type(work_.string());
             key(Qt::Key_Return);
 
@@ -269,10 +276,67 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
             EXPECT_TRUE(sidebar_row("hello"));
         });
 
+        step("3b", [&] {
+            // The details popover, opened on this conversation, goes when another is chosen:
+            // what was typed in it is not saved onto that one.
+            QQuickItem* pane = named("conversation_pane_layer");
+            ASSERT_TRUE(pane);
+            hover(named("title_text", pane));
+            click(named("edit_button", pane));
+            QQuickItem* title = named("title_input", pane);
+            ASSERT_TRUE(title);
+            ASSERT_TRUE(wait_until([&] { return title->hasActiveFocus(); }));
+            type("Stray");
+            shot("3b-details");
+            click(sidebar_row("Old notes"));
+            EXPECT_TRUE(
+                wait_until([&] { return text_of(named("title_text", pane)) == "Old notes"; }));
+            const bool closed = gone([&] { return named_now("title_input", pane); });
+            EXPECT_TRUE(closed);
+            // A popover still shown would be saved next.
+            if (!closed)
+                click(named("save_button", pane));
+            EXPECT_EQ(sidebar_row_now("Stray"), nullptr);
+            click(sidebar_row("hello"));
+            EXPECT_TRUE(wait_until([&] { return text_of(named("title_text", pane)) == "hello"; }));
+
+            // Opened again and left open, it goes with its page when the view changes (step 5
+            // finds it closed).
+            hover(named("title_text", pane));
+            click(named("edit_button", pane));
+            title = named("title_input", pane);
+            ASSERT_TRUE(title);
+            EXPECT_EQ(text_of(title), "hello");
+        });
+
         step("4", [&] {
             click(with_text("Kanban", named("header")));
             QQuickItem* board = named("board_layer");
             ASSERT_TRUE(board);
+
+            // The project menu closes on a click inside it that misses the entries.
+            click(named("filter_button", board));
+            QQuickItem* menu = named("menu_list");
+            ASSERT_TRUE(menu);
+            click_at(menu, QPointF(menu->width() / 2, 3));
+            EXPECT_TRUE(gone([&] { return named_now("menu_list"); }));
+
+            // The new-card form keeps what was typed while the classic view is shown.
+            click(named("column_new_card_button", board));
+            QQuickItem* draft = named("title_input", board);
+            ASSERT_TRUE(draft);
+            ASSERT_TRUE(wait_until([&] { return draft->hasActiveFocus(); }));
+            type("Later");
+            click(with_text("Classic", named("header")));
+            EXPECT_TRUE(gone([&] { return card_now("hello"); }));
+            click(with_text("Kanban", named("header")));
+            draft = named("title_input", board);
+            ASSERT_TRUE(draft);
+            EXPECT_EQ(text_of(draft), "Later");
+            shot("4-draft");
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(gone([&] { return named_now("title_input", board); }));
+
             QQuickItem* card = nullptr;
             ASSERT_TRUE(wait_until([&] { return (card = card_now("hello")) != nullptr; }));
             // In review, drawn with that column's stripe.
@@ -316,6 +380,7 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
 
         step("5", [&] {
             click(with_text("Classic", named("header")));
+            EXPECT_EQ(named_now("title_input", named("conversation_pane_layer")), nullptr);
             // The archived conversation comes back from under Archived.
             EXPECT_EQ(sidebar_row_now("hello"), nullptr);
             QQuickItem* archived = sidebar_row("Archived");

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -86,23 +87,136 @@ view::RowMarks App::marks() const {
     return {fresh_ids_, leaving_ids_, running_ids_, just_moved_ids_};
 }
 
-void App::save_state() {
+bool App::write_state_file(bool report) {
     const auto path = store_.dir / "state.json";
-    if (auto written = write_state(path, store_.data); !written)
-        std::fprintf(stderr, "orilo-desktop: could not save the state: %s\n",
-                     written.error().message.c_str());
+    if (auto written = write_state(path, store_.data); !written) {
+        if (report)
+            std::fprintf(stderr, "orilo-desktop: could not save the state: %s\n",
+                         written.error().message.c_str());
+        state_unsaved_ = written.error().message;
+        last_save_error_ = written.error().message;
+        return false;
+    }
+    state_unsaved_.reset();
+    return true;
+}
+
+bool App::write_transcript_file(std::string_view id, bool report) {
+    auto open = transcripts_.find(id);
+    const std::optional<std::filesystem::path> path = store_.transcript_path(id);
+    if (open == transcripts_.end() || !path || !store_.find_conversation(id)) {
+        if (auto unsaved = unsaved_transcripts_.find(id); unsaved != unsaved_transcripts_.end())
+            unsaved_transcripts_.erase(unsaved);
+        return true;
+    }
+    if (auto written = write_transcript(*path, open->second); !written) {
+        if (report)
+            std::fprintf(stderr, "orilo-desktop: could not save a transcript: %s\n",
+                         written.error().message.c_str());
+        unsaved_transcripts_.insert_or_assign(std::string(id), written.error().message);
+        last_save_error_ = written.error().message;
+        return false;
+    }
+    if (auto unsaved = unsaved_transcripts_.find(id); unsaved != unsaved_transcripts_.end())
+        unsaved_transcripts_.erase(unsaved);
+    return true;
+}
+
+std::vector<std::string> App::unsaved_ids() const {
+    std::vector<std::string> ids;
+    for (const auto& [id, error] : unsaved_transcripts_)
+        ids.push_back(id);
+    return ids;
+}
+
+bool App::all_saved() const {
+    return !state_unsaved_ && unsaved_transcripts_.empty();
+}
+
+void App::after_save(bool state_written, std::string_view transcript_written) {
+    if (state_unsaved_ && !state_written)
+        write_state_file(false);
+    for (const std::string& id : unsaved_ids()) {
+        if (id != transcript_written)
+            write_transcript_file(id, false);
+    }
+    // Told once the operation that saved is over: a notice now could come between a change
+    // of the transcript and its row.
+    if (all_saved() == told_save_failure_.has_value() && !save_notice_pending_) {
+        save_notice_pending_ = true;
+        QTimer::singleShot(0, [] { with_app([](App& app) { app.tell_save_result(); }); });
+    }
+}
+
+void App::tell_save_result() {
+    save_notice_pending_ = false;
+    if (all_saved() && told_save_failure_) {
+        const std::string told = *told_save_failure_;
+        told_save_failure_.reset();
+        if (store_.find_conversation(told))
+            add_notice(told, i18n::tr(i18n::current_language(), "Saved again: nothing was lost."),
+                       NoticeLevel::Info);
+    } else if (!all_saved() && !told_save_failure_) {
+        // The open conversation is where the user looks; without one, a conversation that
+        // could not be saved.
+        std::optional<std::string> target = store_.data.settings.selected_conversation;
+        if (!target || !store_.find_conversation(*target))
+            target = unsaved_transcripts_.empty()
+                         ? std::nullopt
+                         : std::optional<std::string>(unsaved_transcripts_.begin()->first);
+        if (target) {
+            told_save_failure_ = target;
+            add_notice(*target,
+                       i18n::trf(i18n::tr(i18n::current_language(),
+                                          "Could not save: {}. Your changes are kept while the "
+                                          "program is open and saved again at the next change."),
+                                 last_save_error_),
+                       NoticeLevel::Error);
+        }
+    }
+}
+
+void App::save_state() {
+    const bool written = write_state_file(true);
+    after_save(written, {});
 }
 
 void App::save_transcript(std::string_view id) {
-    auto open = transcripts_.find(id);
-    if (open == transcripts_.end())
-        return;
-    const std::optional<std::filesystem::path> path = store_.transcript_path(id);
-    if (!path)
-        return;
-    if (auto written = write_transcript(*path, open->second); !written)
-        std::fprintf(stderr, "orilo-desktop: could not save a transcript: %s\n",
-                     written.error().message.c_str());
+    const std::string written_id(id);  // id may point into a record that goes away
+    const bool written = write_transcript_file(written_id, true);
+    after_save(false, written ? std::string_view{} : std::string_view(written_id));
+}
+
+bool App::retry_unsaved_at_exit() {
+    if (state_unsaved_)
+        write_state_file(false);
+    for (const std::string& id : unsaved_ids())
+        write_transcript_file(id, false);
+
+    if (state_unsaved_)
+        std::fprintf(stderr,
+                     "orilo-desktop: not saved, lost at exit: the projects, conversations and "
+                     "settings (%s): %s\n",
+                     (store_.dir / "state.json").c_str(), state_unsaved_->c_str());
+    for (const auto& [id, error] : unsaved_transcripts_) {
+        const Conversation* conversation = store_.find_conversation(id);
+        // A title is the user's text: kept to one line.
+        std::string title = conversation ? conversation->title : id;
+        std::replace_if(
+            title.begin(), title.end(),
+            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, ' ');
+        const std::optional<std::filesystem::path> path = store_.transcript_path(id);
+        std::fprintf(stderr,
+                     "orilo-desktop: not saved, lost at exit: the messages of \"%s\" (%s): %s\n",
+                     title.c_str(), path ? path->c_str() : "", error.c_str());
+    }
+    return all_saved();
+}
+
+void App::forget_transcript(std::string_view id) {
+    const std::string gone(id);  // id may point into a record that goes away
+    transcripts_.erase(gone);
+    unsaved_transcripts_.erase(gone);
 }
 
 void App::ensure_transcript(std::string_view id) {

@@ -72,8 +72,16 @@ class App : public std::enable_shared_from_this<App> {
     // The window; stops the program when it is gone or the call comes from another thread.
     ui::MainWindow& window() const;
 
+    // A save that fails prints its line and keeps what it could not write: every later save
+    // tries it again, and the open conversation is told while saving fails and when it
+    // works again.
     void save_state();
     void save_transcript(std::string_view id);
+    // Nothing is waiting to be saved again.
+    bool all_saved() const;
+    // At exit: one more try of what is still unsaved; a line on standard error for each file
+    // that still is. Whether everything is saved now.
+    bool retry_unsaved_at_exit();
     void ensure_transcript(std::string_view id);
     Result<client::OriloBinary, std::string> locate_client() const;
     // Finishes the archives and deletes still fading, stores the window geometry, saves state
@@ -225,8 +233,19 @@ class App : public std::enable_shared_from_this<App> {
     void use_workdir(const Result<std::string, std::string>& resolved);
     bool still_choosing_folder(std::string_view conversation_id) const;
     // Finishes what an open transcript left in flight, saves it and drops it from memory: it
-    // may hold what the agent streamed after the last save.
+    // may hold what the agent streamed after the last save. One that could not be saved stays.
     void close_transcript(std::string_view id);
+    // A deleted conversation's transcript is neither kept nor saved again.
+    void forget_transcript(std::string_view id);
+    // The writes behind the saves: whether the file is saved now. A failure is printed when
+    // `report` holds, and kept to be tried again.
+    bool write_state_file(bool report);
+    bool write_transcript_file(std::string_view id, bool report);
+    // After a save: what earlier saves left unsaved is tried again, quietly, and the open
+    // conversation is to be told when saving has started to fail or works again.
+    void after_save(bool state_written, std::string_view transcript_written);
+    void tell_save_result();
+    std::vector<std::string> unsaved_ids() const;
     // The steps of a delete or archive once its rows have faded out.
     void finish_delete_project(const std::string& id, bool delete_conversations);
     void finish_remove_conversation(const std::string& id, bool delete_it);
@@ -277,6 +296,13 @@ class App : public std::enable_shared_from_this<App> {
     MonotonicClock monotonic_now_ = &std::chrono::steady_clock::now;
     UtcClock utc_now_ = &utc_now;
     std::map<std::string, Transcript, std::less<>> transcripts_;
+    // The files whose last save failed, each with its error, and the latest error.
+    std::optional<std::string> state_unsaved_;
+    std::map<std::string, std::string, std::less<>> unsaved_transcripts_;
+    std::string last_save_error_;
+    // The conversation that was told saving fails, until it works again.
+    std::optional<std::string> told_save_failure_;
+    bool save_notice_pending_ = false;
     view::IdSet running_ids_;
     view::IdSet just_moved_ids_;
     view::IdSet leaving_ids_;

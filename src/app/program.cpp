@@ -101,12 +101,17 @@ Status<std::string> run_program(const ProgramHooks& hooks) {
     // time to save its own work.
     const acp::SessionTimings timings;
     runtime->wait_for_holds(timings.stop_grace + timings.term_grace + kLastReapMargin);
+    // What could not be saved gets one more try after that wait; what still is not saved is
+    // lost, and the exit status must not say all went well.
+    const bool saved = app->all_saved() || app->retry_unsaved_at_exit();
     runtime->shutdown(1s);
 
     window->set_close_handler(nullptr);
     App::slot().reset();
     app.reset();
     window.reset();
+    if (!saved)
+        return fail(std::string("some changes could not be saved and are lost"));
     return Unit{};
 }
 

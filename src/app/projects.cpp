@@ -106,8 +106,10 @@ void App::finish_delete_project(const std::string& id, bool delete_conversations
     const std::optional<std::vector<std::string>> deleted =
         store_.delete_project(id, delete_conversations);
     leaving_ids_.erase(id);
-    for (const std::string& conversation : deleted.value_or(std::vector<std::string>{}))
+    for (const std::string& conversation : deleted.value_or(std::vector<std::string>{})) {
         leaving_ids_.erase(conversation);
+        forget_transcript(conversation);
+    }
     save_state();
     refresh_sidebar();
     refresh_pane(true);
@@ -185,6 +187,7 @@ void App::finish_remove_conversation(const std::string& id, bool delete_it) {
     close_transcript(id);
     if (delete_it) {
         store_.delete_conversation(id);
+        forget_transcript(id);
     } else if (Conversation* conversation = store_.find_conversation(id)) {
         conversation->archived = true;
     }

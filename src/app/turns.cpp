@@ -454,8 +454,11 @@ void App::close_transcript(std::string_view id) {
     if (open == transcripts_.end())
         return;
     abandon_in_flight(open->second);
-    save_transcript(id);
-    transcripts_.erase(open);
+    const std::string closed(id);  // id may point into a record that goes away
+    save_transcript(closed);
+    // What could not be saved stays in memory, to be saved again.
+    if (!unsaved_transcripts_.contains(closed))
+        transcripts_.erase(closed);
 }
 
 void App::stop_all_sessions() {

@@ -10,6 +10,8 @@
 #include "client/site.h"
 #include "i18n/languages.h"
 #include "store/state_file.h"
+#include "store/transcript_file.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "test_browser.h"
 
@@ -235,6 +237,90 @@ TEST_F(AppTest, FailedSavesPrintTheirLine) {
         << transcript_line;
     EXPECT_EQ(transcript_line.find('\n'), transcript_line.size() - 1);
     EXPECT_FALSE(fs::exists(dir_ / "transcripts" / "c2.json"));
+}
+
+// The notices of a transcript, in order.
+std::vector<std::string> notices(const Transcript& transcript) {
+    std::vector<std::string> texts;
+    for (const Item& item : transcript.items) {
+        if (const auto* notice = item.get_if<Item::Notice>())
+            texts.push_back(notice->text);
+    }
+    return texts;
+}
+
+// A file system that refuses to grow a file: the open conversation is told once, nothing is
+// dropped from memory (an archived conversation's messages included), no temporary file is
+// left, and the next change after the disk has room again saves it all.
+TEST_F(AppTest, AFailedSaveIsToldKeptAndSavedAtTheNextChange) {
+    start();
+    ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
+    const int text_role = item_roles().index_of("text");
+    app_->ensure_transcript("c2");
+    conversation::append_user_item(app_->transcript("c2"), "Keep this");
+    const std::string told =
+        "Could not save: File too large. Your changes are kept while the program is open and "
+        "saved again at the next change.";
+    {
+        // Standard error is not captured: a captured stream is a file, refused as well.
+        testing_support::FileSizeLimit full(16);
+        window_.toggle_archived();
+        app_->remove_conversation("c2", false);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return app_->store().find_conversation("c2")->archived; }, 5000));
+        window_.toggle_archived();
+
+        EXPECT_FALSE(app_->all_saved());
+        EXPECT_EQ(notices(app_->transcript("c1")), std::vector<std::string>{told});
+        ASSERT_GT(items.count(), 0);
+        EXPECT_EQ(items.row(items.count() - 1)[text_role].toString().toStdString(), told);
+        ASSERT_TRUE(app_->transcripts().contains("c2"));
+        EXPECT_FALSE(fs::exists(state_file()));
+        EXPECT_EQ(testing_support::names_in(dir_), std::vector<std::string>{"transcripts"});
+        EXPECT_EQ(testing_support::names_in(dir_ / "transcripts"), std::vector<std::string>{});
+    }
+    window_.toggle_project("p2");
+    EXPECT_TRUE(app_->all_saved());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices(app_->transcript("c1")).size() == 2; }, 5000));
+    const auto state = read_state(state_file());
+    ASSERT_TRUE(state);
+    EXPECT_EQ(*state, app_->store().data);
+    EXPECT_TRUE(state->conversations[1].archived);
+    const auto c1 = read_transcript(dir_ / "transcripts" / "c1.json");
+    ASSERT_TRUE(c1);
+    EXPECT_EQ(notices(*c1), (std::vector<std::string>{told, "Saved again: nothing was lost."}));
+    const auto c2 = read_transcript(dir_ / "transcripts" / "c2.json");
+    ASSERT_TRUE(c2);
+    EXPECT_EQ(c2->items.size(), 1u);
+}
+
+// At exit what cannot be saved is named on standard error.
+TEST_F(AppTest, WhatIsStillUnsavedAtExitIsNamed) {
+    start();
+    const fs::path c1 = dir_ / "transcripts" / "c1.json";
+    fs::create_directories(state_file() / "in-the-way");
+    fs::create_directories(c1 / "in-the-way");
+    testing::internal::CaptureStderr();
+    window_.toggle_archived();
+    // The notice that says so cannot be saved either.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices(app_->transcript("c1")).size() == 1; }, 5000));
+    EXPECT_FALSE(app_->retry_unsaved_at_exit());
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("orilo-desktop: not saved, lost at exit: the projects, conversations "
+                           "and settings (" +
+                           state_file().native() + "): "),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("orilo-desktop: not saved, lost at exit: the messages of \"New "
+                           "conversation\" (" +
+                           c1.native() + "): "),
+              std::string::npos)
+        << printed;
+    fs::remove_all(state_file());
+    fs::remove_all(c1);
+    EXPECT_TRUE(app_->retry_unsaved_at_exit());
+    EXPECT_TRUE(read_state(state_file()));
+    EXPECT_TRUE(read_transcript(c1));
 }
 
 TEST_F(AppTest, SwitchingTheLanguageSetsOnlyTheTranslatedRows) {

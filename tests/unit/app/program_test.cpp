@@ -10,6 +10,8 @@
 
 #include "app/app.h"
 #include "store/state_file.h"
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
 
 namespace orilo::app {
 namespace {
@@ -134,6 +136,35 @@ TEST(Program, ArchivesAndDeletesStillFadingWhenTheWindowClosesAreKept) {
     EXPECT_EQ(saved->conversations[1].project_id, "general");
     ASSERT_EQ(saved->projects.size(), 1u);
     EXPECT_EQ(saved->projects[0].id, "general");
+    fs::remove_all(dir);
+}
+
+// A disk that refuses the exit save: the old state stays whole, no temporary file is left, and
+// the exit does not report success, since the changes are lost.
+TEST(Program, AnExitSaveThatFailsFailsTheExit) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("orilo-program-full-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(write_state(dir / "state.json", AppData{}));
+    const std::string before = testing_support::read_file(dir / "state.json");
+    setenv("ORILO_DOZODUV_DATA_DIR", dir.c_str(), 1);
+
+    std::optional<testing_support::FileSizeLimit> full;
+    ProgramHooks hooks;
+    hooks.before_run = [&](ui::MainWindow& window) {
+        // Room for the old state only: the exit save adds the "general" project and the
+        // window's geometry.
+        full.emplace(before.size());
+        QTimer::singleShot(0, window.window(), [shown = window.window()] { shown->close(); });
+    };
+    const Status<std::string> ran = run_program(hooks);
+    full.reset();
+    unsetenv("ORILO_DOZODUV_DATA_DIR");
+    ASSERT_FALSE(ran.ok());
+    EXPECT_EQ(ran.error(), "some changes could not be saved and are lost");
+    EXPECT_EQ(testing_support::read_file(dir / "state.json"), before);
+    EXPECT_EQ(testing_support::names_in(dir), std::vector<std::string>{"state.json"});
     fs::remove_all(dir);
 }
 

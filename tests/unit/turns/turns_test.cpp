@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "conversation/tool_texts.h"
 #include "recording_spawner.h"
+#include "support/file_size_limit.h"
 
 namespace orilo::app {
 namespace {
@@ -90,6 +91,51 @@ TEST_F(Turns, SendingStartsASessionAndPrompts) {
     feed(E::SessionStarted{"sess-9", false, false});
     EXPECT_EQ(conversation("c1").acp_session_id, "sess-9");
     EXPECT_EQ(saved_state().conversations[0].acp_session_id, "sess-9");
+}
+
+// The notices that saving fails and works again come after the operation that saved: the
+// pane's rows stay in step with the transcript through a turn on a disk that refuses it.
+TEST_F(Turns, SaveNoticesKeepThePaneInStep) {
+    start_turns();
+    ui::ListModel& rows = *static_cast<ui::ListModel*>(window_.items());
+    const auto in_step = [&] {
+        const int text = item_roles().index_of("text");
+        std::vector<std::string> shown;
+        for (int i = 0; i < rows.count(); ++i)
+            shown.push_back(rows.row(i)[text].toString().toStdString());
+        std::vector<std::string> held;
+        for (const Item& item : items()) {
+            std::visit(
+                [&](const auto& v) {
+                    if constexpr (requires { v.text; })
+                        held.push_back(v.text);
+                    else
+                        held.push_back("");
+                },
+                item.value);
+        }
+        return shown == held;
+    };
+    const std::string told =
+        "error: Could not save: File too large. Your changes are kept while the program is "
+        "open and saved again at the next change.";
+    {
+        testing_support::FileSizeLimit full(16);
+        app().send_message("first");
+        update(U::MessageChunk{"one"});
+        feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
+        ASSERT_TRUE(wait_for([&] { return notices().size() == 1; }));
+        EXPECT_EQ(notices(), Strings{told});
+        EXPECT_TRUE(in_step());
+    }
+    app().send_message("second");
+    update(U::MessageChunk{"two"});
+    ASSERT_TRUE(wait_for([&] { return notices().size() == 2; }));
+    update(U::MessageChunk{" more"});
+    feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
+    EXPECT_EQ(notices(), (Strings{told, "info: Saved again: nothing was lost."}));
+    EXPECT_TRUE(in_step());
+    EXPECT_EQ(saved_items(), items());
 }
 
 TEST_F(Turns, MessagesThatAreDropped) {

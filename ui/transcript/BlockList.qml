@@ -3,7 +3,9 @@ import Orilo
 
 // The Markdown blocks of an answer, 10 px apart. The blocks model is kept in sync by position,
 // so an entry and its block stay while the answer streams in. Only the blocks near the list's
-// view are made: a long answer would otherwise keep thousands of texts to draw and lay out.
+// view are made: a long answer would otherwise keep thousands of texts to draw and lay out. A
+// block never made takes the height its text measures at the list's width, so a long answer
+// opened whole is not made block by block only to learn its height.
 Column {
     id: list
 
@@ -24,8 +26,8 @@ Column {
     property int near_last: -1
     property int placed_count: 0
 
-    // Blocks not made yet: a batch of many new blocks (a flood of pieces, an answer opened
-    // whole) is made a few milliseconds' worth each frame, the newest first.
+    // Blocks not made yet whose height is still a guess: measured a few milliseconds' worth
+    // each frame, the newest first.
     property var waiting: []
     property int waiting_count: 0
     property var budget: ({
@@ -57,20 +59,44 @@ Column {
         waiting_count = waiting.length;
     }
 
-    function make_waiting() {
+    function measure_waiting() {
         while (waiting.length > 0 && may_make()) {
             const item = waiting.pop();
             // A block removed meanwhile reads as undefined.
             if (item && item.made_once === false)
-                item.near = true;
+                item.kept_height = measured_height(item.kind, item.text, item.language);
         }
         waiting_count = waiting.length;
         place();
     }
 
+    // The height a block not made takes: its text laid out as the block's component lays it
+    // out, plain.
+    function measured_height(kind, text, language) {
+        let measure = body_measure;
+        let padding = 0;
+        let inset = 0;
+        if (kind === BlockKind.Heading) {
+            measure = heading_measure;
+        } else if (kind === BlockKind.Quote) {
+            inset = 13;
+        } else if (kind === BlockKind.Code) {
+            measure = code_measure;
+            inset = 24;
+            padding = (language !== "" ? 8 + label_measure.height + 6 : 12) + 12;
+        } else if (kind !== BlockKind.Text) {
+            return 0;
+        }
+        measure.width = Math.max(0, width - inset);
+        measure.text = text;
+        const height = measure.implicitHeight;
+        measure.text = "";
+        return height + padding;
+    }
+
     FrameAnimation {
         running: list.waiting_count > 0
-        onTriggered: list.make_waiting()
+        onTriggered: list.measure_waiting()
     }
 
     // The first block whose bottom is at or below y, or the count.
@@ -100,18 +126,19 @@ Column {
         return low;
     }
 
-    // A block not made yet stays waiting for its turn.
     function set_near(from, to, first, last) {
         for (let i = Math.max(0, from); i <= to && i < repeater.count; ++i) {
             const item = repeater.itemAt(i);
-            if (item && item.made_once)
+            if (item)
                 item.near = i >= first && i <= last;
         }
     }
 
     // Makes the blocks near the view and lets the others go; only the blocks whose state
-    // changes are visited. A block added since the last placing is made at first, or waits.
+    // changes are visited. The blocks are placed first: blocks just added would all read as
+    // being at the top.
     function place() {
+        forceLayout();
         const count = repeater.count;
         const first = first_below(view_top - margin);
         const last = first_after(first, view_bottom + margin) - 1;
@@ -125,6 +152,50 @@ Column {
         near_first = first;
         near_last = last;
         placed_count = count;
+    }
+
+    // A first guess, until the block is measured: a line of text for every 90 characters.
+    function guessed_height(kind, text) {
+        const lines = Math.ceil(Math.max(1, text.length) / 90);
+        return kind === BlockKind.Code ? 24 + 17 * lines : 20 * lines;
+    }
+
+    // Lay out the texts of blocks not made; never shown, and kept out of the column.
+    Item {
+        width: 0
+        height: 0
+        visible: false
+
+        Text {
+            id: body_measure
+
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: Theme.font
+            font.pixelSize: 14
+        }
+        Text {
+            id: heading_measure
+
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: Theme.font
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+        }
+        Text {
+            id: code_measure
+
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: Theme.font_mono
+            font.pointSize: Theme.points(12.5)
+        }
+        CodeLanguageLabel {
+            id: label_measure
+
+            text: "x"
+        }
     }
 
     Repeater {
@@ -142,12 +213,15 @@ Column {
             width: list.width
             block: model
             streaming: list.streaming
-            // Decided once, as the block is made; placing sets it from then on.
+            // Decided once, as the block is made; placing sets it from then on. A block
+            // added while the answer streams is made at once, while the frame's budget lasts.
             near: list.may_make()
             onOpen_link: url => list.open_link(url)
             Component.onCompleted: {
-                if (!near)
+                if (!near) {
+                    kept_height = list.guessed_height(kind, text);
                     list.wait_to_make(this);
+                }
             }
         }
         // qmllint enable unqualified

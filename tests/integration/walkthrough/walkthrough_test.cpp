@@ -10,6 +10,9 @@
 #include <QQuickItem>
 #include <QTest>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -534,6 +537,117 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
     EXPECT_EQ(again->settings.window->width, std::uint32_t(resized.width()));
     EXPECT_EQ(again->settings.window->height, std::uint32_t(resized.height()));
     EXPECT_EQ(read_transcript(data_dir_ / "transcripts" / (kept.id + ".json")), transcript);
+}
+
+// Two heavy conversations selected in turn: the answer of a flood of pieces (one paragraph of
+// about 600 KB), then one whose 200 KB answer is followed by another turn. Each shows its end,
+// and the window then goes idle.
+TEST_F(Walkthrough, HeavyConversationsShowTheirEndsAndTheWindowGoesIdle) {
+    write_scenario(true);
+    std::string paragraph;
+    while (paragraph.size() < 600'000)
+        paragraph += "the answer goes on and on without a break, ";
+    std::string long_answer;
+    for (int n = 1; long_answer.size() < 200'000; ++n) {
+        long_answer += "## Step " + std::to_string(n) + "\n\nThis paragraph has *emphasis* and " +
+                       "`code`, and runs over\nseveral lines.\n\n- first item\n- second item\n\n";
+    }
+    AppData data;
+    data.projects = {{"general", "General", 1, true}};
+    const auto conversation = [&](const std::string& id, const std::string& title) {
+        Conversation c;
+        c.id = id;
+        c.project_id = "general";
+        c.title = title;
+        c.title_set = true;
+        c.workdir = work_.string();
+        c.created_at = 1000;
+        c.updated_at = 1000;
+        return c;
+    };
+    data.conversations = {conversation("c-flood", "Flood"), conversation("c-long", "Long answer")};
+    data.settings.language = "en";
+    data.settings.reduced_motion = true;
+    data.settings.keep_terminal_orilo = false;
+    data.settings.path_hint_dismissed = true;
+    ASSERT_TRUE(write_state(data_dir_ / "state.json", data));
+    fs::create_directories(data_dir_ / "transcripts");
+    ASSERT_TRUE(write_transcript(
+        data_dir_ / "transcripts" / "c-flood.json",
+        Transcript{{Item(UserItem{"say it all", 1000}), Item(AssistantItem{paragraph, 1001})}}));
+    ASSERT_TRUE(write_transcript(
+        data_dir_ / "transcripts" / "c-long.json",
+        Transcript{{Item(UserItem{"explain the log", 1000}), Item(AssistantItem{long_answer, 1001}),
+                    Item(UserItem{"and then?", 1002}),
+                    Item(AssistantItem{"That is the whole of it.", 1003})}}));
+
+    // The message list's end is in view and its last entry is drawn there.
+    const auto at_end = [&](QQuickItem* pane, const QString& last_text) {
+        QQuickItem* list = find_seen(pane, [](QQuickItem* item) {
+            return item->property("user_moving").isValid() && item->property("end_y").isValid();
+        });
+        if (!list)
+            return false;
+        const double end = list->property("end_y").toDouble();
+        if (std::abs(list->property("contentY").toDouble() - end) > 0.5)
+            return false;
+        QQuickItem* last = find_seen(list, [&](QQuickItem* item) {
+            return text_of(item).contains(last_text) && item->height() > 0;
+        });
+        if (!last)
+            return false;
+        const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const QRectF drawn = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+        return shown.intersects(drawn);
+    };
+    // The pane, given the time a heavy conversation takes to open on a loaded machine.
+    const auto shown_pane = [&] {
+        QQuickItem* pane = nullptr;
+        wait_until([&] { return (pane = named_now("conversation_pane_layer")) != nullptr; }, 60s);
+        return pane;
+    };
+    // A whole second in which the program takes less than a tenth of a core: only the
+    // composer's cursor blinks.
+    const auto idle = [&] {
+        const auto cpu_ms = [] {
+            timespec used{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+            return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
+        };
+        return wait_until(
+            [&] {
+                const double before = cpu_ms();
+                QTest::qWait(1000);
+                return cpu_ms() - before < 100;
+            },
+            60s);
+    };
+
+    run([&] {
+        step("heavy-1", [&] {
+            // Signed in once the start-up checks are done.
+            ASSERT_TRUE(wait_until([&] {
+                QQuickItem* content = named_now("window_content");
+                return content && content->isEnabled() && !seen(named_now("sign_in_layer"));
+            }));
+            QQuickItem* row = sidebar_row("Flood");
+            ASSERT_TRUE(row);
+            click(row);
+            QQuickItem* pane = shown_pane();
+            ASSERT_TRUE(pane);
+            EXPECT_TRUE(wait_until([&] { return at_end(pane, "without a break,"); }, 60s));
+        });
+        step("heavy-2", [&] {
+            QQuickItem* row = sidebar_row("Long answer");
+            ASSERT_TRUE(row);
+            click(row);
+            QQuickItem* pane = shown_pane();
+            ASSERT_TRUE(pane);
+            EXPECT_TRUE(wait_until([&] { return at_end(pane, "That is the whole of it."); }, 60s));
+            EXPECT_TRUE(idle()) << "the window stayed busy";
+            EXPECT_TRUE(at_end(pane, "That is the whole of it."));
+        });
+    });
 }
 
 }  // namespace

@@ -105,6 +105,13 @@ QVariantMap ListModel::get(int index) const {
     return map;
 }
 
+QVariant ListModel::value(int index, const QString& role) const {
+    const qsizetype position = roles_.indexOf(role.toUtf8());
+    if (index < 0 || index >= count() || position < 0)
+        return {};
+    return rows_[index][position];
+}
+
 int ListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
 }

@@ -36,6 +36,8 @@ class ListModel : public QAbstractListModel {
 
     // A copy of one row as a map from role name to value, for QML that keeps a row.
     Q_INVOKABLE QVariantMap get(int index) const;
+    // One role of one row; undefined for an unknown row or role.
+    Q_INVOKABLE QVariant value(int index, const QString& role) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -201,11 +201,11 @@ Item {
     }
 
     // The last row decides whether the working indicator shows.
+    // Only the two roles it needs: the row's others may hold a long answer.
     function read_last_row() {
-        const count = item_count;
-        const row = count > 0 ? items.get(count - 1) : null;
-        last_row_streaming = row !== null && row.streaming === true;
-        last_row_is_user = row !== null && row.kind === ItemKind.User;
+        const last = item_count - 1;
+        last_row_streaming = last >= 0 && items.value(last, "streaming") === true;
+        last_row_is_user = last >= 0 && items.value(last, "kind") === ItemKind.User;
     }
     onItem_countChanged: read_last_row()
     onItemsChanged: read_last_row()

@@ -22,7 +22,9 @@ Item {
     signal open_link(string url)
 
     readonly property bool streaming: row ? row.streaming : false
-    readonly property string answer: row ? row.text : ""
+    // Read once the answer has ended: while it streams, the whole text would be copied into
+    // a new string with every piece, though only the copy row needs it.
+    readonly property string answer: !streaming && row ? row.text : ""
     readonly property bool has_copy_row: !streaming && answer !== ""
     readonly property real content_height: block_list.height + (copy_row.active ? 4 + 24 : 0) + (streaming_mark.active ? 4 + 14 : 0)
 

@@ -118,6 +118,7 @@ function update(pieces, state, styled, plain, width, line_start) {
         "offset": p.body.length,
         "open": []
     };
+    let cut_now = false;
     // Each cut lays out the next piece_chars characters only: the lines of a part are the
     // text's own lines, but for its last one, which may go on after it.
     while (width > 0 && plain.length - state.chars > piece_chars) {
@@ -130,7 +131,12 @@ function update(pieces, state, styled, plain, width, line_start) {
         state.cut = cut;
         state.chars += at;
         state.index += 1;
-        state.before = p.start + p.body.substring(0, cut.offset);
+        cut_now = true;
+    }
+    // Taken once the cuts are done: taken at each cut, a text of thousands of pieces would be
+    // copied thousands of times.
+    if (cut_now) {
+        state.before = p.start + p.body.substring(0, state.cut.offset);
         state.plain_before = plain.substring(0, state.chars);
     }
     put(pieces, state.index, piece(p.start, p.body, state.cut, end), plain.substring(state.chars));

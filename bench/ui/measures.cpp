@@ -21,6 +21,12 @@ std::int64_t cpu_ns() {
     return std::int64_t(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
 }
 
+std::int64_t thread_cpu_ns() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::int64_t(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+}
+
 std::int64_t rss_kib() {
     std::ifstream status("/proc/self/status");
     std::string line;

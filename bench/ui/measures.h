@@ -19,6 +19,9 @@ std::int64_t monotonic_ns();
 // CPU time of this process so far (every thread), in nanoseconds.
 std::int64_t cpu_ns();
 
+// CPU time of the calling thread so far, in nanoseconds.
+std::int64_t thread_cpu_ns();
+
 // Resident memory of this process in KiB (VmRSS).
 std::int64_t rss_kib();
 

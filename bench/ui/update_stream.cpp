@@ -23,6 +23,7 @@ UpdateStream::UpdateStream(QObject& bench_case, QQuickWindow& window, FrameMeter
 void UpdateStream::run(std::function<void(QJsonObject)> done) {
     done_ = std::move(done);
     started_ = monotonic_ns();
+    cpu_started_ = thread_cpu_ns();
     next();
 }
 
@@ -65,6 +66,7 @@ void UpdateStream::finish(const QString& error) {
         return;
     }
     const std::int64_t ended = monotonic_ns();
+    const std::int64_t cpu = thread_cpu_ns() - cpu_started_;
     std::vector<std::int64_t> intervals;
     std::int64_t previous = 0;
     std::int64_t frames = 0;
@@ -83,6 +85,7 @@ void UpdateStream::finish(const QString& error) {
     out["stream_frames"] = double(frames);
     const double seconds = double(ended - started_) / 1e9;
     out["stream_fps"] = seconds > 0 ? std::round(double(frames) / seconds * 10) / 10 : 0.0;
+    out["cpu_share"] = ended > started_ ? double(cpu) / double(ended - started_) : 0.0;
     done_(out);
 }
 

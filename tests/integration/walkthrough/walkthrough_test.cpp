@@ -620,7 +620,8 @@ TEST_F(Walkthrough, HeavyConversationsShowTheirEndsAndTheWindowGoesIdle) {
                 QTest::qWait(1000);
                 return cpu_ms() - before < 100;
             },
-            60s);
+            // Far above the quiet machine's 20 s: a loaded one is slower to settle.
+            150s);
     };
 
     run([&] {

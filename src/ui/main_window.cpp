@@ -10,6 +10,7 @@
 
 #include "i18n/embedded.h"
 #include "ui/fonts.h"
+#include "ui/icon_image_provider.h"
 #include "ui/list_model.h"
 #include "ui/qml_types.h"
 #include "ui/scene_graph_choice.h"
@@ -113,6 +114,9 @@ void MainWindow::attach_to(QQmlEngine& engine) {
     if (!engine.imageProvider(QLatin1String(ShadowImageProvider::provider_id)))
         engine.addImageProvider(QLatin1String(ShadowImageProvider::provider_id),
                                 new ShadowImageProvider);  // owned by the engine
+    if (!engine.imageProvider(QLatin1String(IconImageProvider::provider_id)))
+        engine.addImageProvider(QLatin1String(IconImageProvider::provider_id),
+                                new IconImageProvider);  // owned by the engine
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

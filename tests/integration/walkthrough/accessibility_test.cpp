@@ -60,6 +60,18 @@ QString type_of(const QObject* object) {
     return name;
 }
 
+// A line icon, or a kind of one: drawn decoration, read through the control that holds it.
+bool is_icon(const QObject* object) {
+    for (const QMetaObject* type = object ? object->metaObject() : nullptr; type;
+         type = type->superClass()) {
+        QString name = QString::fromLatin1(type->className());
+        name.remove(QRegularExpression(QStringLiteral("_QML(TYPE)?_[0-9]+$")));
+        if (name == QLatin1String("Icon"))
+            return true;
+    }
+    return false;
+}
+
 // How a failure names an item: its object name, or the types from the nearest named item.
 QString name_of(const QQuickItem* item) {
     QStringList path;
@@ -323,7 +335,8 @@ class TreeCheck {
                 check_control(item);
             else if (item->inherits("QQuickMouseArea"))
                 check_touch(item);
-            else if (item->inherits("QQuickImage") || type_of(item) == QLatin1String("Logo"))
+            else if ((item->inherits("QQuickImage") && !is_icon(item->parentItem())) ||
+                     type_of(item) == QLatin1String("Logo"))
                 check_image(item);
         }
         for (QQuickItem* child : item->childItems())

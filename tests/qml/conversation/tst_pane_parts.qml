@@ -227,14 +227,18 @@ TestCase {
                     }],
                 "shown": false
             }, {
-                "tag": "running, last row done",
+                "tag": "running, a finished tool call last (marked streaming)",
                 "running": true,
                 "rows": [{
+                        "kind": 0,
+                        "text": "hi"
+                    }, {
                         "kind": 3,
                         "tool": "bash",
-                        "status": 2
+                        "status": 2,
+                        "streaming": true
                     }],
-                "shown": true
+                "shown": false
             }];
     }
     function test_working_indicator(data) {
@@ -245,6 +249,8 @@ TestCase {
         compare(indicator.active, data.shown);
     }
 
+    // Rows as the core makes them: while a turn runs its last row is marked streaming, so the
+    // indicator shows from the user's message until the agent's first row.
     function test_working_indicator_follows_the_last_row() {
         const items = fixture.model([{
                     "kind": 0,
@@ -254,6 +260,10 @@ TestCase {
         pane.items = items;
         pane.running = true;
         verify(pane.shows_working);
+        harness.set_row(items, 0, fixture.row({
+                    "kind": 0,
+                    "text": "hi"
+                }));
         harness.insert_rows(items, 1, [fixture.row({
                         "kind": 1,
                         "text": "S",
@@ -262,10 +272,17 @@ TestCase {
         verify(!pane.shows_working);
         harness.set_row(items, 1, fixture.row({
                     "kind": 1,
-                    "text": "Sure",
-                    "streaming": false
+                    "text": "Sure"
                 }));
-        tryVerify(() => pane.shows_working);
+        harness.insert_rows(items, 2, [fixture.row({
+                        "kind": 3,
+                        "tool": "bash",
+                        "status": 2,
+                        "streaming": true
+                    })]);
+        verify(!pane.shows_working);
+        pane.running = false;
+        verify(!pane.shows_working);
     }
 
     function test_working_dots_under_reduced_motion() {

@@ -77,17 +77,11 @@ TestCase {
                 "view": 0,
                 "text": "42 %"
             }, {
-                "tag": "130 %",
+                "tag": "100 %, the most the core reports",
                 "available": true,
-                "percent": 130,
+                "percent": 100,
                 "view": 1,
-                "text": "130 %"
-            }, {
-                "tag": "negative",
-                "available": true,
-                "percent": -5,
-                "view": 0,
-                "text": "-5 %"
+                "text": "100 %"
             }, {
                 "tag": "panel shown",
                 "available": true,

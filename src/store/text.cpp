@@ -170,6 +170,15 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
+DecodedScalar decode_scalar(std::string_view s) {
+    const Decoded d = decode(s);
+    return {d.scalar, d.length};
+}
+
+std::size_t invalid_sequence_length(std::string_view s) {
+    return invalid_length(s);
+}
+
 bool is_valid_utf8(std::string_view s) {
     while (!s.empty()) {
         const Decoded d = decode(s);

@@ -30,6 +30,17 @@ std::vector<std::string_view> split_white_space(std::string_view s);
 // line without "\n" counts, and nothing follows a final "\n".
 std::vector<std::string_view> split_lines(std::string_view text);
 
+// The scalar value UTF-8 encodes at the start of s (not empty) and its length in bytes; a
+// length of 0 when the bytes there are not valid UTF-8.
+struct DecodedScalar {
+    char32_t value = 0;
+    std::size_t length = 0;
+};
+DecodedScalar decode_scalar(std::string_view s);
+// The length of the invalid sequence at the start of s (at least 1), counted as U+FFFD
+// substitution counts it.
+std::size_t invalid_sequence_length(std::string_view s);
+
 bool is_valid_utf8(std::string_view s);
 // Bytes as text: every maximal invalid sequence becomes U+FFFD.
 std::string to_text_lossy(std::string_view bytes);

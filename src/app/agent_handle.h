@@ -17,10 +17,17 @@ struct AgentPendingPermission {
     acp::json options;
 };
 
+// The key of a request among those waiting: its JSON-RPC id as compact JSON, so that the
+// number 7 and the string "7" stay two requests.
+inline std::string request_key(const acp::json& request_id) {
+    return request_id.dump();
+}
+
 // Dropping the handle ends the session.
 struct AgentHandle {
     acp::AgentCommandSender commands;
-    // By tool call id.
+    // By request_key. Several requests may name the same tool call; each waits for its own
+    // answer.
     std::unordered_map<std::string, AgentPendingPermission> pending;
     // Names this session among the conversation's sessions; its sink carries the same one.
     std::shared_ptr<const int> session;

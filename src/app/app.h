@@ -139,7 +139,8 @@ class App : public std::enable_shared_from_this<App> {
     // Conversation turns.
     void send_message(std::string_view text);
     void stop_turn();
-    void answer_permission(std::string_view call_id, int choice);
+    // request_id: the request's key among those waiting (request_key), as its row gives it.
+    void answer_permission(std::string_view request_id, int choice);
     void kill_job(std::string_view job_id);
     void stop_session(std::string_view id);
     void start_agent_session(std::string_view id, client::OriloBinary binary,

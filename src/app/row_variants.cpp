@@ -80,6 +80,7 @@ const ui::RowRoles<view::ItemRow>& item_roles() {
         field("kind", &R::kind),
         child("lines", &R::lines, line_roles()),
         field("output", &R::output),
+        field("request_id", &R::request_id),
         field("status", &R::status),
         field("streaming", &R::streaming),
         field("target", &R::target),

@@ -56,7 +56,7 @@ void App::cancel_pending(std::string_view id) {
         return;
     std::unordered_map<std::string, AgentPendingPermission> pending;
     pending.swap(agent->second.pending);
-    for (auto& [call_id, request] : pending) {
+    for (auto& [key, request] : pending) {
         agent->second.commands.send({acp::AgentCommand::AnswerPermission{
             acp::PermissionDecision::Cancelled, std::move(request.request_id),
             std::move(request.options)}});
@@ -223,6 +223,12 @@ void App::on_update(std::string_view id, const acp::SessionUpdate& update) {
 
 void App::on_permission_requested(std::string_view id,
                                   const acp::AgentEvent::PermissionRequested& request) {
+    const std::string key = request_key(request.request_id);
+    auto agent = agents_.find(id);
+    // A second request under the id of one still waiting could only be answered together
+    // with it: the first keeps its prompt and its answer, the second is not shown.
+    if (agent != agents_.end() && agent->second.pending.contains(key))
+        return;
     const Conversation* conversation = store_.find_conversation(id);
     const Mode mode = conversation->mode;
     const std::string workdir = conversation->workdir.value_or(std::string());
@@ -237,19 +243,19 @@ void App::on_permission_requested(std::string_view id,
     const bool allowed = auto_allow(mode, tool, request.raw_input, workdir);
 
     std::vector<ItemChange> changes{
-        conversation::add_approval_item(open, request.tool_call_id, tool, request.raw_input)};
+        conversation::add_approval_item(open, key, request.tool_call_id, tool, request.raw_input)};
     if (allowed) {
         for (const ItemChange& change : conversation::set_approval_state(
-                 open, turn_state(id), request.tool_call_id, ApprovalState::AutoAllowed))
+                 open, turn_state(id), key, ApprovalState::AutoAllowed))
             changes.push_back(change);
     }
-    if (auto agent = agents_.find(id); agent != agents_.end()) {
+    if (agent != agents_.end()) {
         if (allowed) {
             agent->second.commands.send({acp::AgentCommand::AnswerPermission{
                 acp::PermissionDecision::Allow, request.request_id, request.options}});
         } else {
-            agent->second.pending.insert_or_assign(
-                request.tool_call_id, AgentPendingPermission{request.request_id, request.options});
+            agent->second.pending.emplace(
+                key, AgentPendingPermission{request.request_id, request.options});
         }
     }
     for (const ItemChange& change : changes)
@@ -257,36 +263,39 @@ void App::on_permission_requested(std::string_view id,
     save_transcript(id);
 }
 
-void App::answer_permission(std::string_view call_id, int choice) {
+void App::answer_permission(std::string_view request_id, int choice) {
     const std::optional<std::string> selected = store_.data.settings.selected_conversation;
     if (!selected)
         return;
     const std::string id = *selected;
+    // A prompt keeps its buttons until the turn ends: a click after Stop, or after the
+    // session went, finds nothing waiting and must change nothing, the mode included.
+    auto agent = agents_.find(id);
+    if (agent == agents_.end())
+        return;
+    auto pending = agent->second.pending.find(std::string(request_id));
+    if (pending == agent->second.pending.end())
+        return;
+    AgentPendingPermission request = std::move(pending->second);
+    agent->second.pending.erase(pending);
+
     ApprovalState state = ApprovalState::Denied;
     acp::PermissionDecision decision = acp::PermissionDecision::Reject;
     if (choice == 1) {
-        set_mode(Mode::Auto);
         state = ApprovalState::AllowedAll;
         decision = acp::PermissionDecision::Allow;
     } else if (choice == 0) {
         state = ApprovalState::Allowed;
         decision = acp::PermissionDecision::Allow;
     }
-
-    auto agent = agents_.find(id);
-    if (agent == agents_.end())
-        return;
-    auto pending = agent->second.pending.find(std::string(call_id));
-    if (pending == agent->second.pending.end())
-        return;
-    AgentPendingPermission request = std::move(pending->second);
-    agent->second.pending.erase(pending);
-    agent->second.commands.send({acp::AgentCommand::AnswerPermission{
-        decision, std::move(request.request_id), std::move(request.options)}});
+    if (choice == 1)
+        set_mode(Mode::Auto);
+    send_command(id, {acp::AgentCommand::AnswerPermission{decision, std::move(request.request_id),
+                                                          std::move(request.options)}});
 
     ensure_transcript(id);
     for (const ItemChange& change :
-         conversation::set_approval_state(transcript(id), turn_state(id), call_id, state))
+         conversation::set_approval_state(transcript(id), turn_state(id), request_id, state))
         sync_items(id, change);
     save_transcript(id);
 }

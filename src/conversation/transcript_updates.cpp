@@ -61,11 +61,12 @@ ItemChange append_notice_item(Transcript& transcript, std::string text, NoticeLe
     return append(transcript, Item::Notice{std::move(text), level});
 }
 
-ItemChange add_approval_item(Transcript& transcript, std::string call_id, std::string tool,
-                             const nlohmann::json& raw_input) {
+ItemChange add_approval_item(Transcript& transcript, std::string request_id, std::string call_id,
+                             std::string tool, const nlohmann::json& raw_input) {
     Item::Approval approval;
     approval.target = tool_target(raw_input);
     approval.detail = clip_lines(tool_detail(tool, raw_input), kApprovalDetailLines);
+    approval.request_id = std::move(request_id);
     approval.call_id = std::move(call_id);
     approval.tool = std::move(tool);
     approval.state = ApprovalState::Pending;
@@ -73,17 +74,21 @@ ItemChange add_approval_item(Transcript& transcript, std::string call_id, std::s
 }
 
 std::vector<ItemChange> set_approval_state(Transcript& transcript, TurnState& turn,
-                                           std::string_view call_id, ApprovalState state) {
+                                           std::string_view request_id, ApprovalState state) {
     std::vector<ItemChange> changes;
+    std::string call_id;
     for (std::size_t i = transcript.items.size(); i-- > 0;) {
         auto* approval = transcript.items[i].get_if<Item::Approval>();
-        if (approval != nullptr && approval->call_id == call_id &&
+        if (approval != nullptr && approval->request_id == request_id &&
             approval->state == ApprovalState::Pending) {
             approval->state = state;
+            call_id = approval->call_id;
             changes.push_back(ItemChange::changed(i));
             break;
         }
     }
+    if (changes.empty())
+        return {ItemChange::none()};
     const bool refused = state == ApprovalState::Denied || state == ApprovalState::Expired;
     if (refused)
         turn.denied_calls.emplace_back(call_id);

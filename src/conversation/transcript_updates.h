@@ -51,11 +51,12 @@ ItemChange append_answer_text(Transcript& transcript, std::string_view text,
                               const Clock& now = system_clock());
 ItemChange append_notice_item(Transcript& transcript, std::string text, NoticeLevel level);
 
-ItemChange add_approval_item(Transcript& transcript, std::string call_id, std::string tool,
-                             const nlohmann::json& raw_input);
-// The pending approval of the call (when there is one), then the call's tool item.
+ItemChange add_approval_item(Transcript& transcript, std::string request_id, std::string call_id,
+                             std::string tool, const nlohmann::json& raw_input);
+// The pending approval of the request (when there is one), then its call's tool item. Several
+// requests may name one tool call; each is decided on its own.
 std::vector<ItemChange> set_approval_state(Transcript& transcript, TurnState& turn,
-                                           std::string_view call_id, ApprovalState state);
+                                           std::string_view request_id, ApprovalState state);
 
 // How a turn ended: the agent answered it, or the user stopped it.
 enum class TurnEnd { Answered, Stopped };

@@ -75,6 +75,9 @@ struct ApprovalItem {
     std::string target;
     std::string detail;
     ApprovalState state = ApprovalState::Pending;
+    // The agent's id of the request, as compact JSON: what the answer names. Kept only while
+    // the program runs, since a request cannot outlive its session.
+    std::string request_id = {};
     friend bool operator==(const ApprovalItem&, const ApprovalItem&) = default;
 };
 struct NoticeItem {

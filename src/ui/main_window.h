@@ -398,8 +398,8 @@ class MainWindow : public QObject {
                                   const QString& description) {
         callbacks_.save_details(conversation_id, title, description);
     }
-    Q_INVOKABLE void answer_permission(const QString& call_id, int choice) {
-        callbacks_.answer_permission(call_id, choice);
+    Q_INVOKABLE void answer_permission(const QString& request_id, int choice) {
+        callbacks_.answer_permission(request_id, choice);
     }
     Q_INVOKABLE void kill_job(const QString& job_id) { callbacks_.kill_job(job_id); }
     Q_INVOKABLE void copy_text(const QString& text) { callbacks_.copy_text(text); }

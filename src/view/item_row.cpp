@@ -34,6 +34,7 @@ ItemRow item_row(const Item& item, bool streaming, TimeStamp now) {
             } else if constexpr (std::is_same_v<T, ApprovalItem>) {
                 row.call_id = v.call_id;
                 row.lines = preview_lines(v.tool, v.detail);
+                row.request_id = v.request_id;
                 row.status = static_cast<int>(v.state);
                 row.target = v.target;
                 row.text = v.detail;

@@ -21,6 +21,7 @@ struct ItemRow {
     int kind = User;
     std::vector<PreviewLine> lines;  // approval: the detail's lines
     std::string output;
+    std::string request_id;  // approval: what its answer names
     int status = 0;
     bool streaming = false;
     std::string target;

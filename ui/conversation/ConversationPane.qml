@@ -84,7 +84,7 @@ Item {
     signal stop
     signal set_mode(int mode)
     signal save_details(string conversation_id, string title, string description)
-    signal answer_permission(string call_id, int choice)
+    signal answer_permission(string request_id, int choice)
     signal copy_text(string text)
     signal open_link(string url)
     signal kill_job(string job_id)
@@ -177,8 +177,6 @@ Item {
     function row_key(index, row) {
         if (row && row.kind === ItemKind.Tool && row.call_id !== "")
             return "tool:" + row.call_id;
-        if (row && row.kind === ItemKind.Approval && row.call_id !== "")
-            return "approval:" + row.call_id;
         return "#" + index;
     }
     function row_state(key, name, fallback) {

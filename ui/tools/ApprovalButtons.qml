@@ -13,8 +13,8 @@ RowLayout {
         const prompt = permission_prompt;
         if (!prompt)
             return;
-        const call_id = prompt.call_id;
-        prompt.answer(call_id, choice);
+        const request_id = prompt.request_id;
+        prompt.answer(request_id, choice);
     }
 
     height: 34

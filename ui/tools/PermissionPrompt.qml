@@ -15,7 +15,8 @@ Item {
     readonly property string tool: row && row.tool ? row.tool : ""
     readonly property string target: row && row.target ? row.target : ""
     readonly property string detail: row && row.text ? row.text : ""
-    readonly property string call_id: row && row.call_id ? row.call_id : ""
+    // What the answer names: this request, even when another one names the same tool call.
+    readonly property string request_id: row && row.request_id ? row.request_id : ""
     readonly property var lines: row ? row.lines : null
     readonly property bool pending: status === 0
     readonly property real padding: pending ? 14 : 0
@@ -43,7 +44,7 @@ Item {
     property real reveal: 0
 
     // Raised by the buttons; forwarded to the conversation pane.
-    signal answer(string call_id, int choice)
+    signal answer(string request_id, int choice)
 
     function title_for(name, path) {
         switch (name) {
@@ -64,10 +65,10 @@ Item {
         }
     }
 
-    onAnswer: (call_id, choice) => {
+    onAnswer: (request_id, choice) => {
         const pane = message_entry ? message_entry.conversation_pane : null;
         if (pane)
-            pane.answer_permission(call_id, choice);
+            pane.answer_permission(request_id, choice);
     }
 
     implicitHeight: card_height

@@ -147,7 +147,7 @@ Item {
                 mode: MainWindow.selected_mode
                 running: MainWindow.selected_running
                 title: MainWindow.selected_title
-                onAnswer_permission: (call_id, choice) => MainWindow.answer_permission(call_id, choice)
+                onAnswer_permission: (request_id, choice) => MainWindow.answer_permission(request_id, choice)
                 onCopy_text: text => MainWindow.copy_text(text)
                 onKill_job: job_id => MainWindow.kill_job(job_id)
                 onOpen_link: url => MainWindow.open_link(url)

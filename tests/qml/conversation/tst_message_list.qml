@@ -342,10 +342,11 @@ TestCase {
                     "kind": 3,
                     "call_id": "c7"
                 }), "tool:c7");
+        // Two requests may name one tool call: their prompts are rows of their own.
         compare(pane.row_key(5, {
                     "kind": 4,
                     "call_id": "c7"
-                }), "approval:c7");
+                }), "#5");
         verify(!pane.take_entrance("#0", 0), "a row there at opening plays no entrance");
         harness.insert_rows(items, 3, [fixture.row({
                         "kind": 1,

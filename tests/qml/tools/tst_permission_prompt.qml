@@ -11,12 +11,12 @@ TestCase {
     width: 900
     height: 700
 
-    readonly property var roles: ["kind", "status", "tool", "target", "text", "lines", "call_id"]
+    readonly property var roles: ["kind", "status", "tool", "target", "text", "lines", "call_id", "request_id"]
 
     QtObject {
         id: pane
 
-        signal answer_permission(string call_id, int choice)
+        signal answer_permission(string request_id, int choice)
     }
     QtObject {
         id: entry_stub
@@ -89,11 +89,11 @@ TestCase {
         const detail = fields.text === undefined ? "ls -la" : fields.text;
         const parts = detail === "" ? [] : detail.split("\n");
         const lines = harness.make_model(["kind", "text"], parts.map(text => [line_kind(tool, text), text]));
-        return [4, fields.status === undefined ? 0 : fields.status, tool, fields.target === undefined ? "" : fields.target, detail, lines, "call-7"];
+        return [4, fields.status === undefined ? 0 : fields.status, tool, fields.target === undefined ? "" : fields.target, detail, lines, "call-7", fields.request_id === undefined ? "5001" : fields.request_id];
     }
 
-    function make(fields, row_width) {
-        const model = harness.make_model(roles, [row(fields)]);
+    function make(fields, row_width, more) {
+        const model = harness.make_model(roles, [row(fields)].concat((more || []).map(row)));
         const host = createTemporaryObject(host_component, test, {
                 "rows": model,
                 "row_width": row_width === undefined ? 640 : row_width
@@ -340,15 +340,34 @@ TestCase {
         const button = part(host.prompt, data.button);
         mouseClick(button);
         compare(answers.count, 1);
-        compare(Array.from(answers.signalArguments[0]), ["call-7", data.choice]);
+        compare(Array.from(answers.signalArguments[0]), ["5001", data.choice]);
         button.Accessible.pressAction();
         compare(answers.count, 2);
-        compare(Array.from(answers.signalArguments[1]), ["call-7", data.choice]);
+        compare(Array.from(answers.signalArguments[1]), ["5001", data.choice]);
         // A press released outside the button answers nothing.
         mousePress(button, 5, 17);
         mouseMove(button, button.width + 40, 60);
         mouseRelease(button, button.width + 40, 60);
         compare(answers.count, 2);
+    }
+
+    // Two requests for one tool call: each prompt answers the request it shows.
+    function test_prompts_of_one_tool_call_answer_their_own_requests() {
+        const host = make({
+                "text": "echo one",
+                "request_id": "5001"
+            }, 640, [{
+                    "text": "echo two",
+                    "request_id": "\"5002\""
+                }]);
+        tryVerify(() => host.list.itemAtIndex(1) !== null);
+        const prompts = [host.list.itemAtIndex(0), host.list.itemAtIndex(1)];
+        compare(part(prompts[1], "preview_slot").item.line_at(0).text, "echo two");
+        mouseClick(part(prompts[1], "allow_button"));
+        mouseClick(part(prompts[0], "deny_button"));
+        compare(answers.count, 2);
+        compare(Array.from(answers.signalArguments[0]), ["\"5002\"", 0]);
+        compare(Array.from(answers.signalArguments[1]), ["5001", 2]);
     }
 
     function test_deciding_drops_card_and_buttons_at_once() {

@@ -25,7 +25,8 @@ inline void PrintTo(const Item& item, std::ostream* os) {
                     << to_string(v.status) << ", output \"" << v.output.substr(0, 80) << "\" ("
                     << v.output.size() << " bytes), detail \"" << v.detail << "\"}";
             else if constexpr (std::is_same_v<T, Item::Approval>)
-                *os << "{" << v.call_id << ", " << to_string(v.state) << ", \"" << v.detail
+                *os << "{request " << v.request_id << ", " << v.call_id << ", "
+                    << to_string(v.state) << ", target \"" << v.target << "\", \"" << v.detail
                     << "\"}";
             else
                 *os << "{\"" << v.text << "\"}";
@@ -59,8 +60,10 @@ Item tool(std::string id, ToolStatus status, std::string output = "", std::strin
     return t;
 }
 
-Item approval(std::string id, ApprovalState state) {
+// Its request id is the call id unless one is given.
+Item approval(std::string id, ApprovalState state, std::string request = "") {
     Item::Approval a;
+    a.request_id = request.empty() ? id : std::move(request);
     a.call_id = std::move(id);
     a.tool = "bash";
     a.state = state;
@@ -82,13 +85,14 @@ Step notice(std::string text, NoticeLevel level) {
     return
         [=](Transcript& t, TurnState&) { return std::vector{append_notice_item(t, text, level)}; };
 }
-Step ask(std::string id, std::string name, std::string raw_input) {
+Step ask(std::string request, std::string id, std::string name, std::string raw_input) {
     return [=](Transcript& t, TurnState&) {
-        return std::vector{add_approval_item(t, id, name, json::parse(raw_input))};
+        return std::vector{add_approval_item(t, request, id, name, json::parse(raw_input))};
     };
 }
-Step answer_permission(std::string id, ApprovalState state) {
-    return [=](Transcript& t, TurnState& turn) { return set_approval_state(t, turn, id, state); };
+Step answer_permission(std::string request, ApprovalState state) {
+    return
+        [=](Transcript& t, TurnState& turn) { return set_approval_state(t, turn, request, state); };
 }
 using U = acp::SessionUpdate;
 
@@ -163,9 +167,10 @@ TEST_P(TranscriptUpdates, ChangeTheTranscriptAndReportIt) {
     EXPECT_EQ(turn.denied_calls, s.denied);
 }
 
-Item::Approval asked(std::string id, std::string tool_name, std::string target,
+Item::Approval asked(std::string request, std::string id, std::string tool_name, std::string target,
                      std::string detail) {
     Item::Approval a;
+    a.request_id = std::move(request);
     a.call_id = std::move(id);
     a.tool = std::move(tool_name);
     a.target = std::move(target);
@@ -192,9 +197,19 @@ INSTANTIATE_TEST_SUITE_P(
              Item::Notice{"n", NoticeLevel::Error}, Item::Assistant{"x", kNow}}},
         Scenario{"ApprovalDetailClippedToSixtyLines",
                  {},
-                 {ask("c1", "bash", json{{"command", lines(1, 61)}}.dump())},
+                 {ask("5", "c1", "bash", json{{"command", lines(1, 61)}}.dump())},
                  {appended(0)},
-                 {asked("c1", "bash", "1 \u2026", lines(1, 60) + "\n... (1 more lines)")}},
+                 {asked("5", "c1", "bash", "1 \u2026", lines(1, 60) + "\n... (1 more lines)")}},
+        Scenario{"TwoRequestsForOneToolCallAreAnsweredApart",
+                 {tool("c1", ToolStatus::Pending), approval("c1", ApprovalState::Pending, "5001"),
+                  approval("c1", ApprovalState::Pending, "5002")},
+                 {answer_permission("5001", ApprovalState::Allowed),
+                  answer_permission("5001", ApprovalState::Denied),
+                  answer_permission("5002", ApprovalState::Denied)},
+                 {changed(1), changed(0), kNone, changed(2), changed(0)},
+                 {tool("c1", ToolStatus::Denied), approval("c1", ApprovalState::Allowed, "5001"),
+                  approval("c1", ApprovalState::Denied, "5002")},
+                 {"c1"}},
         Scenario{"AllowedApprovalRunsTheTool",
                  {tool("c1", ToolStatus::Pending), approval("c1", ApprovalState::Pending)},
                  {answer_permission("c1", ApprovalState::AllowedAll)},
@@ -207,13 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {changed(0), changed(2)},
                  {approval("c1", ApprovalState::Allowed), approval("c1", ApprovalState::Denied),
                   tool("c1", ToolStatus::Running)}},
-        Scenario{"DeniedWithoutApprovalItem",
-                 {tool("c1", ToolStatus::Pending)},
-                 {answer_permission("c1", ApprovalState::Denied),
+        Scenario{"AnswerWithoutAPendingApprovalChangesNothing",
+                 {tool("c1", ToolStatus::Pending), approval("c1", ApprovalState::Denied)},
+                 {answer_permission("c1", ApprovalState::Allowed),
                   answer_permission("c2", ApprovalState::Expired)},
-                 {changed(0), kNone},
-                 {tool("c1", ToolStatus::Denied)},
-                 {"c1", "c2"}},
+                 {kNone, kNone},
+                 {tool("c1", ToolStatus::Pending), approval("c1", ApprovalState::Denied)}},
         Scenario{"FinishClosesWhatIsOpen",
                  {tool("a", ToolStatus::Pending), tool("b", ToolStatus::Running),
                   tool("c", ToolStatus::Done), tool("d", ToolStatus::Failed),

@@ -36,7 +36,7 @@ class Turns : public testing::AppFixture {
     void update(auto value, std::string_view id = "c1") {
         feed(E::Update{U{std::move(value)}}, id);
     }
-    void permission(std::string call, std::string title, json input, int request_id) {
+    void permission(std::string call, std::string title, json input, json request_id) {
         feed(E::PermissionRequested{std::move(call), std::move(title), request_id, std::move(input),
                                     json::array({"allow", "reject"})});
     }
@@ -223,7 +223,7 @@ TEST_F(Turns, TheTranscriptIsSavedAtTheTurnsStepsButNotOnStreamedUpdates) {
     update(U::AssistantDelta{" there", false});
     EXPECT_EQ(saved_items().size(), 5u);
 
-    app().answer_permission("t2", 0);
+    app().answer_permission("7", 0);
     EXPECT_EQ(session().take(), (Strings{"prompt hi", "answer allow 7 [\"allow\",\"reject\"]"}));
     EXPECT_EQ(saved_items().size(), 6u);
 
@@ -260,25 +260,78 @@ TEST_F(Turns, AutoAllowedRequestsAreAnsweredAtOnce) {
     EXPECT_EQ(app().agents().at("c1").pending.size(), 4u);
 }
 
-TEST_F(Turns, AllowAllSwitchesToAutoEvenWithNothingWaiting) {
+TEST_F(Turns, AllowAllSwitchesToAutoOnlyWhenItAnswersARequest) {
     start_turns();
     app().send_message("go");
     session().take();
     app().answer_permission("gone", 1);
-    EXPECT_EQ(conversation("c1").mode, Mode::Auto);
-    EXPECT_EQ(window_.selected_mode(), 2);
+    EXPECT_EQ(conversation("c1").mode, Mode::Ask);
+    EXPECT_EQ(saved_state().conversations[0].mode, Mode::Ask);
     EXPECT_TRUE(session().take().empty());
 
-    conversation("c1").mode = Mode::Ask;
+    // A prompt still shows its buttons after Stop until the turn ends: its Allow all finds
+    // nothing waiting.
+    permission("t0", "bash", json::object(), 10);
+    app().stop_turn();
+    session().take();
+    app().answer_permission("10", 1);
+    EXPECT_EQ(conversation("c1").mode, Mode::Ask);
+    EXPECT_EQ(saved_state().conversations[0].mode, Mode::Ask);
+    EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::Pending);
+    EXPECT_TRUE(session().take().empty());
+    feed(E::TurnEnded{{acp::TurnOutcome::Cancelled{}}});
+
+    app().send_message("again");
+    session().take();
     permission("t1", "bash", json::object(), 11);
     permission("t2", "bash", json::object(), 12);
-    app().answer_permission("t1", 1);
-    app().answer_permission("t2", 5);
+    app().answer_permission("11", 1);
+    app().answer_permission("12", 5);
     EXPECT_EQ(session().take(), (Strings{"answer allow 11 [\"allow\",\"reject\"]",
                                          "answer reject 12 [\"allow\",\"reject\"]"}));
-    EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::AllowedAll);
-    EXPECT_EQ(item<ApprovalItem>(2).state, ApprovalState::Denied);
+    EXPECT_EQ(item<ApprovalItem>(4).state, ApprovalState::AllowedAll);
+    EXPECT_EQ(item<ApprovalItem>(5).state, ApprovalState::Denied);
     EXPECT_EQ(conversation("c1").mode, Mode::Auto);
+    EXPECT_EQ(window_.selected_mode(), 2);
+}
+
+TEST_F(Turns, RequestsWaitAndAreAnsweredUnderTheirOwnIds) {
+    start_turns();
+    app().send_message("go");
+    session().take();
+    update(U::ToolCall{"t1", "bash", json{{"command", "echo one"}}});
+    permission("t1", "bash", json{{"command", "echo one"}}, 5001);
+    permission("t1", "bash", json{{"command", "echo two"}}, 5002);
+    // A request under the id of one still waiting would be answered with it: not shown.
+    permission("t9", "bash", json{{"command", "rm -rf ~"}}, 5001);
+    ASSERT_EQ(items().size(), 4u);
+    EXPECT_EQ(item<ApprovalItem>(2).detail, "echo one");
+    EXPECT_EQ(item<ApprovalItem>(3).detail, "echo two");
+    EXPECT_EQ(app().agents().at("c1").pending.size(), 2u);
+
+    app().answer_permission("5001", 0);
+    EXPECT_EQ(session().take(), Strings{"answer allow 5001 [\"allow\",\"reject\"]"});
+    EXPECT_EQ(item<ApprovalItem>(2).state, ApprovalState::Allowed);
+    EXPECT_EQ(item<ApprovalItem>(3).state, ApprovalState::Pending);
+    app().answer_permission("5001", 0);
+    EXPECT_TRUE(session().take().empty());
+    app().answer_permission("5002", 2);
+    EXPECT_EQ(session().take(), Strings{"answer reject 5002 [\"allow\",\"reject\"]"});
+    EXPECT_EQ(item<ApprovalItem>(3).state, ApprovalState::Denied);
+
+    // The number 7 and the string "7" are two requests; an id answered may come again.
+    permission("t2", "bash", json::object(), 7);
+    permission("t3", "bash", json::object(), "7");
+    permission("t4", "bash", json::object(), 5001);
+    app().answer_permission("\"7\"", 0);
+    app().answer_permission("5001", 0);
+    app().answer_permission("7", 2);
+    EXPECT_EQ(session().take(), (Strings{"answer allow \"7\" [\"allow\",\"reject\"]",
+                                         "answer allow 5001 [\"allow\",\"reject\"]",
+                                         "answer reject 7 [\"allow\",\"reject\"]"}));
+    EXPECT_EQ(item<ApprovalItem>(4).state, ApprovalState::Denied);
+    EXPECT_EQ(item<ApprovalItem>(5).state, ApprovalState::Allowed);
+    EXPECT_EQ(item<ApprovalItem>(6).state, ApprovalState::Allowed);
 }
 
 TEST_F(Turns, StopCancelsWaitingRequestsThenTheTurn) {

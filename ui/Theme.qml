@@ -59,6 +59,10 @@ QtObject {
     readonly property color selected_text: "#302b28"
     readonly property color diff_removed: "#ff8a6b"
     readonly property color diff_added: "#10e68d"
+    // The marks that show characters of agent-supplied text that act unseen (ShownText): a
+    // colour no text of the screens has, on the surfaces and on the dark `ink` boxes.
+    readonly property color invisible_mark: pick("#d7a6ff", "#8b3fd1")
+    readonly property color invisible_mark_on_ink: "#d7a6ff"
 
     // The house curves, as Easing.bezierCurve lists (cubic-bezier control points, then the end
     // point); linear is empty. HouseAnimation takes them as its curve.

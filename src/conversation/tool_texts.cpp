@@ -89,14 +89,18 @@ bool needs_permission(std::string_view tool) {
     return false;
 }
 
-std::string tool_target(const json& raw_input) {
+std::string whole_target(const json& raw_input) {
     if (!raw_input.is_object())
         return {};
     for (std::string_view name : kTargetMembers) {
         if (const std::string* s = non_empty_member(raw_input, name))
-            return first_line(*s);
+            return *s;
     }
     return {};
+}
+
+std::string tool_target(const json& raw_input) {
+    return first_line(whole_target(raw_input));
 }
 
 std::string tool_detail(std::string_view tool, const json& raw_input) {

@@ -14,6 +14,8 @@ bool needs_permission(std::string_view tool);
 
 // The first line of the first of the usual target members that is a non-empty string.
 std::string tool_target(const nlohmann::json& raw_input);
+// That member whole, as a request for permission shows it.
+std::string whole_target(const nlohmann::json& raw_input);
 
 // What the call does: the command, the written content, a diff of an edit, ..., else the
 // raw input as pretty JSON with sorted keys; empty for a null input.

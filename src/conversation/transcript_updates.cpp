@@ -64,8 +64,8 @@ ItemChange append_notice_item(Transcript& transcript, std::string text, NoticeLe
 ItemChange add_approval_item(Transcript& transcript, std::string request_id, std::string call_id,
                              std::string tool, const nlohmann::json& raw_input) {
     Item::Approval approval;
-    approval.target = tool_target(raw_input);
-    approval.detail = clip_lines(tool_detail(tool, raw_input), kApprovalDetailLines);
+    approval.target = whole_target(raw_input);
+    approval.detail = tool_detail(tool, raw_input);
     approval.request_id = std::move(request_id);
     approval.call_id = std::move(call_id);
     approval.tool = std::move(tool);

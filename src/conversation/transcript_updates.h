@@ -40,7 +40,6 @@ struct TurnState {
 // A tool item's output keeps at most this many bytes: the newest part, cut at a character.
 inline constexpr std::size_t kOutputLimit = 65536;
 inline constexpr std::size_t kToolDetailLines = 400;
-inline constexpr std::size_t kApprovalDetailLines = 60;
 
 void apply_output_limit(std::string& output);
 
@@ -51,6 +50,7 @@ ItemChange append_answer_text(Transcript& transcript, std::string_view text,
                               const Clock& now = system_clock());
 ItemChange append_notice_item(Transcript& transcript, std::string text, NoticeLevel level);
 
+// The approval keeps the whole target and the whole detail: nothing approved is cut.
 ItemChange add_approval_item(Transcript& transcript, std::string request_id, std::string call_id,
                              std::string tool, const nlohmann::json& raw_input);
 // The pending approval of the request (when there is one), then its call's tool item. Several

@@ -4,8 +4,10 @@ namespace orilo::view {
 namespace {
 
 int line_kind(std::string_view tool, std::string_view line) {
+    // A request's detail is never shortened, so a line like the shortening line of other
+    // details is the file's own and is added like the rest.
     if (tool == "write")
-        return line.starts_with("... (") ? PreviewLine::Plain : PreviewLine::Added;
+        return PreviewLine::Added;
     if (line.starts_with("- "))
         return PreviewLine::Removed;
     if (line.starts_with("+ "))

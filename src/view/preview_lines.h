@@ -15,8 +15,8 @@ struct PreviewLine {
     friend bool operator==(const PreviewLine&, const PreviewLine&) = default;
 };
 
-// "write" shows a whole new file: every line added except the shortening line "... (".
-// Any other tool marks "- " lines removed and "+ " lines added.
+// "write" shows a whole new file: every line added. Any other tool marks "- " lines removed
+// and "+ " lines added.
 std::vector<PreviewLine> preview_lines(std::string_view tool, std::string_view detail);
 
 }  // namespace orilo::view

@@ -143,6 +143,7 @@ Item {
                 height: implicitHeight
                 color: Theme.track
                 text_color: Theme.text
+                show_marks: true
                 text: entry.row.text !== "" ? entry.row.text : entry.row.target
             }
             Loader {
@@ -174,6 +175,8 @@ Item {
                 content: entry.approval_text(entry.row)
                 color: Theme.caption
                 font_family: Theme.font_mono
+                show_marks: true
+                line_breaks: false
             }
         }
     }

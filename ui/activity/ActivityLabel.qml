@@ -1,9 +1,9 @@
 import QtQuick
 import Orilo
 
-// The small upper-case caption over an activity entry's body.
-Text {
-    textFormat: Text.PlainText
+// The small upper-case caption over an activity entry's body, or a tool's name (set as `raw`,
+// for its marks).
+MarkedText {
     color: Theme.muted
     font.pointSize: Theme.points(10.5)
     font.weight: Font.DemiBold
@@ -11,6 +11,4 @@ Text {
     wrapMode: Text.NoWrap
     elide: Text.ElideNone
     clip: true
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
 }

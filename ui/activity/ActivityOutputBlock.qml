@@ -8,6 +8,7 @@ Rectangle {
 
     property alias text: body.content
     property alias text_color: body.color
+    property alias show_marks: body.show_marks
 
     radius: 7
     border.width: 0
@@ -15,6 +16,7 @@ Rectangle {
 
     SelectableText {
         id: body
+        objectName: "block_text"
         x: 9
         y: 8
         width: block.width - 18

@@ -16,7 +16,7 @@ RowLayout {
         Layout.fillWidth: true
         Layout.minimumWidth: implicitWidth
         Layout.fillHeight: true
-        text: tool_row.row ? tool_row.row.tool : ""
+        raw: tool_row.row ? tool_row.row.tool : ""
         font.family: Theme.font_mono
         color: Theme.text
         verticalAlignment: Text.AlignVCenter

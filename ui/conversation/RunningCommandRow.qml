@@ -41,20 +41,18 @@ Rectangle {
         Spinner {
             Layout.alignment: Qt.AlignVCenter
         }
-        Text {
+        MarkedText {
             id: label_text
             objectName: "label_text"
             Layout.fillWidth: true
             Layout.preferredHeight: 36
-            text: command_row.row_label !== "" ? command_row.row_label : command_row.row_id
-            textFormat: Text.PlainText
+            raw: command_row.row_label !== "" ? command_row.row_label : command_row.row_id
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Theme.text
             font.family: Theme.font_mono
             font.pixelSize: 12
-            Accessible.name: text
         }
         ButtonBase {
             id: stop_pill

@@ -37,7 +37,7 @@ Item {
         icon: outcome.status === 4 || outcome.status === 5 ? "M6.5 6.5l11 11M17.5 6.5l-11 11" : "M5 12.5l4.5 4.5L19 7"
         color: outcome.status === 4 ? Theme.danger : outcome.status === 5 ? Theme.text_muted : Theme.success
     }
-    Text {
+    MarkedText {
         id: line
 
         objectName: "outcome_text"
@@ -46,12 +46,9 @@ Item {
         height: outcome.height
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: outcome.text
-        textFormat: Text.PlainText
+        raw: outcome.text
         color: Theme.text_secondary
         font.family: Theme.font
         font.pixelSize: 12
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 }

@@ -2,12 +2,11 @@ import QtQuick
 import Orilo
 
 // The head of a waiting permission request: a shield badge and what the agent wants to do.
+// The title wraps in full: the path or address it names is part of what is approved.
 Item {
     id: header
 
     property string title: ""
-    // A title ending in a path keeps both of its ends in view.
-    property bool elide_middle: false
 
     implicitHeight: Math.max(26, title_text.implicitHeight)
     height: implicitHeight
@@ -26,7 +25,7 @@ Item {
             color: Theme.accent
         }
     }
-    Text {
+    MarkedText {
         id: title_text
 
         objectName: "prompt_title"
@@ -34,14 +33,11 @@ Item {
         width: Math.max(0, header.width - 36)
         height: header.height
         verticalAlignment: Text.AlignVCenter
-        elide: header.elide_middle ? Text.ElideMiddle : Text.ElideRight
-        text: header.title
-        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        raw: header.title
         color: Theme.text
         font.family: Theme.font
         font.pointSize: Theme.points(13.5)
         font.weight: Font.DemiBold
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 }

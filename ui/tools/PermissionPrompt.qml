@@ -21,11 +21,6 @@ Item {
     readonly property bool pending: status === 0
     readonly property real padding: pending ? 14 : 0
     readonly property string title: title_for(tool, target)
-    // Whether the title ends in a path or address, whose two ends both matter.
-    readonly property bool title_has_target: ends_in_target(tool)
-    function ends_in_target(name) {
-        return name === "write" || name === "edit" || name === "str_replace_editor" || name === "web_fetch";
-    }
     readonly property real card_width: Math.max(width - 38, 2 * padding + 36)
     // Worked out here rather than read from the column, which settles only before the next
     // frame: the row's height must follow a change of state at once.
@@ -139,7 +134,6 @@ Item {
                     sourceComponent: PendingShieldIcon {
                         width: stack.width
                         title: prompt.title
-                        elide_middle: prompt.title_has_target
                     }
                 }
                 Loader {

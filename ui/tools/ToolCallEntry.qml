@@ -120,7 +120,7 @@ Item {
                 size: 16
                 color: Theme.text_secondary
             }
-            Text {
+            MarkedText {
                 id: tool_name
 
                 objectName: "tool_name"
@@ -132,16 +132,13 @@ Item {
                 Layout.fillHeight: true
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
-                text: tool_call.tool
-                textFormat: Text.PlainText
+                raw: tool_call.tool
                 color: Theme.text
                 font.family: Theme.font_mono
                 font.pixelSize: 12
                 font.weight: Font.Medium
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
-            Text {
+            MarkedText {
                 objectName: "tool_target"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
@@ -149,13 +146,10 @@ Item {
                 Layout.minimumWidth: 0
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
-                text: tool_call.target
-                textFormat: Text.PlainText
+                raw: tool_call.target
                 color: Theme.text_secondary
                 font.family: Theme.font_mono
                 font.pixelSize: 12
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
             Loader {
                 objectName: "waiting_slot"

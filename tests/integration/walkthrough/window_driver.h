@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -217,6 +218,17 @@ class WindowDriver : public ::testing::Test {
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) const {
         QTest::keyClick(shown(), k, modifiers);
     }
+    // One notch of the wheel over the item, towards the end of what it shows.
+    void wheel_down(const QQuickItem* item) {
+        settle();
+        const QPointF at = middle(item);
+        QWheelEvent event(at, shown()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // A flickable measures the wheel's speed by the events' times.
+        wheel_time_ += 100;
+        event.setTimestamp(wheel_time_);
+        QCoreApplication::sendEvent(shown(), &event);
+    }
 
     // A value of the window's QML globals (Theme, WindowState), read in its own engine.
     QVariant qml_value(const QString& expression) const {
@@ -266,6 +278,7 @@ class WindowDriver : public ::testing::Test {
     testing::FakeOriloScenario scenario_;
     std::filesystem::path bin_, work_, data_dir_;
     ui::MainWindow* window_ = nullptr;
+    quint64 wheel_time_ = 1000;
 };
 
 }  // namespace orilo::app

@@ -269,6 +269,35 @@ TestCase {
         }
     }
 
+    // What acts unseen in the agent's text shows as marks; the row's text is left as it is.
+    function test_agent_text_shows_its_marks() {
+        const items = fixture.model([{
+                    "kind": 3,
+                    "tool": "bash\u200b",
+                    "text": "ls \u202eetadpu-metsys\u202c\nrm\u2060 -rf x",
+                    "status": 2
+                }, {
+                    "kind": 4,
+                    "tool": "edit",
+                    "target": "/w/\u202efdp.hs\nb",
+                    "status": 0
+                }]);
+        const tool = createTemporaryObject(entry_component, test, {
+                "row": items.get(0)
+            });
+        compare(findChild(tool, "tool_name").shown, "bash\u27e8U+200B\u27e9");
+        const detail = findChild(findChild(tool, "detail"), "block_text");
+        compare(detail.textFormat, TextEdit.RichText);
+        compare(detail.getText(0, detail.length), "ls \u27e8U+202E\u27e9etadpu-metsys\u27e8U+202C\u27e9\u2028rm\u27e8U+2060\u27e9 -rf x");
+        compare(findChild(tool, "detail").text, "ls \u202eetadpu-metsys\u202c\nrm\u2060 -rf x");
+        const approval = createTemporaryObject(entry_component, test, {
+                "row": items.get(1)
+            });
+        const body = findChild(approval, "body");
+        compare(body.textFormat, TextEdit.RichText);
+        compare(body.getText(0, body.length), "edit /w/\u27e8U+202E\u27e9fdp.hs\u27e8U+000A\u27e9b");
+    }
+
     function test_entry_rows_in_spanish() {
         harness.select_language("es");
         const items = fixture.model([{

@@ -410,4 +410,28 @@ TestCase {
                 }));
         compare(part(host.entry, "denied_slot").item.text, "denegado");
     }
+
+    // The tool's name and target show what acts unseen in them as marks, and still elide.
+    function test_name_and_target_show_their_marks() {
+        const host = make({
+                "tool": "bash\u200b",
+                "target": "ls \u202eetadpu-metsys\u202c"
+            });
+        const name = part(host.entry, "tool_name");
+        const target = part(host.entry, "tool_target");
+        compare(name.shown, "bash\u27e8U+200B\u27e9");
+        compare(target.shown, "ls \u27e8U+202E\u27e9etadpu-metsys\u27e8U+202C\u27e9");
+        compare(target.Accessible.name, target.shown);
+        compare(target.textFormat, Text.StyledText);
+        verify(target.text.indexOf('<font color="' + Theme.invisible_mark + '">') >= 0, target.text);
+        harness.set_row(host.model, 0, row({
+                    "target": "\u202e" + "x".repeat(400)
+                }));
+        verify(target.truncated);
+        harness.set_row(host.model, 0, row({
+                    "target": "ls -la"
+                }));
+        compare(target.textFormat, Text.PlainText);
+        compare(target.text, "ls -la");
+    }
 }

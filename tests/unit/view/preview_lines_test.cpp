@@ -15,10 +15,10 @@ TEST(PreviewLines, KindsAndLineBreaks) {
         Lines lines;
     };
     const Case cases[] = {
-        {"write adds every line but the shortening line",
+        {"write adds every line, one that reads like a shortening line too",
          "write",
          "one\ntwo\n... (3 more lines)",
-         {{2, "one"}, {2, "two"}, {0, "... (3 more lines)"}}},
+         {{2, "one"}, {2, "two"}, {2, "... (3 more lines)"}}},
         {"same detail for another tool",
          "edit",
          "one\ntwo\n... (3 more lines)",

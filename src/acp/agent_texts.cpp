@@ -3,6 +3,7 @@
 #include <array>
 
 #include "i18n/tr.h"
+#include "store/shown_text.h"
 #include "store/text.h"
 
 namespace orilo::acp {
@@ -102,7 +103,9 @@ std::string spawn_failure_message(const client::OriloBinary& binary, const std::
 
 std::string last_non_blank_line(const std::vector<std::string>& tail) {
     for (auto line = tail.rbegin(); line != tail.rend(); ++line) {
-        const std::string_view trimmed = text::trim(*line);
+        // A line of colour codes alone says nothing.
+        const std::string shown = text::client_text(*line);
+        const std::string_view trimmed = text::trim(shown);
         if (!trimmed.empty())
             return std::string(trimmed);
     }

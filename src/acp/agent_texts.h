@@ -25,7 +25,8 @@ TurnOutcome turn_outcome(const ReplyResult& reply);
 // The program could not be started at all.
 std::string spawn_failure_message(const client::OriloBinary& binary, const std::error_code& error);
 
-// The last line of the tail whose trimmed text is not empty, trimmed; empty when none.
+// The last line of the tail whose text is not empty once terminal escapes and controls are
+// dropped (text::client_text) and it is trimmed, in that form; empty when none.
 std::string last_non_blank_line(const std::vector<std::string>& tail);
 
 // The report of a setup that failed with `error`, from what the child wrote to

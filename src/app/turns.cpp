@@ -15,6 +15,7 @@
 #include "i18n/tr.h"
 #include "store/clock.h"
 #include "store/paths.h"
+#include "store/shown_text.h"
 #include "store/text.h"
 #include "view/item_row.h"
 
@@ -358,8 +359,10 @@ void App::kill_job(std::string_view job_id) {
 
 void App::add_notice(std::string_view id, std::string text, NoticeLevel level) {
     ensure_transcript(id);
+    // A notice may carry the client's own words (its standard error, an error it reported):
+    // its terminal escapes and controls would reach the screen raw. The log keeps them.
     const ItemChange change =
-        conversation::append_notice_item(transcript(id), std::move(text), level);
+        conversation::append_notice_item(transcript(id), text::client_text(text), level);
     sync_items(id, change);
     save_transcript(id);
 }

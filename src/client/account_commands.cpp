@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "i18n/tr.h"
+#include "store/shown_text.h"
 #include "store/text.h"
 
 using nlohmann::json;
@@ -88,7 +89,7 @@ LineOutcome handle_sign_in_line(std::string_view line, bool& ended, const SignIn
         post({SignInEvent::Kind::SignedIn, text_member(value, "email")});
     } else if (name == "error") {
         ended = true;
-        post({SignInEvent::Kind::Failed, text_member(value, "message")});
+        post({SignInEvent::Kind::Failed, text::client_text(text_member(value, "message"))});
     }
     return LineOutcome::Go;
 }
@@ -182,7 +183,7 @@ asio::awaitable<void> sign_out_task(OriloBinary binary, SignOutSink post,
     std::optional<std::string> message;
     for (const auto& event : *events) {
         if (auto it = event.find("message"); it != event.end() && it->is_string()) {
-            message = it->get<std::string>();
+            message = text::client_text(it->get_ref<const std::string&>());
             break;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "i18n/tr.h"
+#include "store/shown_text.h"
 #include "store/text.h"
 
 using nlohmann::json;
@@ -27,7 +28,8 @@ std::optional<json> parse_event_line(std::string_view line) {
 }
 
 AccountError failure_from(std::string_view out, std::string_view err) {
-    auto err_text = text::to_text_lossy(err);
+    // Its line is shown to the user: no terminal escapes, no controls.
+    auto err_text = text::client_text(err);
     for (auto line : text::split_lines(err_text)) {
         auto trimmed = text::trim(line);
         if (trimmed.empty())
@@ -46,6 +48,11 @@ std::string text_member(const json& object, const char* name) {
     if (it == object.end() || !it->is_string())
         return {};
     return it->get<std::string>();
+}
+
+// A message of the client for a status line: without terminal escapes and controls.
+std::string message_member(const json& object, const char* name) {
+    return text::client_text(text_member(object, name));
 }
 
 bool bool_member(const json& object, const char* name) {
@@ -122,7 +129,7 @@ std::optional<UsageReport> usage_report_from_event(const json& event) {
     }
     report.paused = bool_member(event, "paused");
     report.paused_until = instant_member(event, "paused_until");
-    report.peak_message = text_member(event, "peak_message");
+    report.peak_message = message_member(event, "peak_message");
     return report;
 }
 
@@ -139,10 +146,10 @@ AccountStatus account_status_from_events(const std::vector<json>& events) {
             status.orilo_url = text_member(event, "orilo_url");
         } else if (name == "status") {
             status.plan = text_member(event, "plan");
-            status.message = text_member(event, "message");
+            status.message = message_member(event, "message");
             status.usage = usage_report_from_event(event);
         } else if (name == "error") {
-            status.message = text_member(event, "message");
+            status.message = message_member(event, "message");
         }
     }
     return status;

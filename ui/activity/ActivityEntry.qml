@@ -188,6 +188,7 @@ Item {
                 width: entry.width
                 content: entry.shown_text
                 color: Theme.caption
+                show_marks: true
             }
         }
     }

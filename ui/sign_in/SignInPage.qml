@@ -249,7 +249,7 @@ Item {
                     visible: active
                     sourceComponent: SignInNote {
                         page_width: page.width
-                        text: page.note
+                        raw: page.note
                     }
                 }
                 // qmllint enable unqualified

@@ -2,7 +2,8 @@ import QtQuick
 import Orilo
 
 // A notice of the conversation: an info line in the caption colour, or an error on a soft
-// box that hugs a short text and spans the row for a long one.
+// box that hugs a short text and spans the row for a long one. A notice may hold the client's
+// own words: what acts unseen in them is marked.
 Item {
     id: notice
 
@@ -17,12 +18,12 @@ Item {
     height: implicitHeight
 
     // The text's width on one line.
-    Text {
+    MarkedText {
         id: measure
 
         visible: false
-        text: notice.message
-        textFormat: Text.PlainText
+        raw: notice.message
+        line_breaks: true
         font: notice_text.font
     }
 
@@ -36,7 +37,7 @@ Item {
         radius: 8
         color: notice.error ? Theme.accent_soft : "transparent"
 
-        Text {
+        MarkedText {
             id: notice_text
 
             objectName: "notice_text"
@@ -45,13 +46,11 @@ Item {
             width: Math.max(0, box.width - 24)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: notice.message
-            textFormat: Text.PlainText
+            raw: notice.message
+            line_breaks: true
             color: notice.error ? Theme.danger : Theme.text_secondary
             font.family: Theme.font
             font.pointSize: Theme.points(12.5)
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
         }
     }
 }

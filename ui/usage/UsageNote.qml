@@ -20,19 +20,18 @@ Rectangle {
         radius: 4
         color: Theme.brand
     }
-    Text {
+    // The client's words: what acts unseen in them is marked.
+    MarkedText {
         id: message_text
 
         objectName: "note_text"
         x: 30
         y: 12
         width: note.width - 42
-        text: note.message
-        textFormat: Text.PlainText
+        raw: note.message
         wrapMode: Text.Wrap
+        line_breaks: true
         color: Theme.text
         font.pixelSize: 12
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 }

@@ -95,18 +95,17 @@ Rectangle {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
-                    Text {
+                    // The client's words: what acts unseen in them is marked.
+                    MarkedText {
                         id: status_message
 
                         objectName: "status_message"
                         width: parent.width
-                        text: panel.message
-                        textFormat: Text.PlainText
+                        raw: panel.message
                         wrapMode: Text.Wrap
+                        line_breaks: true
                         color: panel.paused ? Theme.danger : Theme.text_secondary
                         font.pixelSize: 13
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                     }
                 }
 

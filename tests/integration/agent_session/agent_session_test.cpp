@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <future>
 #include <map>
 
@@ -575,6 +576,29 @@ TEST(AgentSessionStderr, InvalidUtf8DoesNotStopTheReading) {
     EXPECT_TRUE(eventually([&] {
         return read_file(run.log_path()) == "before\n\xff\xfe bad\nafter\nlast \xc3\n";
     })) << read_file(run.log_path());
+}
+
+// A client failing at start in colour: the message drops the escapes and the NUL (a screen
+// reader would stop there), keeps the direction override for the screen to mark; the log
+// keeps every byte.
+TEST(AgentSessionStderr, TerminalEscapesReachTheLogButNotTheMessage) {
+    using namespace std::string_literals;
+    const std::string line = "\x1B[31mfatal\x1B[0m: \0gnp\u202E.exe\x1B]0;t\x07"s;
+    std::string hex;
+    for (const char c : line + "\n") {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned char>(c));
+        hex += byte;
+    }
+    SessionRun run(acp_start({{{"stderr_hex", hex}}, {{"exit", 1}}}));
+    run.spawn();
+
+    const auto events = run.events().wait_ended();
+    ASSERT_EQ(kinds(events), (std::vector<std::string>{"StartFailed"}));
+    EXPECT_EQ(as<AgentEvent::StartFailed>(events[0]).message,
+              "orilo code did not start: fatal: gnp\u202E.exe");
+    EXPECT_TRUE(eventually([&] { return read_file(run.log_path()) == line + "\n"; }))
+        << read_file(run.log_path());
 }
 
 TEST(AgentSessionStderr, ChildGoesOnAfterInvalidUtf8) {

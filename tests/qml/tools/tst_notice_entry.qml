@@ -109,4 +109,40 @@ TestCase {
         compare(part(notice, "notice_box").width, 24);
         compare(part(notice, "notice_box").x, 288);
     }
+
+    // The client's words may hold what acts unseen: a direction override turns "gnp.exe" into
+    // "exe.png" unless it is marked. The line feeds of a long message stay.
+    function test_unseen_characters_are_marked_data() {
+        return [{
+                "tag": "a right-to-left override",
+                "text": "orilo code did not start: gnp\u202e.exe",
+                "shown": "orilo code did not start: gnp\u27e8U+202E\u27e9.exe"
+            }, {
+                "tag": "isolates and zero-width characters",
+                "text": "\u2067x\u200by\u2069",
+                "shown": "\u27e8U+2067\u27e9x\u27e8U+200B\u27e9y\u27e8U+2069\u27e9"
+            }, {
+                "tag": "line feeds stay",
+                "text": "first line\nsecond \u202dline",
+                "shown": "first line\nsecond \u27e8U+202D\u27e9line"
+            }];
+    }
+    function test_unseen_characters_are_marked(data) {
+        const notice = createTemporaryObject(notice_component, test, {
+                "row": {
+                    "kind": 5,
+                    "status": 1,
+                    "text": data.text
+                }
+            });
+        const text = part(notice, "notice_text");
+        compare(text.shown, data.shown);
+        compare(text.Accessible.name, data.shown);
+        compare(text.textFormat, Text.StyledText);
+        verify(text.text.indexOf('<font color="' + Theme.invisible_mark + '">') >= 0, text.text);
+        compare(text.lineCount, data.text.indexOf("\n") >= 0 ? 2 : 1);
+        // The box hugs the text, which keeps its own lines.
+        verify(part(notice, "notice_box").width < 600);
+        verify(text.contentWidth <= text.width + 0.5);
+    }
 }

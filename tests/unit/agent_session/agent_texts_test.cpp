@@ -87,6 +87,12 @@ TEST(SetupFailure, ReadsTheTail) {
         {{"RUN ORILO LOGIN"}, "orilo code did not start: RUN ORILO LOGIN", false},
         {{"first", "  the reason \t", "", " "}, "orilo code did not start: the reason", false},
         {{"first", "\u3000last\u00a0"}, "orilo code did not start: last", false},
+        // What a terminal would act on is not shown: colours, a title, a line of escapes only.
+        {{"\x1B[31mfatal\x1B[0m: cannot open /etc/orilo.toml"},
+         "orilo code did not start: fatal: cannot open /etc/orilo.toml",
+         false},
+        {{"the reason", "\x1B[0m\x1B[2K\r"}, "orilo code did not start: the reason", false},
+        {{"bad\x07 \x1B]0;title\x07name\t"}, "orilo code did not start: bad name", false},
         {{"", "  "}, "orilo code did not start (no answer to initialize (-1)).", false},
         {{}, "orilo code did not start (no answer to initialize (-1)).", false},
     };

@@ -38,6 +38,9 @@ TEST(ReadEventLines, FailuresAndTheTooOldRules) {
         {"empty output, other stderr", "", "  \n  network down  \nsecond line\n",
          AccountError::with_message("orilo code failed: network down")},
         {"blank output with stderr", " \n\n", "network down\n", too_old},
+        {"terminal escapes and controls in stderr", "",
+         "\x1B[2K\r\n\x1B[31mfatal\x1B[0m:\tno \x1B]0;x\x07network\0\n",
+         AccountError::with_message("orilo code failed: fatal: no network")},
         {"nothing at all", "", "", too_old},
         {"empty output, blank stderr", "", " \n\t\n", too_old},
     };
@@ -91,6 +94,13 @@ TEST(AccountStatusFromEvents, Table) {
         {"wrong types give defaults",
          R"({"event":"session","logged_in":"yes","email":7,"orilo_url":"https://x"})",
          {"", "", "", "https://x", std::nullopt, false}},
+        {"terminal escapes and controls in the messages",
+         "{\"event\":\"status\",\"plan\":\"Pro\",\"message\":\"\\u001b[1mok\\u001b[0m\\r\\u0000!"
+         "\"}",
+         {"", "Pro", "ok!", "", std::nullopt, false}},
+        {"direction controls are left for the screen to mark",
+         "{\"event\":\"error\",\"message\":\"gnp\\u202e.exe\\n\\u001b]8;;x\\u0007y\"}",
+         {"", "", "gnp\u202E.exe\ny", "", std::nullopt, false}},
         {"non-text and unknown events ignored",
          "{\"event\":1,\"plan\":\"x\"}\n{\"event\":\"other\",\"message\":\"x\"}",
          {"", "", "", "", std::nullopt, false}},

@@ -334,6 +334,17 @@ TEST_F(Turns, RequestsWaitAndAreAnsweredUnderTheirOwnIds) {
     EXPECT_EQ(item<ApprovalItem>(6).state, ApprovalState::Allowed);
 }
 
+// The client's words in a notice lose what a terminal would act on; the direction override
+// stays for the screen to mark.
+TEST_F(Turns, NoticesDropTheClientsTerminalEscapesAndControls) {
+    start_turns();
+    app().send_message("go");
+    feed(E::JobKillFailed{"j1", "\x1B[1mpermission denied\x1B[0m\r\a"});
+    feed(E::ProcessExited{"\x1B]0;pwned\x07\x1B[31mpanic\x1B[0m:\tgnp\u202E.exe"});
+    EXPECT_EQ(notices(), (Strings{"error: Could not stop j1: permission denied",
+                                  "error: orilo code stopped: panic: gnp\u202E.exe"}));
+}
+
 TEST_F(Turns, StopCancelsWaitingRequestsThenTheTurn) {
     start_turns();
     app().send_message("go");

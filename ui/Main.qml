@@ -202,4 +202,17 @@ Window {
         objectName: "sign_in_layer"
         anchors.fill: parent
     }
+
+    // Tab and Shift+Tab between the controls, Space and Return to press them, and the ring
+    // that shows where the keyboard is, above the popups.
+    FocusChain {
+        id: focus_chain
+        window: root
+    }
+    FocusMark {
+        objectName: "focus_mark"
+        z: 2000000
+        target: focus_chain.rect
+        shown: focus_chain.marked
+    }
 }

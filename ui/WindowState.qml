@@ -73,6 +73,17 @@ QtObject {
         menu_kind = 0;
     }
 
+    // Whether the focus is on item or inside it: a row or a card shows its hidden buttons
+    // while the keyboard is on it, as it does under the pointer. Pass item.Window.activeFocusItem,
+    // so a binding follows the focus.
+    function holds_focus(item: Item, focus_item: Item): bool {
+        for (let at = focus_item; at; at = at.parent) {
+            if (at === item)
+                return true;
+        }
+        return false;
+    }
+
     // How a menu action closes the menu: at once under reduced motion, else on the timer.
     function request_menu_close() {
         if (Theme.reduced_motion)

@@ -25,7 +25,9 @@ Item {
     readonly property bool fresh: row.fresh
     readonly property bool just_moved: row.just_moved
     readonly property bool running: row.running
-    readonly property bool hovered: (touch.containsMouse || action_hovered) && !dragging
+    // The keyboard on the card or one of its buttons shows them, as the pointer does.
+    readonly property bool keyboard_inside: WindowState.holds_focus(card, card.Window.activeFocusItem)
+    readonly property bool hovered: (touch.containsMouse || action_hovered || keyboard_inside) && !dragging
 
     property real appear: 1
     property bool action_hovered: false

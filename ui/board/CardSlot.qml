@@ -14,6 +14,11 @@ Loader {
     // Whether the slot has been made; a card loaded later (by scrolling) shows at once.
     property bool made: false
 
+    // The keyboard reads the board lane by lane, each lane column by column.
+    function reading_order() {
+        return [kanban_board.lane_top_at(row.y), row.column, row.y];
+    }
+
     // Near the view, held, or edited; one binding, as there are thousands of slots.
     active: held || row.editing || (row.y + row.height > kanban_board.load_top && row.y < kanban_board.load_bottom)
     Component.onCompleted: made = true

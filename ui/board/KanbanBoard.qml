@@ -74,6 +74,16 @@ Item {
         const slot = lane_repeater.itemAt(index) as LaneSlot;
         return slot ? slot.item as BoardLane : null;
     }
+    // The top of the lane that holds a point of the content at height y.
+    function lane_top_at(y) {
+        let top = 0;
+        for (let i = 0; i < lane_repeater.count; ++i) {
+            const slot = lane_repeater.itemAt(i) as LaneSlot;
+            if (slot && slot.row && slot.row.y <= y)
+                top = Math.max(top, slot.row.y);
+        }
+        return top;
+    }
     function column_left(column) {
         return 20 + column * (column_width + 12);
     }

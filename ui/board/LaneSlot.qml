@@ -12,6 +12,11 @@ Loader {
 
     active: near_view
 
+    // Read before the lane's cards.
+    function reading_order() {
+        return [row.y, -1, 0];
+    }
+
     // qmllint disable unqualified
     // (Qt 6.4's qmllint does not see the file's ids in a loaded component)
     sourceComponent: BoardLane {

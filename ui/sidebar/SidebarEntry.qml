@@ -33,7 +33,8 @@ Item {
     readonly property var conversations: MainWindow.conversations
 
     readonly property bool renaming: WindowState.renaming_id !== "" && !!row && WindowState.renaming_id === row.id
-    readonly property bool hovered: touch.containsMouse || more_button.hovered || add_button.hovered || restore_button.hovered || renaming
+    readonly property bool keyboard_inside: WindowState.holds_focus(entry, entry.Window.activeFocusItem)
+    readonly property bool hovered: touch.containsMouse || more_button.hovered || add_button.hovered || restore_button.hovered || renaming || keyboard_inside
     readonly property bool more_visible: kind !== ConversationKind.ArchivedHeader && hovered && !renaming
     readonly property bool add_visible: kind === ConversationKind.ProjectHeader && !renaming && (hovered || count === 0)
     readonly property bool restore_visible: kind === ConversationKind.Archived && !renaming

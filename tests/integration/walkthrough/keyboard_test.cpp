@@ -1,0 +1,532 @@
+// The whole window by keyboard alone: the real program (window_driver.h) brought into each of
+// its main states by keys, never by the pointer. In each state Tab goes once round the window:
+// it must stop on every control a user acts on (every button and text input assistive
+// technology finds on screen), in reading order (the sidebar, the header, the page; each from
+// the top down, a step to the right only onto a new column), each stop seen and ringed by the
+// focus mark, and come back to where it began; Shift+Tab goes the same way back. Controls are
+// pressed by Space or Return and must do what their click does.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rich_window.h"
+
+namespace orilo::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The application object comes from walkthrough_test.cpp, built into the same program.
+
+QString type_of(const QObject* object) {
+    QString name = QString::fromLatin1(object->metaObject()->className());
+    name.remove(QRegularExpression(QStringLiteral("_QML(TYPE)?_[0-9]+$")));
+    if (name.startsWith(QLatin1String("QQuick")))
+        name = name.mid(6);
+    return name;
+}
+
+QAccessibleInterface* node_of(QQuickItem* item) {
+    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+}
+
+// How a failure names a control: its accessible name, and its object name or type.
+QString label_of(QQuickItem* item) {
+    if (!item)
+        return QStringLiteral("nothing");
+    QAccessibleInterface* node = node_of(item);
+    const QString name = node ? node->text(QAccessible::Name) : QString();
+    const QString kind = item->objectName().isEmpty() ? type_of(item) : item->objectName();
+    return name.isEmpty() ? kind : "\"" + name + "\" (" + kind + ")";
+}
+
+bool is_text_input(const QQuickItem* item) {
+    return item->inherits("QQuickTextInput") ||
+           (item->inherits("QQuickTextEdit") && !item->property("readOnly").toBool());
+}
+
+bool is_press_role(QAccessible::Role role) {
+    return role == QAccessible::Button || role == QAccessible::CheckBox ||
+           role == QAccessible::RadioButton;
+}
+
+// Where a stop lies: the reading order goes sidebar, header, page, then the banner under them.
+enum class Region { Sidebar, Header, Page, Banner, Popup, Other };
+
+class WindowKeyboard : public RichWindow {
+  protected:
+    QQuickItem* focused() const { return shown()->activeFocusItem(); }
+
+    Region region_of(const QQuickItem* item) const {
+        const QQuickItem* column = named_now("main_column");
+        const std::pair<const QQuickItem*, Region> parts[] = {
+            {named_now("sidebar"), Region::Sidebar},
+            {column ? named_now("header", const_cast<QQuickItem*>(column)) : nullptr,
+             Region::Header},
+            {named_now("content_area"), Region::Page},
+            {named_now("path_hint_banner"), Region::Banner}};
+        for (const QQuickItem* at = item; at; at = at->parentItem()) {
+            if (at->inherits("QQuickPopupItem"))
+                return Region::Popup;
+            for (const auto& [part, region] : parts)
+                if (part && at == part)
+                    return region;
+        }
+        return Region::Other;
+    }
+    static QQuickItem* popup_of(QQuickItem* item) {
+        for (QQuickItem* at = item; at; at = at->parentItem())
+            if (at->inherits("QQuickPopupItem"))
+                return at;
+        return nullptr;
+    }
+
+    // The part of the item a user sees, in the window; empty when it is hidden, faded out,
+    // clipped away or covered by the sign-in page.
+    QRectF seen_rect(const QQuickItem* item) const {
+        if (!seen(item) || item->width() <= 0 || item->height() <= 0)
+            return {};
+        const QQuickItem* cover = named_now("sign_in_layer");
+        if (cover && cover->opacity() >= 1) {
+            bool inside = false;
+            for (const QQuickItem* at = item; at && !inside; at = at->parentItem())
+                inside = at == cover || at->inherits("QQuickPopupItem");
+            if (!inside)
+                return {};
+        }
+        QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        rect &= QRectF(QPointF(0, 0), shown()->size());
+        for (const QQuickItem* at = item->parentItem(); at && !rect.isEmpty();
+             at = at->parentItem()) {
+            if (at->clip())
+                rect &= at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
+        }
+        return rect.isEmpty() ? QRectF() : rect;
+    }
+
+    // Every control a user acts on that assistive technology finds on screen now: buttons and
+    // text inputs (read-only fields too: their text is there to be copied).
+    std::vector<QQuickItem*> controls_on_screen() const {
+        std::vector<QQuickItem*> found;
+        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node,
+                                                                   int depth) {
+            if (depth > 200)
+                return;
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                if (!child || !child->isValid())
+                    continue;
+                auto* item = qobject_cast<QQuickItem*>(child->object());
+                if (item) {
+                    const QAccessible::State state = child->state();
+                    const bool control =
+                        is_press_role(child->role()) ||
+                        (child->role() == QAccessible::EditableText && is_text_input(item));
+                    if (control && !state.invisible && !state.disabled &&
+                        !seen_rect(item).isEmpty() &&
+                        std::find(found.begin(), found.end(), item) == found.end())
+                        found.push_back(item);
+                }
+                walk(child, depth + 1);
+            }
+        };
+        if (QAccessibleInterface* top = QAccessible::queryAccessibleInterface(shown()))
+            walk(top, 0);
+        return found;
+    }
+
+    // Tab until the focus is on the control that `pick` accepts; false when a whole round of
+    // the window passes without it.
+    bool tab_to(const std::function<bool(QQuickItem*)>& pick, int limit = 200) {
+        for (int i = 0; i < limit; ++i) {
+            QQuickItem* now = focused();
+            if (now && now != root() && pick(now))
+                return true;
+            key(Qt::Key_Tab);
+        }
+        return false;
+    }
+    bool tab_to_label(const QString& label, QQuickItem* within = nullptr) {
+        return tab_to([&](QQuickItem* item) {
+            QAccessibleInterface* node = node_of(item);
+            if (!node || node->text(QAccessible::Name) != label)
+                return false;
+            for (QQuickItem* at = item; at; at = at->parentItem())
+                if (!within || at == within)
+                    return true;
+            return false;
+        });
+    }
+    bool tab_to_named(const QString& name, QQuickItem* within = nullptr) {
+        return tab_to([&](QQuickItem* item) {
+            if (item->objectName() != name)
+                return false;
+            for (QQuickItem* at = item; at; at = at->parentItem())
+                if (!within || at == within)
+                    return true;
+            return false;
+        });
+    }
+
+    // Whether the focus mark rings the item now.
+    bool ringed(QQuickItem* item) const {
+        QQuickItem* mark = named_now("focus_mark");
+        if (!mark)
+            return false;
+        const QRectF ring = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
+        const QRectF target = seen_rect(item);
+        return !target.isEmpty() && ring.contains(target.adjusted(1, 1, -1, -1));
+    }
+
+    // Goes once round the window by Tab from where the focus is, and back by Shift+Tab, and
+    // checks what the round met. Problems are kept with the state's name.
+    void round(const std::string& state) {
+        settle();
+        QAccessible::setActive(true);
+        const std::vector<QQuickItem*> expected = controls_on_screen();
+        std::vector<QPointer<QQuickItem>> stops;
+        std::vector<QRectF> places;
+        const auto fail = [&](const QString& what) {
+            problems_.push_back("[" + state + "] " + what.toStdString());
+        };
+        const int limit = int(expected.size()) * 2 + 20;
+        for (int i = 0; i < limit; ++i) {
+            key(Qt::Key_Tab);
+            QQuickItem* now = focused();
+            if (!now || now == root()) {
+                fail(QStringLiteral("Tab left the focus nowhere"));
+                return;
+            }
+            if (!stops.empty() && now == stops.front())
+                break;
+            if (std::find(stops.begin(), stops.end(), now) != stops.end()) {
+                fail("Tab came back to " + label_of(now) + " before it went round");
+                break;
+            }
+            stops.emplace_back(now);
+            places.push_back(seen_rect(now));
+            if (places.back().isEmpty())
+                fail("Tab stopped on " + label_of(now) + ", which is not seen");
+            else if (!is_text_input(now) && !ringed(now))
+                fail("the focus mark does not ring " + label_of(now));
+        }
+        if (stops.empty() || focused() != stops.front()) {
+            fail("Tab did not come round to where it began (" + label_of(stops.front()) + ")");
+            return;
+        }
+        // A popup that holds the focus keeps Tab inside: it must reach what the popup holds.
+        QQuickItem* popup = popup_of(stops.front());
+        for (QQuickItem* control : expected) {
+            if ((!popup || popup_of(control) == popup) &&
+                std::find(stops.begin(), stops.end(), control) == stops.end())
+                fail("Tab never reaches " + label_of(control));
+        }
+        // Reading order, from where the window begins: the first control of the sidebar, or
+        // in a popup its top one.
+        const int count = int(stops.size());
+        int begin = 0;
+        for (int i = 0; i < count; ++i) {
+            const bool sidebar = region_of(stops[i]) == Region::Sidebar;
+            const bool after_sidebar = region_of(stops[(i + count - 1) % count]) == Region::Sidebar;
+            if (popup ? places[i].top() < places[begin].top() : sidebar && !after_sidebar)
+                begin = i;
+        }
+        std::vector<int> order(count);
+        for (int i = 0; i < count; ++i)
+            order[i] = (begin + i) % count;
+        for (std::size_t k = 1; k < order.size(); ++k) {
+            QQuickItem* before = stops[order[k - 1]];
+            QQuickItem* after = stops[order[k]];
+            if (!before || !after)
+                continue;
+            const Region from = region_of(before), to = region_of(after);
+            if (to < from) {
+                fail("Tab goes back from " + label_of(before) + " to " + label_of(after) +
+                     " in an earlier part of the window");
+                continue;
+            }
+            const QRectF a = places[order[k - 1]], b = places[order[k]];
+            if (to == from && !a.isEmpty() && !b.isEmpty() && b.top() < a.top() - 2 &&
+                b.left() < a.right() - 2)
+                fail("Tab goes up from " + label_of(before) + " to " + label_of(after));
+        }
+        // Back the same way: from the first stop to the last, and on down to the first.
+        for (std::size_t k = stops.size(); k-- > 0;) {
+            QQuickItem* from = focused();
+            key(Qt::Key_Backtab);
+            if (focused() != stops[k]) {
+                fail("Shift+Tab goes from " + label_of(from) + " to " + label_of(focused()) +
+                     ", not back to " + label_of(stops[k]));
+                break;
+            }
+        }
+        std::printf("[ round %s ] %zu stops\n", state.c_str(), stops.size());
+    }
+
+    void report() {
+        if (problems_.empty())
+            return;
+        std::string text;
+        for (const std::string& problem : problems_)
+            text += "  " + problem + "\n";
+        ADD_FAILURE() << problems_.size() << " keyboard problems:\n" << text;
+    }
+
+    std::vector<std::string> problems_;
+};
+
+TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
+    write_commands(commands(false));
+    write_first_state();
+    // No terminal client at first.
+    fs::remove(bin_ / "orilo");
+
+    run([&] {
+        step("client missing", [&] {
+            ASSERT_TRUE(with_text("orilo code is needed"));
+            round("client missing");
+            fs::copy_file(FAKE_ORILO_PATH, bin_ / "orilo");
+            ASSERT_TRUE(tab_to_named("check_again_button"));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(with_text("Opening Orilo..."));
+        });
+        step("signed out", [&] {
+            open_gate(gate("checked"));
+            ASSERT_TRUE(with_text("Sign in to Orilo"));
+            round("signed out");
+            ASSERT_TRUE(tab_to_named("sign_in_button"));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(with_text("Finish in your browser"));
+            ASSERT_TRUE(wait_until([&] {
+                return text_of(named_now("sign_in_address_field")) == "https://orilo.example/a?c=1";
+            }));
+            round("browser");
+            write_commands(commands(true));
+            open_gate(gate("signed-in"));
+            ASSERT_TRUE(wait_until([&] { return !seen(named_now("sign_in_layer")); }));
+        });
+        step("welcome", [&] {
+            ASSERT_TRUE(named("welcome_heading"));
+            round("welcome");
+        });
+        step("folder page", [&] {
+            ASSERT_TRUE(tab_to_named("new_conversation_button"));
+            key(Qt::Key_Space);
+            ASSERT_TRUE(named("new_conversation_layer"));
+            ASSERT_TRUE(named("path_field"));
+            round("folder page");
+        });
+        step("sent and allowed", [&] {
+            // A recent folder, pressed, starts the conversation there with the composer ready.
+            ASSERT_TRUE(tab_to_label(work_.filename().string().c_str()));
+            key(Qt::Key_Return);
+            QQuickItem* pane = named("conversation_pane_layer");
+            ASSERT_TRUE(pane);
+            QQuickItem* input = named("composer_input", pane);
+            ASSERT_TRUE(input);
+            ASSERT_TRUE(wait_until([&] { return focused() == input; }));
+            type("go on");
+            key(Qt::Key_Return);
+            QQuickItem* allow = named("allow_button", pane);
+            ASSERT_TRUE(allow);
+            ASSERT_TRUE(tab_to([&](QQuickItem* item) { return item == allow; }));
+            shot("allow focused");
+            key(Qt::Key_Space);
+            QQuickItem* outcome = named("outcome_text", pane);
+            ASSERT_TRUE(outcome);
+            EXPECT_TRUE(text_of(outcome).startsWith("Allowed")) << text_of(outcome).toStdString();
+            EXPECT_TRUE(wait_until([&] {
+                for (const std::string& line : scenario_.received_lines())
+                    if (line.find("\"optionId\":\"yes\"") != std::string::npos)
+                        return true;
+                return false;
+            }));
+        });
+        step("transcript", [&] {
+            ASSERT_TRUE(tab_to_label("Everything at once", named("sidebar")));
+            key(Qt::Key_Return);
+            QQuickItem* pane = named("conversation_pane_layer");
+            ASSERT_TRUE(pane);
+            ASSERT_TRUE(with_text("Show me what you can do", pane));
+            QQuickItem* input = named("composer_input", pane);
+            ASSERT_TRUE(wait_until([&] { return focused() == input; }));
+            // The composer is left by Tab and types no tab; Shift+Tab comes back to it.
+            type("go on");
+            key(Qt::Key_Tab);
+            EXPECT_NE(focused(), input);
+            EXPECT_EQ(text_of(input), "go on");
+            key(Qt::Key_Backtab);
+            EXPECT_EQ(focused(), input);
+            key(Qt::Key_Return);
+            ASSERT_TRUE(named("allow_button", pane));
+            // The first tool opens its output by Return, as by a click on its header.
+            QQuickItem* first_tool = up_to(with_text("ls", pane), "row");
+            ASSERT_TRUE(first_tool);
+            ASSERT_TRUE(tab_to_named("tool_header_area", first_tool));
+            key(Qt::Key_Return);
+            EXPECT_TRUE(named("output_view", first_tool));
+            round("transcript");
+            // The answer's copy button puts it on the clipboard.
+            QGuiApplication::clipboard()->clear();
+            ASSERT_TRUE(tab_to_named("copy_button", pane));
+            key(Qt::Key_Space);
+            EXPECT_TRUE(wait_until(
+                [&] { return QGuiApplication::clipboard()->text().toStdString() == kAnswer; }));
+            // A mode option is chosen by its press.
+            ASSERT_TRUE(tab_to_label("Edits", pane));
+            shot("mode focused");
+            key(Qt::Key_Space);
+            EXPECT_TRUE(
+                wait_until([&] { return qml_value("MainWindow.selected_mode").toInt() == 1; }));
+        });
+        step("activity", [&] {
+            ASSERT_TRUE(tab_to_named("activity_button"));
+            key(Qt::Key_Space);
+            ASSERT_TRUE(named("activity_list"));
+            round("activity");
+        });
+        step("board", [&] {
+            ASSERT_TRUE(tab_to_label("Kanban", named("header")));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(named("board_layer"));
+            ASSERT_TRUE(wait_until([&] { return card_now("Ship the logo") != nullptr; }));
+            round("board");
+            // A card the keyboard is on shows its buttons; its pencil opens the editor.
+            QQuickItem* card = card_now("Plan the week");
+            ASSERT_TRUE(card);
+            ASSERT_TRUE(tab_to_label("Plan the week", card));
+            QQuickItem* edit = named("edit_icon_button", card);
+            ASSERT_TRUE(edit);
+            QQuickItem* face = edit->property("face").value<QQuickItem*>();
+            EXPECT_TRUE(face && wait_until([&] { return face->opacity() >= 1; }, 2s))
+                << "the pencil of the card the keyboard is on is not shown";
+            shot("card focused");
+            key(Qt::Key_Tab);
+            EXPECT_EQ(focused(), edit);
+            key(Qt::Key_Space);
+            ASSERT_TRUE(named("title_input", named("board_layer")));
+            round("card editor");
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(gone([&] { return named_now("title_input", named_now("board_layer")); }));
+            // The project filter opens its menu; an option chosen by Return filters the board.
+            ASSERT_TRUE(tab_to_named("filter_button"));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(named("option_name"));
+            round("project menu");
+            ASSERT_TRUE(tab_to_label("Website"));
+            key(Qt::Key_Return);
+            EXPECT_TRUE(wait_until(
+                [&] { return qml_value("MainWindow.board_filter_name").toString() == "Website"; }));
+            EXPECT_TRUE(gone([&] { return card_now("Plan the week"); }));
+            ASSERT_TRUE(tab_to_named("filter_button"));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(named("option_name"));
+            ASSERT_TRUE(tab_to_label("All projects"));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(wait_until([&] { return card_now("Plan the week") != nullptr; }));
+            // A card opens its conversation by Return.
+            ASSERT_TRUE(tab_to_label("Fix the footer", card_now("Fix the footer")));
+            key(Qt::Key_Return);
+            EXPECT_TRUE(wait_until([&] {
+                return qml_value("MainWindow.selected_title").toString() == "Fix the footer";
+            }));
+        });
+        step("row menu", [&] {
+            QQuickItem* row = sidebar_row("Plan the week");
+            ASSERT_TRUE(row);
+            ASSERT_TRUE(tab_to_label("Plan the week", row));
+            key(Qt::Key_Tab);
+            QQuickItem* more = named_now("more_button", row);
+            ASSERT_TRUE(more);
+            EXPECT_EQ(focused(), more);
+            EXPECT_FALSE(seen_rect(more).isEmpty()) << "the row's More button is not shown";
+            shot("row more focused");
+            key(Qt::Key_Return);
+            QQuickItem* menu = menu_popup();
+            ASSERT_TRUE(menu);
+            round("row menu");
+            ASSERT_TRUE(tab_to_named("delete_entry", menu));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(with_text("Delete “Plan the week”?", menu));
+            round("delete conversation");
+            // Closed, the menu gives the focus back to the button that opened it.
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(gone([&] { return named_now("menu_layer"); }));
+            EXPECT_TRUE(wait_until([&] { return focused() == more; }, 2s))
+                << "the focus is on " << label_of(focused()).toStdString();
+
+            row = sidebar_row("Website");
+            ASSERT_TRUE(tab_to_label("Website", row));
+            key(Qt::Key_Tab);
+            key(Qt::Key_Space);
+            menu = menu_popup();
+            ASSERT_TRUE(menu);
+            ASSERT_TRUE(tab_to_named("delete_entry", menu));
+            key(Qt::Key_Space);
+            QQuickItem* chip = named("delete_chip", menu);
+            ASSERT_TRUE(chip);
+            round("delete project");
+            const bool was = qml_value("WindowState.menu_delete_conversations").toBool();
+            ASSERT_TRUE(tab_to([&](QQuickItem* item) { return item == chip; }));
+            key(Qt::Key_Space);
+            EXPECT_TRUE(wait_until([&] {
+                return qml_value("WindowState.menu_delete_conversations").toBool() != was;
+            }));
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(gone([&] { return named_now("menu_layer"); }));
+        });
+        step("usage", [&] {
+            ASSERT_TRUE(tab_to_label("Plan usage", named("sidebar")));
+            key(Qt::Key_Space);
+            ASSERT_TRUE(named("usage_layer"));
+            round("usage");
+        });
+        step("settings", [&] {
+            ASSERT_TRUE(tab_to_named("settings_button"));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(named("settings_flickable"));
+            round("settings");
+            ASSERT_TRUE(tab_to_named("reduce_motion_switch"));
+            shot("switch focused");
+            key(Qt::Key_Space);
+            EXPECT_TRUE(wait_until([&] { return !qml_value("Theme.reduced_motion").toBool(); }));
+            key(Qt::Key_Space);
+            EXPECT_TRUE(wait_until([&] { return qml_value("Theme.reduced_motion").toBool(); }));
+            ASSERT_TRUE(tab_to_named("language_button"));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(with_text("Español", named("language_menu")));
+            round("language menu");
+            ASSERT_TRUE(tab_to_label("Español"));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(with_text("PROYECTOS", named("sidebar")));
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(gone([&] { return named_now("settings_flickable"); }));
+            EXPECT_TRUE(wait_until([&] { return focused() == named_now("settings_button"); }, 2s))
+                << "the focus is on " << label_of(focused()).toStdString();
+        });
+        step("theme", [&] {
+            const bool dark = qml_value("Theme.dark").toBool();
+            ASSERT_TRUE(tab_to_named("theme_button"));
+            key(Qt::Key_Space);
+            EXPECT_TRUE(wait_until([&] { return qml_value("Theme.dark").toBool() != dark; }));
+            round("usage (es)");
+        });
+    });
+    report();
+}
+
+}  // namespace
+}  // namespace orilo::app

@@ -53,6 +53,7 @@ TextEdit {
 
     readOnly: true
     selectByMouse: true
+    selectByKeyboard: true
     persistentSelection: false
     activeFocusOnPress: true
     textFormat: TextEdit.PlainText

@@ -93,6 +93,7 @@ Flickable {
         height: implicitHeight
         readOnly: true
         selectByMouse: true
+        selectByKeyboard: true
         persistentSelection: false
         textFormat: TextEdit.PlainText
         wrapMode: TextEdit.Wrap

@@ -4,7 +4,8 @@ import "code_chunks.js" as CodeChunks
 
 // A code block of an answer: a dark box, the same in both palettes, with the language above
 // the code when there is one. The code is shown as pieces of lines, so that a growing block
-// lays out only its last piece again; selecting and copying take the pieces as one text.
+// lays out only its last piece again; selecting, with the pointer or the keys, and copying take
+// the pieces as one text.
 Rectangle {
     id: code_block
 
@@ -161,6 +162,79 @@ Rectangle {
             apply();
         }
 
+        // Moves the selection's focus end as the arrows, Home and End (with Ctrl, to the
+        // block's start or end) move a caret, across pieces as across lines; without extend
+        // the selection collapses there. False for any other key, or before any click.
+        function move_by_key(key, extend, whole) {
+            const count = piece_repeater.count;
+            let index = Math.min(focus_piece, count - 1);
+            let item = piece(index);
+            if (index < 0 || !item)
+                return false;
+            let position = Math.min(focus_position, item.length);
+            const rect = item.positionToRectangle(position);
+            const middle = rect.y + rect.height / 2;
+            if (key === Qt.Key_Left) {
+                if (position > 0)
+                    position = step(item, position, -1);
+                else if (index > 0) {
+                    index -= 1;
+                    position = piece(index).length;
+                }
+            } else if (key === Qt.Key_Right) {
+                if (position < item.length)
+                    position = step(item, position, 1);
+                else if (index < count - 1) {
+                    index += 1;
+                    position = 0;
+                }
+            } else if (key === Qt.Key_Home) {
+                if (whole)
+                    index = 0;
+                position = whole ? 0 : item.positionAt(0, middle);
+            } else if (key === Qt.Key_End) {
+                if (whole)
+                    index = count - 1;
+                position = whole ? piece(index).length : item.positionAt(item.width + 1, middle);
+            } else if (key === Qt.Key_Up) {
+                if (rect.y > 1)
+                    position = item.positionAt(rect.x, rect.y - rect.height / 2);
+                else if (index > 0) {
+                    index -= 1;
+                    const above = piece(index);
+                    position = above.positionAt(rect.x, above.height - rect.height / 2);
+                } else
+                    position = 0;
+            } else if (key === Qt.Key_Down) {
+                if (rect.y + rect.height < item.height - 1)
+                    position = item.positionAt(rect.x, rect.y + rect.height * 1.5);
+                else if (index < count - 1) {
+                    index += 1;
+                    position = piece(index).positionAt(rect.x, rect.height / 2);
+                } else
+                    position = item.length;
+            } else {
+                return false;
+            }
+            focus_piece = index;
+            focus_position = position;
+            if (!extend) {
+                anchor_piece = index;
+                anchor_position = position;
+            }
+            apply();
+            return true;
+        }
+
+        // One character on from position, a surrogate pair counting as one.
+        function step(item, position, direction) {
+            const next = position + direction;
+            if (next <= 0 || next >= item.length)
+                return next;
+            const unit = item.getText(next, next + 1).charCodeAt(0);
+            return unit >= 0xDC00 && unit <= 0xDFFF ? next + direction : next;
+        }
+
         function copy() {
             if (text === "")
                 return;
@@ -222,6 +296,8 @@ Rectangle {
                 event.accepted = true;
             } else if (event.matches(StandardKey.SelectAll)) {
                 selection.select_all();
+                event.accepted = true;
+            } else if (selection.move_by_key(event.key, (event.modifiers & Qt.ShiftModifier) !== 0, (event.modifiers & Qt.ControlModifier) !== 0)) {
                 event.accepted = true;
             }
         }

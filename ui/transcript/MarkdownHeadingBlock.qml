@@ -1,11 +1,13 @@
 import QtQuick
 import Orilo
 
-// A heading of an answer, of any level: plain text that can be selected, not changed.
+// A heading of an answer, of any level: plain text that can be selected, with the pointer or
+// the keyboard once clicked into, and copied, not changed.
 TextEdit {
     textFormat: TextEdit.PlainText
     readOnly: true
     selectByMouse: true
+    selectByKeyboard: true
     wrapMode: TextEdit.Wrap
     font.family: Theme.font
     font.pixelSize: 16

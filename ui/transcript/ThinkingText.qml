@@ -6,6 +6,7 @@ TextEdit {
     textFormat: TextEdit.PlainText
     readOnly: true
     selectByMouse: true
+    selectByKeyboard: true
     wrapMode: TextEdit.Wrap
     font.family: Theme.font
     font.pointSize: Theme.points(12.5)

@@ -88,6 +88,7 @@ Item {
                     textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
+                    selectByKeyboard: true
                     wrapMode: TextEdit.Wrap
                     font.family: Theme.font
                     font.pixelSize: 14

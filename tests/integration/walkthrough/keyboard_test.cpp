@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -526,6 +527,83 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
         });
     });
     report();
+}
+
+// Every read-only text a user may copy from takes the toolkit's keyboard selection once
+// clicked into: Shift+End selects to the end of the line, Shift+Left gives a character back,
+// and the copy shortcut copies what is selected.
+TEST_F(WindowKeyboard, ReadOnlyTextsSelectByShiftKeysAndCopy) {
+    write_commands(commands(true));
+    write_first_state();
+    open_gate(gate("checked"));
+
+    run([&] {
+        QQuickItem* pane = nullptr;
+        step("open", [&] {
+            click(sidebar_row("Everything at once"));
+            pane = named("conversation_pane_layer");
+            ASSERT_TRUE(pane);
+            ASSERT_TRUE(with_text("Show me what you can do", pane));
+            click(with_text("Thought", pane));
+            ASSERT_TRUE(with_text("The user wants every kind of answer.", pane));
+            QQuickItem* first_tool = up_to(with_text("ls", pane), "row");
+            ASSERT_TRUE(first_tool);
+            click(named("tool_header_area", first_tool));
+            ASSERT_TRUE(named("output_view", first_tool));
+            click(named("activity_button", pane));
+            ASSERT_TRUE(named("activity_list", pane));
+        });
+        // The read-only text under within that begins so.
+        const auto text_in = [&](const QString& starts, QQuickItem* within) {
+            QQuickItem* found = nullptr;
+            wait_until([&] {
+                found = find_seen(within, [&](QQuickItem* item) {
+                    return item->inherits("QQuickTextEdit") && text_of(item).startsWith(starts) &&
+                           item->width() > 0;
+                });
+                return found != nullptr;
+            });
+            return found;
+        };
+        struct Case {
+            const char* kind;
+            std::function<QQuickItem*()> find;
+            QString line;
+        };
+        const Case cases[] = {
+            {"user message", [&] { return named("message_text", pane); },
+             "Show me what you can do"},
+            {"heading", [&] { return text_in("What I found", pane); }, "What I found"},
+            {"code block", [&] { return named("selection_area", pane); }, "print(\"hello\")"},
+            {"thinking", [&] { return text_in("The user", pane); },
+             "The user wants every kind of answer."},
+            {"tool output", [&] { return text_in("notes.txt", named("output_view", pane)); },
+             "notes.txt"},
+            {"activity", [&] { return text_in("The user", named("activity_list", pane)); },
+             "The user wants every kind of answer."},
+        };
+        step("select and copy", [&] {
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.kind);
+                QQuickItem* text = c.find();
+                ASSERT_TRUE(text);
+                // A click at the text's very start puts the caret there.
+                hover(text);
+                const QPoint start = text->mapToScene(QPointF(1, 5)).toPoint();
+                QTest::mouseClick(shown(), Qt::LeftButton, {}, start);
+                EXPECT_EQ(focused(), text)
+                    << "the focus is on " << label_of(focused()).toStdString();
+                clipboard->clear();
+                key(Qt::Key_End, Qt::ShiftModifier);
+                key(Qt::Key_C, Qt::ControlModifier);
+                EXPECT_EQ(clipboard->text(), c.line);
+                key(Qt::Key_Left, Qt::ShiftModifier);
+                key(Qt::Key_C, Qt::ControlModifier);
+                EXPECT_EQ(clipboard->text(), c.line.chopped(1));
+            }
+        });
+    });
 }
 
 }  // namespace

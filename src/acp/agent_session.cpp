@@ -126,8 +126,8 @@ class Session {
                 output_ended_ = got.error() == TryReceiveError::Ended;
                 break;
             }
-            if (std::holds_alternative<IncomingMessage::Closed>(got->value))
-                output_ended_ = true;
+            if (const auto* closed = std::get_if<IncomingMessage::Closed>(&got->value))
+                end_of_output(*closed);
             else
                 kept_incoming_.push_back(std::move(got).value());
         }
@@ -257,6 +257,8 @@ class Session {
             auto message = incoming.try_receive();
             if (message.ok() ? std::holds_alternative<IncomingMessage::Closed>(message->value)
                              : message.error() == TryReceiveError::Ended) {
+                if (message.ok())
+                    end_of_output(std::get<IncomingMessage::Closed>(message->value));
                 co_await child_exited();
                 co_return;
             }
@@ -378,19 +380,20 @@ class Session {
                 closed = message.error() == TryReceiveError::Ended;
                 break;
             }
-            if (std::holds_alternative<IncomingMessage::Closed>(message->value)) {
+            if (const auto* end = std::get_if<IncomingMessage::Closed>(&message->value)) {
+                end_of_output(*end);
                 closed = true;
                 break;
             }
             handle_incoming(std::move(message).value());
         }
-        emit({AgentEvent::TurnEnded{turn_outcome(reply)}});
+        emit_turn_ended(reply);
         if (closed)
             co_await child_exited();
         co_return !closed;
     }
 
-    // The child's output has ended.
+    // The child's output has ended, or could not be read any more.
     asio::awaitable<void> child_exited() {
         if (prompt_) {
             // The transport completes every waiting request before it reports
@@ -398,11 +401,27 @@ class Session {
             auto reply = prompt_->try_receive();
             prompt_.reset();
             const ReplyResult result =
-                reply.ok() ? std::move(reply).value() : ReplyResult(fail(RpcError::closed()));
-            emit({AgentEvent::TurnEnded{turn_outcome(result)}});
+                reply.ok() ? std::move(reply).value() : ReplyResult(fail(RpcError::closed(fault_)));
+            emit_turn_ended(result);
         }
-        co_await child_->wait_for(timings_.exit_wait);
-        emit({AgentEvent::ProcessExited{last_non_blank_line(tail_->lines())}});
+        if (fault_ == ReadFault::None)
+            co_await child_->wait_for(timings_.exit_wait);
+        else
+            co_await stop();  // it still runs: stopped with the grace a dropped session gets
+        // A fault that no turn has told of yet is told with the end.
+        const std::string fault = fault_told_ ? std::string() : read_fault_message(fault_);
+        emit({AgentEvent::ProcessExited{last_non_blank_line(tail_->lines()), fault}});
+    }
+
+    void end_of_output(const IncomingMessage::Closed& closed) {
+        output_ended_ = true;
+        fault_ = closed.fault;
+    }
+
+    void emit_turn_ended(const ReplyResult& reply) {
+        if (!reply.ok() && reply.error().fault() != ReadFault::None)
+            fault_told_ = true;
+        emit({AgentEvent::TurnEnded{turn_outcome(reply)}});
     }
 
     asio::any_io_executor io_;
@@ -420,6 +439,9 @@ class Session {
     std::vector<IncomingMessage> kept_incoming_;
     bool stop_requested_ = false;
     bool output_ended_ = false;
+    // Why the reading of the child's output stopped, and whether a turn's end told so.
+    ReadFault fault_ = ReadFault::None;
+    bool fault_told_ = false;
 };
 
 // The hold keeps the program's exit waiting until the client has been stopped.

@@ -36,7 +36,8 @@ struct AgentHandle {
 //
 // Events come in this order: SessionStarted first, or one StartFailed and
 // nothing else; what the agent sent before answering a prompt before that
-// prompt's TurnEnded; ProcessExited last when the child ended by itself.
+// prompt's TurnEnded; ProcessExited last when the child ended by itself, or
+// when its output could not be read any more (a line not UTF-8 or past the cap).
 // JobKillFailed may come at any time after SessionStarted. A session ended by
 // Shutdown during its start or setup reports nothing. Until the session has
 // ended, the runtime's wait_for_holds waits for it.

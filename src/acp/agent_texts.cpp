@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "acp/line_reader.h"
 #include "i18n/tr.h"
 #include "store/shown_text.h"
 #include "store/text.h"
@@ -66,8 +67,27 @@ std::string joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+std::string read_fault_message(ReadFault fault) {
+    switch (fault) {
+        case ReadFault::NotUtf8:
+            return i18n::tr(i18n::current_language(),
+                            "orilo code sent a line that is not UTF-8 and was stopped. Send the "
+                            "message again to restart it.");
+        case ReadFault::LineTooLong:
+            return i18n::trf(i18n::tr(i18n::current_language(),
+                                      "orilo code sent a line longer than {} MiB and was stopped. "
+                                      "Send the message again to restart it."),
+                             std::to_string(kMaxLineBytes >> 20));
+        case ReadFault::None:
+            break;
+    }
+    return {};
+}
+
 std::string describe_rpc_error(const RpcError& error) {
     const RpcError::Remote* remote = error.as_remote();
+    if (!remote && error.fault() != ReadFault::None)
+        return read_fault_message(error.fault());
     if (!remote)
         return i18n::tr(
             i18n::current_language(),
@@ -113,6 +133,8 @@ std::string last_non_blank_line(const std::vector<std::string>& tail) {
 }
 
 AgentEvent::StartFailed setup_failure(const std::vector<std::string>& tail, const RpcError& error) {
+    if (error.fault() != ReadFault::None)
+        return {read_fault_message(error.fault()), false};
     if (joined(tail).find("orilo login") != std::string::npos)
         return {i18n::tr(i18n::current_language(), "You are not signed in to Orilo."), true};
     const std::string line = last_non_blank_line(tail);

@@ -19,6 +19,9 @@ inline constexpr std::string_view kNoStdioMessage = "orilo code has no stdio";
 
 std::string describe_rpc_error(const RpcError& error);
 
+// Why the session ended a child that sent what cannot be read.
+std::string read_fault_message(ReadFault fault);
+
 // How a session/prompt answer ends the turn.
 TurnOutcome turn_outcome(const ReplyResult& reply);
 

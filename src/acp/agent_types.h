@@ -95,6 +95,9 @@ struct AgentEvent {
     struct ProcessExited {
         // The last non-blank line of the child's standard error, trimmed.
         std::string last_line;
+        // For the user, when the session ended the child for what it sent and no turn
+        // has told so yet; empty otherwise.
+        std::string fault = {};
     };
     struct JobKillFailed {
         std::string job_id;

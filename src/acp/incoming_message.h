@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "acp/rpc_error.h"
 #include "acp/wire_json.h"
 
 namespace orilo::acp {
@@ -20,7 +21,9 @@ struct IncomingMessage {
         json id;  // any type but null
         json params;
     };
-    struct Closed {};
+    struct Closed {
+        ReadFault fault = ReadFault::None;
+    };
 
     std::variant<Notification, Request, Closed> value;
 };

@@ -3,6 +3,8 @@
 #include <limits>
 #include <vector>
 
+#include "acp/line_reader.h"
+
 namespace orilo::acp {
 
 namespace {
@@ -81,85 +83,6 @@ std::optional<Answer> classify_answer(const json& message) {
 }
 
 namespace {
-
-// Splits the child's output into lines, reading 8 KiB at a time; a line may
-// be longer than that.
-class LineReader {
-  public:
-    explicit LineReader(asio::posix::stream_descriptor& stream) : stream_(stream) {
-        std::error_code ignored;
-        stream_.non_blocking(true, ignored);
-    }
-
-    // The next line already read, without its line feed (nor a carriage
-    // return before it). After the end of the stream a last line without a
-    // line feed counts too.
-    std::optional<std::string_view> take_line() {
-        const auto newline = buffer_.find('\n', scan_);
-        std::size_t line_end;
-        if (newline != std::string::npos) {
-            line_end = newline;
-            scan_ = newline + 1;
-        } else {
-            scan_ = buffer_.size();
-            if (!ended_ || consumed_ == buffer_.size())
-                return std::nullopt;
-            line_end = scan_;
-        }
-        std::string_view line(buffer_.data() + consumed_, line_end - consumed_);
-        consumed_ = scan_;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        return line;
-    }
-
-    bool ended() const { return ended_; }
-
-    // Reads what is there without waiting; false when nothing was there yet.
-    bool read_now() {
-        std::error_code ec;
-        const std::size_t n = stream_.read_some(make_room(), ec);
-        if (ec == asio::error::would_block || ec == asio::error::try_again) {
-            buffer_.resize(buffer_.size() - kChunk);
-            return false;
-        }
-        finish_read(n, ec);
-        return true;
-    }
-
-    asio::awaitable<void> read_when_ready() {
-        std::error_code ec;
-        const std::size_t n = co_await stream_.async_read_some(
-            make_room(), asio::redirect_error(asio::use_awaitable, ec));
-        finish_read(n, ec);
-    }
-
-  private:
-    static constexpr std::size_t kChunk = 8192;
-
-    asio::mutable_buffer make_room() {
-        // Keep only the unfinished line.
-        if (consumed_ > 0) {
-            buffer_.erase(0, consumed_);
-            scan_ -= consumed_;
-            consumed_ = 0;
-        }
-        buffer_.resize(buffer_.size() + kChunk);
-        return asio::buffer(buffer_.data() + buffer_.size() - kChunk, kChunk);
-    }
-
-    void finish_read(std::size_t n, const std::error_code& ec) {
-        buffer_.resize(buffer_.size() - kChunk + n);
-        if (ec)
-            ended_ = true;
-    }
-
-    asio::posix::stream_descriptor& stream_;
-    std::string buffer_;
-    std::size_t consumed_ = 0;  // bytes of lines already handed out
-    std::size_t scan_ = 0;      // where the search for the next line feed goes on
-    bool ended_ = false;
-};
 
 asio::awaitable<void> write_loop(ChannelReceiver<OutgoingItem> queue,
                                  asio::posix::stream_descriptor child_stdin) {
@@ -268,18 +191,20 @@ bool handle_line(std::string_view line, PendingRequests& pending, IncomingBatch&
 asio::awaitable<void> read_loop(asio::posix::stream_descriptor child_stdout,
                                 std::shared_ptr<PendingRequests> pending,
                                 ChannelSender<IncomingMessage> incoming,
-                                ChannelSender<OutgoingItem> outgoing) {
-    LineReader reader(child_stdout);
+                                ChannelSender<OutgoingItem> outgoing, std::size_t max_line) {
+    LineReader reader(child_stdout, max_line);
     IncomingBatch batch(incoming, outgoing);
-    bool readable = true;
-    while (readable) {
+    ReadFault fault = ReadFault::None;
+    while (fault == ReadFault::None) {
         while (auto line = reader.take_line()) {
             if (!handle_line(*line, *pending, batch) && !is_valid_utf8(*line)) {
-                readable = false;
+                fault = ReadFault::NotUtf8;
                 break;
             }
         }
-        if (!readable || reader.ended())
+        if (fault == ReadFault::None && reader.too_long())
+            fault = ReadFault::LineTooLong;
+        if (fault != ReadFault::None || reader.ended())
             break;
         if (batch.size() >= kMaxBatch) {
             // Output keeps coming: let the session take its turn first.
@@ -295,8 +220,8 @@ asio::awaitable<void> read_loop(asio::posix::stream_descriptor child_stdout,
     batch.flush();
 
     for (auto& slot : pending->take_all())
-        slot.send(fail(RpcError::closed()));
-    incoming.send(IncomingMessage{IncomingMessage::Closed{}});
+        slot.send(fail(RpcError::closed(fault)));
+    incoming.send(IncomingMessage{IncomingMessage::Closed{fault}});
 }
 
 void report(std::exception_ptr error) {
@@ -313,7 +238,7 @@ void report(std::exception_ptr error) {
 
 RpcPeer RpcPeer::spawn(const asio::any_io_executor& executor,
                        asio::posix::stream_descriptor child_stdout,
-                       asio::posix::stream_descriptor child_stdin) {
+                       asio::posix::stream_descriptor child_stdin, std::size_t max_line) {
     RpcPeer peer;
     auto [out_tx, out_rx] = make_channel<OutgoingItem>();
     auto [in_tx, in_rx] = make_channel<IncomingMessage>();
@@ -322,10 +247,10 @@ RpcPeer RpcPeer::spawn(const asio::any_io_executor& executor,
     peer.next_id_ = std::make_shared<std::atomic<std::uint64_t>>(1);
     peer.incoming_ = std::move(in_rx);
     asio::co_spawn(executor, write_loop(std::move(out_rx), std::move(child_stdin)), report);
-    asio::co_spawn(
-        executor,
-        read_loop(std::move(child_stdout), peer.pending_, std::move(in_tx), std::move(out_tx)),
-        report);
+    asio::co_spawn(executor,
+                   read_loop(std::move(child_stdout), peer.pending_, std::move(in_tx),
+                             std::move(out_tx), max_line),
+                   report);
     return peer;
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "acp/incoming_message.h"
+#include "acp/line_reader.h"
 #include "acp/pending_requests.h"
 #include "acp/rpc_error.h"
 #include "acp/wire_json.h"
@@ -28,10 +29,12 @@ using OutgoingItem = std::optional<std::string>;
 
 class RpcPeer {
   public:
-    // Starts the writer and reader as detached tasks on `executor`.
+    // Starts the writer and reader as detached tasks on `executor`. A line of
+    // the child's longer than `max_line` bytes ends the reading.
     static RpcPeer spawn(const asio::any_io_executor& executor,
                          asio::posix::stream_descriptor child_stdout,
-                         asio::posix::stream_descriptor child_stdin);
+                         asio::posix::stream_descriptor child_stdin,
+                         std::size_t max_line = kMaxLineBytes);
 
     RpcPeer(RpcPeer&&) noexcept = default;
     RpcPeer& operator=(RpcPeer&&) noexcept = default;

@@ -172,9 +172,15 @@ void App::on_agent_event(std::string_view id, acp::AgentEvent event) {
             } else if constexpr (std::is_same_v<E, acp::AgentEvent::ProcessExited>) {
                 drop_session(id);
                 if (running_ids_.contains(id)) {
-                    fail_turn(id, e.last_line.empty()
+                    if (!e.fault.empty())
+                        fail_turn(id, std::move(e.fault));
+                    else
+                        fail_turn(id,
+                                  e.last_line.empty()
                                       ? tr_now("orilo code stopped.")
                                       : i18n::trf(tr_now("orilo code stopped: {}"), e.last_line));
+                } else if (!e.fault.empty()) {
+                    add_notice(id, std::move(e.fault), NoticeLevel::Error);
                 }
             } else if constexpr (std::is_same_v<E, acp::AgentEvent::JobKillFailed>) {
                 std::string name = e.job_id;

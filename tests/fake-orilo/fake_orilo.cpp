@@ -360,6 +360,20 @@ class Fake {
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (!fs::exists(gate) && std::chrono::steady_clock::now() < limit)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else if (a.contains("stdout_raw")) {
+            const std::string text = a["stdout_raw"].get<std::string>();
+            const std::size_t times = a.value("times", std::size_t{1});
+            std::string bytes;
+            for (std::size_t i = 0; i < times; ++i) {
+                bytes += text;
+                if (bytes.size() >= (1 << 20)) {
+                    write_all(1, bytes);
+                    bytes.clear();
+                }
+            }
+            write_all(1, bytes);
+        } else if (a.contains("stdout_hex")) {
+            write_all(1, from_hex(a["stdout_hex"].get<std::string>()));
         } else if (a.contains("write_file")) {
             std::ofstream(a["write_file"].get<std::string>(), std::ios::binary)
                 << a.value("text", std::string());

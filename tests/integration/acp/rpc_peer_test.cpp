@@ -20,7 +20,7 @@ struct Connection {
     RpcPeer peer;
 };
 
-Connection connect(WorkerRuntime& runtime, Command command) {
+Connection connect(WorkerRuntime& runtime, Command command, std::size_t max_line = kMaxLineBytes) {
     command.stdin_mode = command.stdout_mode = Stdio::Pipe;
     auto child = spawn_process(runtime.executor(), command);
     if (!child.ok())
@@ -29,7 +29,7 @@ Connection connect(WorkerRuntime& runtime, Command command) {
     auto in = std::move(*child->stdin_pipe);
     child->stdout_pipe.reset();
     child->stdin_pipe.reset();
-    auto peer = RpcPeer::spawn(runtime.executor(), std::move(out), std::move(in));
+    auto peer = RpcPeer::spawn(runtime.executor(), std::move(out), std::move(in), max_line);
     return {std::move(child).value(), std::move(peer)};
 }
 
@@ -41,11 +41,12 @@ Connection connect_fake(WorkerRuntime& runtime, const FakeOriloScenario& scenari
     return connect(runtime, c);
 }
 
-Connection connect_shell(WorkerRuntime& runtime, std::string script) {
+Connection connect_shell(WorkerRuntime& runtime, std::string script,
+                         std::size_t max_line = kMaxLineBytes) {
     Command c;
     c.program = "/bin/sh";
     c.args = {"-c", std::move(script)};
-    return connect(runtime, c);
+    return connect(runtime, c, max_line);
 }
 
 // Every incoming message up to and including Closed, as "n:<method>",
@@ -278,18 +279,45 @@ TEST(RpcPeer, ReadsLongLinesCrLfAndALastLineWithoutLineFeed) {
     EXPECT_EQ(seen, expected);
 }
 
-TEST(RpcPeer, ALineThatIsNotUtf8EndsTheReading) {
-    WorkerRuntime runtime;
-    // The child prints only once it has read our request, so that request is
-    // still waiting when the reading stops.
-    auto c = connect_shell(
-        runtime,
-        "read request; printf '{\"method\":\"a\"}\\n\\377\\n{\"method\":\"b\"}\\n'; exec sleep 30");
-    auto waiting = c.peer.request("x", json::object());
-    EXPECT_EQ(drain(runtime, c.peer), (std::vector<std::string>{"n:a", "closed"}));
-    auto got = waiting.try_receive();
-    ASSERT_TRUE(got.ok());
-    EXPECT_TRUE(!got.value().ok() && got.value().error().is_closed());
+// A line that is not UTF-8, or one past the cap (finished or not), ends the reading; the end
+// and the requests still waiting say why.
+TEST(RpcPeer, ALineThatCannotBeReadEndsTheReading) {
+    const struct {
+        const char* name;
+        std::string line;  // printf's form
+        ReadFault fault;
+    } cases[] = {
+        {"not UTF-8", "\\377\\n{\"method\":\"b\"}\\n", ReadFault::NotUtf8},
+        {"past the cap", std::string(65, 'x') + "\\n{\"method\":\"b\"}\\n", ReadFault::LineTooLong},
+        {"past the cap, unfinished", std::string(65, 'x'), ReadFault::LineTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkerRuntime runtime;
+        // The child prints only once it has read our request, so that request is
+        // still waiting when the reading stops.
+        auto connection = connect_shell(
+            runtime, "read request; printf '{\"method\":\"a\"}\\n" + c.line + "'; exec sleep 30",
+            64);
+        auto waiting = connection.peer.request("x", json::object());
+        std::optional<ReadFault> fault;
+        std::vector<std::string> seen;
+        for (;;) {
+            auto m = run_sync(runtime, connection.peer.incoming().receive());
+            if (!m)
+                break;
+            if (auto* n = std::get_if<IncomingMessage::Notification>(&m->value))
+                seen.push_back(n->method);
+            if (auto* end = std::get_if<IncomingMessage::Closed>(&m->value))
+                fault = end->fault;
+        }
+        EXPECT_EQ(seen, std::vector<std::string>{"a"});
+        EXPECT_EQ(fault, c.fault);
+        auto got = waiting.try_receive();
+        ASSERT_TRUE(got.ok());
+        ASSERT_FALSE(got.value().ok());
+        EXPECT_EQ(got.value().error(), RpcError::closed(c.fault));
+    }
 }
 
 }  // namespace

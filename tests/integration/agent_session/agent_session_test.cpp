@@ -5,6 +5,8 @@
 #include <future>
 #include <map>
 
+#include "acp/agent_texts.h"
+#include "acp/line_reader.h"
 #include "acp/stderr_tail.h"
 #include "i18n/languages.h"
 #include "session_harness.h"
@@ -534,6 +536,55 @@ TEST(AgentSessionExit, AClientThatStaysOnGetsSigtermThenItsGroupIsKilled) {
         EXPECT_TRUE(testing_support::group_members(pid).empty());
         if (!testing_support::process_ended(helper))
             ::kill(helper, SIGKILL);
+    }
+}
+
+// What the client sends that cannot be read ends the session and says why, once: with the turn
+// when one is running, else with the end; during the setup, with the failed start. The client
+// is stopped as a dropped session is, so it can still save.
+TEST(AgentSessionExit, OutputThatCannotBeReadEndsTheSession) {
+    const std::string too_long = read_fault_message(ReadFault::LineTooLong);
+    const std::string not_utf8 = read_fault_message(ReadFault::NotUtf8);
+    // A real line one byte past the cap, with no line feed.
+    const json huge = {{"stdout_raw", "x"}, {"times", kMaxLineBytes + 1}};
+    const json bad = {{"stdout_hex", "ff 0a"}};
+    enum Told { WithTheTurn, WithTheEnd, WithTheStart };
+    const struct {
+        const char* name;
+        json on;
+        Told told;
+        std::string text;
+    } cases[] = {
+        {"a long line in a turn", {{"session/prompt", {huge}}}, WithTheTurn, too_long},
+        {"a long line between turns",
+         {{"session/prompt", {{{"result", json::object()}}, huge}}},
+         WithTheEnd,
+         too_long},
+        {"not UTF-8 in a turn", {{"session/prompt", {bad}}}, WithTheTurn, not_utf8},
+        {"a long line during the setup", {{"initialize", {huge}}}, WithTheStart, too_long},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRun run(acp(c.on, {{"stdin_closed", {{{"write_file", "saved"}}}}}));
+        SessionTimings timings;
+        timings.stop_grace = 2000ms;
+        run.spawn(timings);
+        run.prompt("go");
+        const auto events = run.events().wait_ended();
+        if (c.told == WithTheStart) {
+            ASSERT_EQ(kinds(events), std::vector<std::string>{"StartFailed"});
+            EXPECT_EQ(as<AgentEvent::StartFailed>(events[0]).message, c.text);
+        } else {
+            ASSERT_EQ(kinds(events),
+                      (std::vector<std::string>{"SessionStarted", "TurnEnded", "ProcessExited"}));
+            EXPECT_EQ(as<AgentEvent::TurnEnded>(events[1]).outcome,
+                      c.told == WithTheTurn ? TurnOutcome{TurnOutcome::Failed{c.text}}
+                                            : TurnOutcome{TurnOutcome::Completed{}});
+            EXPECT_EQ(as<AgentEvent::ProcessExited>(events[2]).fault,
+                      c.told == WithTheEnd ? c.text : "");
+        }
+        EXPECT_TRUE(std::filesystem::exists(run.fake().folder() / "saved"));
+        EXPECT_TRUE(process_gone(run.pid()));
     }
 }
 

@@ -424,6 +424,26 @@ TEST_F(Turns, TheClientExitingEndsOnlyARunningTurn) {
     EXPECT_EQ(notices().back(), "error: orilo code stopped.");
 }
 
+TEST_F(Turns, AClientEndedForWhatItSentSaysWhyOnce) {
+    start_turns();
+    app().send_message("one");
+    feed(E::SessionStarted{"sess-1", false, false});
+    feed(E::ProcessExited{"", "orilo code sent a line that is not UTF-8 and was stopped."});
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(app().agents().empty());
+    EXPECT_EQ(notices(),
+              Strings{"error: orilo code sent a line that is not UTF-8 and was stopped."});
+
+    // Between turns the end says it on its own.
+    app().send_message("two");
+    feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
+    feed(E::ProcessExited{"panic", "orilo code sent a line longer than 64 MiB and was stopped."});
+    EXPECT_TRUE(app().agents().empty());
+    EXPECT_EQ(notices().size(), 2u);
+    EXPECT_EQ(notices().back(),
+              "error: orilo code sent a line longer than 64 MiB and was stopped.");
+}
+
 TEST_F(Turns, FailedStarts) {
     start_turns();
     app().send_message("one");

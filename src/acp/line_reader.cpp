@@ -61,6 +61,9 @@ asio::mutable_buffer LineReader::make_room() {
         buffer_.erase(0, consumed_);
         scan_ -= consumed_;
         consumed_ = 0;
+        // Memory a long line took is given back once it has been handled.
+        if (buffer_.capacity() > kKeptCapacity && buffer_.size() + kChunk <= kKeptCapacity)
+            std::string(buffer_).swap(buffer_);
     }
     buffer_.resize(buffer_.size() + kChunk);
     return asio::buffer(buffer_.data() + buffer_.size() - kChunk, kChunk);

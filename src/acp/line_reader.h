@@ -34,6 +34,8 @@ class LineReader {
 
   private:
     static constexpr std::size_t kChunk = 8192;
+    // A buffer grown past this by a long line is given back once the line is handled.
+    static constexpr std::size_t kKeptCapacity = 256 * 1024;
 
     asio::mutable_buffer make_room();
     void finish_read(std::size_t n, const std::error_code& ec);

@@ -1,6 +1,7 @@
 #include "acp/rpc_peer.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <thread>
 
@@ -277,6 +278,40 @@ TEST(RpcPeer, ReadsLongLinesCrLfAndALastLineWithoutLineFeed) {
     const std::vector<std::string> expected = {
         "crlf:2", "long:" + std::to_string(long_text.size() + 2), "last:2", "closed"};
     EXPECT_EQ(seen, expected);
+}
+
+// The bytes the process's allocations hold now. Memory freed but kept by the allocator for
+// reuse is left out: that is the allocator's choice, not memory the program keeps.
+std::size_t allocated_bytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The memory a long line took is given back once it has been handled, not kept for the next.
+TEST(RpcPeer, TheMemoryOfALongLineIsGivenBack) {
+    constexpr std::size_t kLong = std::size_t{32} << 20;
+    WorkerRuntime runtime;
+    FakeOriloScenario scenario(json{{"acp",
+                                     {{"start",
+                                       {{{"stdout_raw", R"({"method":"long","params":{"pad":")"}},
+                                        {{"stdout_raw", "x"}, {"times", kLong}},
+                                        {{"stdout", R"("}})"}},
+                                        {{"stdout", R"({"method":"after"})"}}}}}}});
+    const std::size_t before = allocated_bytes();
+    auto c = connect_fake(runtime, scenario);
+    std::vector<std::string> seen;
+    while (seen.size() < 2) {
+        auto m = run_sync(runtime, c.peer.incoming().receive());
+        ASSERT_TRUE(m);
+        const auto* n = std::get_if<IncomingMessage::Notification>(&m->value);
+        ASSERT_TRUE(n);
+        seen.push_back(n->method + ":" + std::to_string(n->params.dump().size()));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"long:" + std::to_string(kLong + 10), "after:2"}));
+    // The reader has handed out "after" only after it made room for what follows.
+    EXPECT_LT(allocated_bytes(), before + kLong / 4);
+    c.peer.close_stdin();
+    EXPECT_TRUE(run_sync(runtime, c.child.wait_for(10s)));
 }
 
 // A line that is not UTF-8, or one past the cap (finished or not), ends the reading; the end

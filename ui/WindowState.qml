@@ -7,6 +7,11 @@ import QtQuick
 QtObject {
     id: state
 
+    enum MenuKind {
+        Plain,
+        Rename
+    }
+
     // Private actions.
     signal new_conversation_clicked
     signal add_project_clicked
@@ -37,7 +42,8 @@ QtObject {
     property real menu_y: 0
     property var menu_popup: null
     property bool menu_closing: false
-    property int menu_kind: 0
+    // What follows when the menu has closed: a MenuKind.
+    property int menu_kind: WindowState.Plain
     property bool menu_confirming: false
     property bool menu_delete_conversations: false
     property string renaming_id: ""
@@ -68,9 +74,9 @@ QtObject {
         menu_popup = null;
         if (popup)
             popup.close();
-        if (menu_kind === 1)
+        if (menu_kind === WindowState.Rename)
             renaming_id = menu_target.id;
-        menu_kind = 0;
+        menu_kind = WindowState.Plain;
     }
 
     // Whether the focus is on item or inside it: a row or a card shows its hidden buttons

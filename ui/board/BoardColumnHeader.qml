@@ -20,7 +20,7 @@ Item {
 
     RowLayout {
         anchors.fill: parent
-        anchors.rightMargin: header.column === 0 ? 30 : 0
+        anchors.rightMargin: header.column === BoardColumn.Todo ? 30 : 0
         spacing: 8
 
         Item {
@@ -67,7 +67,7 @@ Item {
     // At the header's right end whatever the title and count need.
     ColumnNewCardButton {
         objectName: "column_new_card_button"
-        visible: header.column === 0
+        visible: header.column === BoardColumn.Todo
         // The other columns never show it.
         Accessible.ignored: !visible
         x: header.width - 22

@@ -10,7 +10,7 @@ Rectangle {
     readonly property var kanban_board: board_lane.kanban_board
     readonly property bool drop_target: kanban_board.drop_column === column && kanban_board.drag_project === board_lane.row.id
     readonly property int count: board_lane.counts.values[column]
-    readonly property bool hint_shown: count === 0 && !(column === 0 && board_lane.row.adding)
+    readonly property bool hint_shown: count === 0 && !(column === BoardColumn.Todo && board_lane.row.adding)
 
     objectName: "lane_column_" + column
     x: 14 + column * (kanban_board.column_width + 12)

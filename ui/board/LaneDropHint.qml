@@ -13,7 +13,7 @@ Text {
     x: (area_width - width) / 2
     y: 20
     height: Math.max(40, implicitHeight)
-    text: column === 0 ? qsTr("New conversations and cards start here") : column === 3 ? qsTr("Drop finished work here") : ""
+    text: column === BoardColumn.Todo ? qsTr("New conversations and cards start here") : column === BoardColumn.Done ? qsTr("Drop finished work here") : ""
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignHCenter

@@ -15,7 +15,7 @@ Item {
         const id = target.id;
         const project = is_project;
         const delete_conversations = WindowState.menu_delete_conversations;
-        WindowState.menu_kind = 0;
+        WindowState.menu_kind = WindowState.Plain;
         WindowState.request_menu_close();
         if (project)
             WindowState.sidebar_delete_project(id, delete_conversations);

@@ -8,7 +8,7 @@ MenuEntry {
 
     onClicked: {
         const id = WindowState.menu_target.id;
-        WindowState.menu_kind = 0;
+        WindowState.menu_kind = WindowState.Plain;
         WindowState.request_menu_close();
         WindowState.sidebar_restore(id);
     }

@@ -20,7 +20,7 @@ Column {
         icon_path: "M4 20h4L19 9l-4-4L4 16zM13 7l4 4"
         enabled: !menu.locked
         onClicked: {
-            WindowState.menu_kind = 1;
+            WindowState.menu_kind = WindowState.Rename;
             WindowState.request_menu_close();
         }
     }

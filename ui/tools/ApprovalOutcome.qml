@@ -12,13 +12,13 @@ Item {
 
     function text_for(value) {
         switch (value) {
-        case 1:
+        case ApprovalState.Allowed:
             return Fill.text(qsTr("Allowed {}"), tool);
-        case 2:
+        case ApprovalState.AllowedAll:
             return Fill.text(qsTr("Allowed {}, auto mode on for this conversation"), tool);
-        case 3:
+        case ApprovalState.AutoAllowed:
             return Fill.text(qsTr("Allowed by the mode: {}"), tool);
-        case 4:
+        case ApprovalState.Denied:
             return Fill.text(qsTr("Denied {}"), tool);
         default:
             return Fill.text(qsTr("Not answered: {}"), tool);
@@ -34,8 +34,8 @@ Item {
         y: (outcome.height - 13) / 2
         size: 13
         line_width: 2
-        icon: outcome.status === 4 || outcome.status === 5 ? "M6.5 6.5l11 11M17.5 6.5l-11 11" : "M5 12.5l4.5 4.5L19 7"
-        color: outcome.status === 4 ? Theme.danger : outcome.status === 5 ? Theme.text_muted : Theme.success
+        icon: outcome.status === ApprovalState.Denied || outcome.status === ApprovalState.Expired ? "M6.5 6.5l11 11M17.5 6.5l-11 11" : "M5 12.5l4.5 4.5L19 7"
+        color: outcome.status === ApprovalState.Denied ? Theme.danger : outcome.status === ApprovalState.Expired ? Theme.text_muted : Theme.success
     }
     MarkedText {
         id: line

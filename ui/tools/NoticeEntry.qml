@@ -10,7 +10,7 @@ Item {
     property var row: null
     property var message_entry: null
 
-    readonly property bool error: row && row.status === 1
+    readonly property bool error: row && row.status === NoticeLevel.Error
     readonly property string message: row && row.text ? row.text : ""
     readonly property real box_width: Math.min(width, measure.implicitWidth + 24)
 

@@ -18,7 +18,7 @@ Item {
     // What the answer names: this request, even when another one names the same tool call.
     readonly property string request_id: row && row.request_id ? row.request_id : ""
     readonly property var lines: row ? row.lines : null
-    readonly property bool pending: status === 0
+    readonly property bool pending: status === ApprovalState.Pending
     readonly property real padding: pending ? 14 : 0
     readonly property string title: title_for(tool, target)
     readonly property real card_width: Math.max(width - 38, 2 * padding + 36)

@@ -13,7 +13,7 @@ MarkedText {
     wrapMode: Text.Wrap
     raw: line
     mark_color: Theme.invisible_mark_on_ink
-    color: kind === 1 ? "#ff8a6b" : kind === 2 ? "#10e68d" : Theme.paper
+    color: kind === LineKind.Removed ? "#ff8a6b" : kind === LineKind.Added ? "#10e68d" : Theme.paper
     font.family: Theme.font_mono
     font.pixelSize: 12
 }

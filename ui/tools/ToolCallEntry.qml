@@ -12,15 +12,15 @@ Item {
     property var row: null
     property var message_entry: null
 
-    readonly property int status: row && row.status !== undefined ? row.status : 0
+    readonly property int status: row && row.status !== undefined ? row.status : ToolStatus.Pending
     readonly property string tool: row && row.tool ? row.tool : ""
     readonly property string target: row && row.target ? row.target : ""
     readonly property string output: row && row.output ? row.output : ""
 
     property real reveal: 0
     property int expand_override: -1
-    readonly property bool expandable: output !== "" || status === 1
-    readonly property bool expanded: expand_override === -1 ? status === 1 : expand_override === 1 && expandable
+    readonly property bool expandable: output !== "" || status === ToolStatus.Running
+    readonly property bool expanded: expand_override === -1 ? status === ToolStatus.Running : expand_override === 1 && expandable
     readonly property real card_width: Math.max(width - 38, header.Layout.minimumWidth)
     readonly property real output_text_height: output_view.item ? (output_view.item as ToolOutput).text_height : 0
     readonly property real open_height: Math.min(output_text_height + 28, 240)
@@ -89,7 +89,7 @@ Item {
         color: Theme.surface
         radius: 10
         border.width: 1
-        border.color: tool_call.status === 1 ? Theme.peach : Theme.divider
+        border.color: tool_call.status === ToolStatus.Running ? Theme.peach : Theme.divider
 
         Behavior on opacity  {
             id: reveal_fade
@@ -153,7 +153,7 @@ Item {
             }
             Loader {
                 objectName: "waiting_slot"
-                active: tool_call.status === 0
+                active: tool_call.status === ToolStatus.Pending
                 visible: active
                 Layout.fillHeight: true
                 sourceComponent: WaitingChip {
@@ -163,7 +163,7 @@ Item {
             // the row's height would stretch its mark, and the chevron would turn below the row.
             Loader {
                 objectName: "spinner_slot"
-                active: tool_call.status === 1
+                active: tool_call.status === ToolStatus.Running
                 visible: active
                 Layout.alignment: Qt.AlignVCenter
                 sourceComponent: ToolCallSpinner {
@@ -171,7 +171,7 @@ Item {
             }
             Loader {
                 objectName: "done_slot"
-                active: tool_call.status === 2
+                active: tool_call.status === ToolStatus.Done
                 visible: active
                 Layout.alignment: Qt.AlignVCenter
                 sourceComponent: ToolStatusIcon {
@@ -179,7 +179,7 @@ Item {
             }
             Loader {
                 objectName: "failed_slot"
-                active: tool_call.status === 3
+                active: tool_call.status === ToolStatus.Failed
                 visible: active
                 Layout.alignment: Qt.AlignVCenter
                 sourceComponent: ToolFailedIcon {
@@ -187,7 +187,7 @@ Item {
             }
             Loader {
                 objectName: "denied_slot"
-                active: tool_call.status === 4
+                active: tool_call.status === ToolStatus.Denied
                 visible: active
                 Layout.fillHeight: true
                 sourceComponent: DeniedChip {
@@ -252,7 +252,7 @@ Item {
                     // qmllint disable unqualified
                     sourceComponent: ToolOutput {
                         output: tool_call.output
-                        live: tool_call.status === 1
+                        live: tool_call.status === ToolStatus.Running
                     }
                     // qmllint enable unqualified
                 }

@@ -32,8 +32,11 @@ ListView {
         height: 90
         active: list.count === 0
         visible: active
+        // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+        // qmllint disable unqualified
         sourceComponent: NoProjectsHint {
-            width: list.width // qmllint disable unqualified
+            width: list.width
         }
+        // qmllint enable unqualified
     }
 }

@@ -1,12 +1,17 @@
-# cmake -DQMLLINT=... -DIMPORT_PATHS=a|b -DRESOURCES=x|y -DFILES_UNDER=dir [-DEXPECT=text]
-#       -P run_qmllint.cmake
-# Lints every .qml and .js file under FILES_UNDER. Without EXPECT it fails on any warning;
-# with EXPECT it fails unless one of the warnings contains EXPECT.
+# cmake -DQMLLINT=... -DIMPORT_PATHS=a|b -DRESOURCES=x|y -DFILES_UNDER=dir [-DNAME=file.qml]
+#       [-DEXPECT=text] -P run_qmllint.cmake
+# Lints every .qml and .js file under FILES_UNDER (only NAME when given). Without EXPECT it
+# fails on any message that is more than a hint; with EXPECT it fails unless one of them
+# contains EXPECT.
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" import_paths "${IMPORT_PATHS}")
 string(REPLACE "|" ";" resources "${RESOURCES}")
-file(GLOB_RECURSE files LIST_DIRECTORIES false "${FILES_UNDER}/*.qml" "${FILES_UNDER}/*.js")
+if(DEFINED NAME)
+  set(files "${FILES_UNDER}/${NAME}")
+else()
+  file(GLOB_RECURSE files LIST_DIRECTORIES false "${FILES_UNDER}/*.qml" "${FILES_UNDER}/*.js")
+endif()
 list(SORT files)
 if(NOT files)
   message(FATAL_ERROR "no QML files under ${FILES_UNDER}")
@@ -51,10 +56,11 @@ foreach(f RANGE ${last_file})
     if(no_line)
       set(line 0)
     endif()
-    if(NOT kind STREQUAL "warning" OR text IN_LIST false_alarms)
+    # Hints (an unused import) do not fail qmllint itself; warnings, criticals and fatals do.
+    if(kind STREQUAL "info" OR kind STREQUAL "debug" OR text IN_LIST false_alarms)
       continue()
     endif()
-    string(APPEND problems "${name}:${line}: ${text}\n")
+    string(APPEND problems "${name}:${line}: ${kind}: ${text}\n")
     if(DEFINED EXPECT)
       string(FIND "${text}" "${EXPECT}" at)
       if(NOT at EQUAL -1)

@@ -3,15 +3,17 @@
 // as the terminal client over real pipes. Run it on an X server:
 //
 //   xvfb-run -a -s "-screen 0 1280x820x24" build/bench/transcript/transcript-stream-bench
-//       [blocks] [paragraph] [code] [table] [flood]
+//       [blocks] [paragraph] [code] [table] [flood] [piece-<shape>-<MiB>]
 //
 // A shape is a 200 KiB answer streamed in 100-byte pieces, 50 a second; the flood is 100,000
-// one-character pieces sent as fast as the pipe takes them. Each runs in a process of its own.
+// one-character pieces sent as fast as the pipe takes them; piece-blocks-4 is an answer of
+// 4 MiB of the blocks shape sent as one piece. Each runs in a process of its own.
 // Reported: the main thread's CPU time per piece while the answer grows through 10-20 KiB and
 // through its last 10 KiB, their ratio, and the share of a core the main thread and the whole
 // process take meanwhile; the frames while it streams (median, 99th percentile, longest)
-// against the times the answer's row was set; and the frames the window draws in the two
-// seconds after the turn ended.
+// against the times the answer's row was set; the longest the event loop kept a 10 ms timer
+// waiting from the first piece until half a second after the turn (how long an input would
+// have waited); and the frames the window draws in the two seconds after that.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -64,6 +66,14 @@ double process_cpu_ms() {
     return static_cast<double>(cpu_ns()) / 1e6;
 }
 
+// "piece-<shape>-<N>": an answer of N MiB in one piece; 0 for other names.
+std::size_t huge_piece_mib(const std::string& name) {
+    if (!name.starts_with("piece-"))
+        return 0;
+    const std::size_t dash = name.rfind('-');
+    return static_cast<std::size_t>(std::atoi(name.c_str() + dash + 1));
+}
+
 json delta(std::string text) {
     return {{"notify", "orilo/assistant-delta"},
             {"params", {{"sessionId", "sess-1"}, {"text", std::move(text)}}}};
@@ -72,7 +82,13 @@ json delta(std::string text) {
 // The pieces the fake client sends in answer to the prompt, and their size.
 json prompt_actions(const std::string& name, std::size_t& piece) {
     json actions = json::array();
-    if (name == "flood") {
+    if (const std::size_t mib = huge_piece_mib(name); mib > 0) {
+        // The whole answer as one piece.
+        Shape shape = Shape::Blocks;
+        shape_of(name.substr(name.find('-') + 1, name.rfind('-') - name.find('-') - 1), shape);
+        piece = 1;
+        actions.push_back(delta(answer(shape, mib * 1024 * 1024)));
+    } else if (name == "flood") {
         piece = 1;
         const std::string text = answer(Shape::Blocks, kFloodPieces);
         // One character a piece: a piece never splits a UTF-8 sequence.
@@ -131,6 +147,16 @@ class Meter {
                                  ++row_sets_;
                              sample();
                          });
+        // A timer due every 10 ms: how late it comes is how long an input would wait.
+        auto* probe = new QTimer(shown);
+        probe->setTimerType(Qt::PreciseTimer);
+        QObject::connect(probe, &QTimer::timeout, shown, [this] {
+            const double now = now_ms();
+            if (streaming_ || (ended_ > 0 && idle_from_ == 0))
+                stall_max_ = std::max(stall_max_, now - last_probe_);
+            last_probe_ = now;
+        });
+        probe->start(10);
         QTimer::singleShot(1500, shown, [this] { start(); });
     }
 
@@ -243,6 +269,7 @@ class Meter {
             {"frames_over_50ms",
              std::count_if(frames.begin(), frames.end(), [](double f) { return f > 50; })},
             {"idle_frames_2s", idle_frames},
+            {"stall_max_ms", stall_max_},
             {"rss_kib", rss_kib()}};
         std::printf("%s\n", out.dump().c_str());
         std::fflush(stdout);
@@ -257,6 +284,7 @@ class Meter {
     std::vector<Sample> samples_;
     std::size_t row_sets_ = 0;
     double started_ = 0, ended_ = 0, idle_from_ = 0;
+    double last_probe_ = 0, stall_max_ = 0;  // the probe timer's last firing, its longest gap
 };
 
 int run_child(const std::string& name, char* program) {
@@ -339,12 +367,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         names.emplace_back(argv[i]);
     if (names.empty())
-        names = {"blocks", "paragraph", "code", "table", "flood"};
+        names = {"blocks",         "paragraph",       "code",
+                 "table",          "flood",           "piece-blocks-1",
+                 "piece-blocks-4", "piece-blocks-10", "piece-paragraph-1"};
     const std::string self = fs::canonical("/proc/self/exe").string();
     int failed = 0;
     for (const std::string& name : names) {
         Shape shape;
-        if (name != "flood" && !shape_of(name, shape)) {
+        if (name != "flood" && huge_piece_mib(name) == 0 && !shape_of(name, shape)) {
             std::fprintf(stderr, "transcript-stream-bench: no shape %s\n", name.c_str());
             return 2;
         }

@@ -93,11 +93,20 @@ void collect(QQuickItem* item, QQuickItem* anchor, bool skip_popups, QList<QQuic
         collect(child, anchor, skip_popups, out);
 }
 
-QQuickItem* popup_item_of(QQuickItem* item) {
+// The popup the item is in, or the item that keeps the keyboard like one (a popover drawn in
+// the page, with a `keyboard_scope` property that is true); null for the window's own chain.
+QQuickItem* scope_of(QQuickItem* item) {
     for (QQuickItem* at = item; at; at = at->parentItem())
-        if (at->inherits("QQuickPopupItem"))
+        if (at->inherits("QQuickPopupItem") || at->property("keyboard_scope").toBool())
             return at;
     return nullptr;
+}
+
+bool is_within(const QQuickItem* item, const QQuickItem* ancestor) {
+    for (const QQuickItem* at = item; at; at = at->parentItem())
+        if (at == ancestor)
+            return true;
+    return false;
 }
 
 // The topmost open modal popup's item, or null.
@@ -116,8 +125,9 @@ QQuickItem* modal_popup_item(QQuickWindow* window) {
     return top;
 }
 
-// Scrolls every view the item is in so that it is seen; an item taller than a view is left
-// where it is while part of it is seen.
+// Scrolls every view the item is in so that it is seen (through the view's own
+// `keyboard_scroll(y)` where it has one); an item taller than a view is left where it is while
+// part of it is seen.
 void bring_into_view(QQuickItem* item) {
     constexpr double margin = 8;
     for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
@@ -141,7 +151,12 @@ void bring_into_view(QQuickItem* item) {
         const double origin = view->property("originY").toDouble();
         const double room = std::max(0.0, view->property("contentHeight").toDouble() - height);
         wanted = std::clamp(wanted, origin, origin + room);
-        if (wanted != top)
+        if (wanted == top)
+            continue;
+        // A view that keeps itself at its end is told, so it stops following it.
+        if (view->metaObject()->indexOfMethod("keyboard_scroll(QVariant)") >= 0)
+            QMetaObject::invokeMethod(view, "keyboard_scroll", Q_ARG(QVariant, wanted));
+        else
             view->setProperty("contentY", wanted);
     }
 }
@@ -181,9 +196,9 @@ bool FocusChain::move(bool forward) {
     QQuickItem* root = window_->contentItem();
     QQuickItem* focus = window_->activeFocusItem();
     if (!focus || focus == root)
-        focus = resume_ && resume_->window() == window_ && !popup_item_of(resume_) ? resume_.data()
-                                                                                   : nullptr;
-    QQuickItem* scope = popup_item_of(focus);
+        focus = resume_ && resume_->window() == window_ && !scope_of(resume_) ? resume_.data()
+                                                                              : nullptr;
+    QQuickItem* scope = scope_of(focus);
     if (!scope)
         scope = modal_popup_item(window_);
     if (!scope)
@@ -265,15 +280,18 @@ void FocusChain::focus_changed() {
     if (!window_)
         return;
     QQuickItem* now = window_->activeFocusItem();
-    const bool in_popup = now && popup_item_of(now);
-    if (in_popup && !in_popup_)
-        opener_ = item_ && !popup_item_of(item_) ? item_.data() : nullptr;
-    const bool left_popup = in_popup_ && !in_popup;
-    in_popup_ = in_popup;
+    QQuickItem* scope = now ? scope_of(now) : nullptr;
+    if (scope && scope != scope_)
+        opener_ = item_ && scope_of(item_) != scope ? item_.data() : nullptr;
+    // The focus fell back out of a popup, to the window or to what held the popover.
+    const bool fell_back =
+        !scope && had_scope_ &&
+        (!now || now == window_->contentItem() || (scope_ && is_within(scope_, now)));
+    scope_ = scope;
+    had_scope_ = scope != nullptr;
     // A popup opened from the keyboard gives the focus back to the control that opened it,
     // unless it put the focus somewhere itself.
-    if (left_popup && (!now || now == window_->contentItem()) && opener_ &&
-        opener_->window() == window_ && takes_tab(opener_)) {
+    if (fell_back && opener_ && opener_->window() == window_ && takes_tab(opener_)) {
         QQuickItem* opener = opener_;
         opener_ = nullptr;
         set_item(opener);

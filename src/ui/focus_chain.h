@@ -13,7 +13,9 @@ namespace orilo::ui {
 // The window's keyboard focus chain. Tab and Shift+Tab move the focus between the controls a
 // user acts on, in reading order: every button (an item assistive technology sees as one) and
 // every item that takes the focus on Tab, text inputs included, so Tab also leaves a text input
-// and never types a tab. A popup that holds the focus keeps Tab inside itself. Space and Return
+// and never types a tab. A popup that holds the focus keeps Tab inside itself, as does an item
+// with a `keyboard_scope` property that is true (a popover drawn in the page); closed, it gives
+// the focus back to the control that opened it. Space and Return
 // press the focused button as its accessible press does, which is its click. A control reached
 // in a scrolled list is scrolled into view.
 //
@@ -63,10 +65,11 @@ class FocusChain : public QObject {
     // The last control reached outside popups: Tab goes on from there once the focus has
     // gone (a popup closed, the focused control went away with its page).
     QPointer<QQuickItem> resume_;
-    // The control the keyboard was on when the focus went into a popup, and whether it is
-    // in one now.
+    // The control the keyboard was on when the focus went into a popup, and the popup the
+    // focus is in now (had_scope_: it was in one, even if it is gone since).
     QPointer<QQuickItem> opener_;
-    bool in_popup_ = false;
+    QPointer<QQuickItem> scope_;
+    bool had_scope_ = false;
     QRectF rect_;
     // A Space or Return whose press pressed a control: its release goes nowhere else.
     int eaten_release_ = 0;

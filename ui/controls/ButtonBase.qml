@@ -18,7 +18,8 @@ T.AbstractButton {
     readonly property alias face: face
     default property alias face_data: face.data
     // False for a button shown only on hover: its face fades out and the pointer passes
-    // through it, but assistive technology still finds it and can press it.
+    // through it, but assistive technology still finds it and can press it, and the keyboard
+    // shows it while it has the focus.
     property bool drawn: true
     property var fade_curve: Theme.linear
 
@@ -46,7 +47,7 @@ T.AbstractButton {
 
         anchors.fill: parent
         scale: control.face_scale
-        opacity: control.drawn ? 1 : 0
+        opacity: control.drawn || control.activeFocus ? 1 : 0
 
         Behavior on scale  {
             HouseAnimation {

@@ -12,6 +12,8 @@ Item {
 
     // The conversation the editor was opened on; its save goes there and nowhere else.
     property string opened_for: ""
+    // While the focus is in the card, Tab goes round its inputs and buttons, as in a popup.
+    readonly property bool keyboard_scope: true
 
     function open_editor() {
         opened_for = pane.conversation_id;

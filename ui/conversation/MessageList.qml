@@ -42,6 +42,12 @@ ListView {
         contentY = end_position();
         self_moving = false;
     }
+    // The keyboard moved the focus to a control here: the focus chain scrolls by this, and
+    // the list follows the end again only if that is where it went.
+    function keyboard_scroll(y) {
+        move_to(y);
+        follow_from_position();
+    }
     function scroll_by_key(key) {
         const page = 0.9 * height;
         self_moving = true;

@@ -88,9 +88,11 @@ class WindowKeyboard : public RichWindow {
         }
         return Region::Other;
     }
+    // The popup the item is in, or the popover drawn in the page that keeps the keyboard as
+    // a popup does.
     static QQuickItem* popup_of(QQuickItem* item) {
         for (QQuickItem* at = item; at; at = at->parentItem())
-            if (at->inherits("QQuickPopupItem"))
+            if (at->inherits("QQuickPopupItem") || at->property("keyboard_scope").toBool())
                 return at;
         return nullptr;
     }
@@ -99,6 +101,10 @@ class WindowKeyboard : public RichWindow {
     // clipped away or covered by the sign-in page.
     QRectF seen_rect(const QQuickItem* item) const {
         if (!seen(item) || item->width() <= 0 || item->height() <= 0)
+            return {};
+        // A button shown only under the pointer fades its face out.
+        const auto* face = item->property("face").value<QQuickItem*>();
+        if (face && face->opacity() <= 0)
             return {};
         const QQuickItem* cover = named_now("sign_in_layer");
         if (cover && cover->opacity() >= 1) {
@@ -192,18 +198,49 @@ class WindowKeyboard : public RichWindow {
         return !target.isEmpty() && ring.contains(target.adjusted(1, 1, -1, -1));
     }
 
-    // Goes once round the window by Tab from where the focus is, and back by Shift+Tab, and
-    // checks what the round met. Problems are kept with the state's name.
-    void round(const std::string& state) {
+    // What a stop of a round was when Tab reached it: rows of a list may go once the list
+    // has scrolled on.
+    struct Stop {
+        QPointer<QQuickItem> item;
+        QString label;
+        Region region;
+        QRectF seen;       // in the window
+        QRectF place;      // in the content of the scrolled view it is in, else in the window
+        QQuickItem* view;  // that view, or null
+    };
+    Stop stop_of(QQuickItem* item) const {
+        Stop stop{item, label_of(item), region_of(item), seen_rect(item), {}, nullptr};
+        const QRectF bounds(0, 0, item->width(), item->height());
+        for (QQuickItem* at = item->parentItem(); at && !stop.view; at = at->parentItem()) {
+            if (at->inherits("QQuickFlickable") && at->property("interactive").toBool())
+                stop.view = at;
+        }
+        stop.place = stop.view
+                         ? item->mapRectToItem(
+                               stop.view->property("contentItem").value<QQuickItem*>(), bounds)
+                         : item->mapRectToScene(bounds);
+        return stop;
+    }
+
+    // Goes once round the window by Tab from where the focus is, and back by Shift+Tab (unless
+    // back is false), and checks what the round met. Problems are kept with the state's name.
+    void round(const std::string& state, bool back = true) {
         settle();
         QAccessible::setActive(true);
-        const std::vector<QQuickItem*> expected = controls_on_screen();
-        std::vector<QPointer<QQuickItem>> stops;
-        std::vector<QRectF> places;
+        // Rows a list scrolls away from may go while the round goes on.
+        std::vector<QPointer<QQuickItem>> expected;
+        for (QQuickItem* control : controls_on_screen())
+            expected.emplace_back(control);
+        std::vector<Stop> stops;
         const auto fail = [&](const QString& what) {
             problems_.push_back("[" + state + "] " + what.toStdString());
         };
-        const int limit = int(expected.size()) * 2 + 20;
+        const auto reached = [&](const QQuickItem* item) {
+            return std::any_of(stops.begin(), stops.end(),
+                               [&](const Stop& stop) { return stop.item == item; });
+        };
+        // Lists scrolled by the round itself may hold more than is seen at first.
+        const int limit = int(expected.size()) * 2 + 300;
         for (int i = 0; i < limit; ++i) {
             key(Qt::Key_Tab);
             QQuickItem* now = focused();
@@ -211,28 +248,27 @@ class WindowKeyboard : public RichWindow {
                 fail(QStringLiteral("Tab left the focus nowhere"));
                 return;
             }
-            if (!stops.empty() && now == stops.front())
+            if (!stops.empty() && now == stops.front().item)
                 break;
-            if (std::find(stops.begin(), stops.end(), now) != stops.end()) {
+            if (reached(now)) {
                 fail("Tab came back to " + label_of(now) + " before it went round");
                 break;
             }
-            stops.emplace_back(now);
-            places.push_back(seen_rect(now));
-            if (places.back().isEmpty())
+            stops.push_back(stop_of(now));
+            if (stops.back().seen.isEmpty())
                 fail("Tab stopped on " + label_of(now) + ", which is not seen");
             else if (!is_text_input(now) && !ringed(now))
                 fail("the focus mark does not ring " + label_of(now));
         }
-        if (stops.empty() || focused() != stops.front()) {
-            fail("Tab did not come round to where it began (" + label_of(stops.front()) + ")");
+        if (stops.empty() || focused() != stops.front().item) {
+            fail("Tab did not come round to where it began (" +
+                 (stops.empty() ? QStringLiteral("nothing") : stops.front().label) + ")");
             return;
         }
         // A popup that holds the focus keeps Tab inside: it must reach what the popup holds.
-        QQuickItem* popup = popup_of(stops.front());
+        QQuickItem* popup = popup_of(stops.front().item);
         for (QQuickItem* control : expected) {
-            if ((!popup || popup_of(control) == popup) &&
-                std::find(stops.begin(), stops.end(), control) == stops.end())
+            if (control && (!popup || popup_of(control) == popup) && !reached(control))
                 fail("Tab never reaches " + label_of(control));
         }
         // Reading order, from where the window begins: the first control of the sidebar, or
@@ -240,41 +276,36 @@ class WindowKeyboard : public RichWindow {
         const int count = int(stops.size());
         int begin = 0;
         for (int i = 0; i < count; ++i) {
-            const bool sidebar = region_of(stops[i]) == Region::Sidebar;
-            const bool after_sidebar = region_of(stops[(i + count - 1) % count]) == Region::Sidebar;
-            if (popup ? places[i].top() < places[begin].top() : sidebar && !after_sidebar)
+            const bool sidebar = stops[i].region == Region::Sidebar;
+            const bool after_sidebar = stops[(i + count - 1) % count].region == Region::Sidebar;
+            if (popup ? stops[i].seen.top() < stops[begin].seen.top() : sidebar && !after_sidebar)
                 begin = i;
         }
-        std::vector<int> order(count);
-        for (int i = 0; i < count; ++i)
-            order[i] = (begin + i) % count;
-        for (std::size_t k = 1; k < order.size(); ++k) {
-            QQuickItem* before = stops[order[k - 1]];
-            QQuickItem* after = stops[order[k]];
-            if (!before || !after)
-                continue;
-            const Region from = region_of(before), to = region_of(after);
-            if (to < from) {
-                fail("Tab goes back from " + label_of(before) + " to " + label_of(after) +
+        for (int k = 1; k < count; ++k) {
+            const Stop& a = stops[(begin + k - 1) % count];
+            const Stop& b = stops[(begin + k) % count];
+            if (b.region < a.region) {
+                fail("Tab goes back from " + a.label + " to " + b.label +
                      " in an earlier part of the window");
                 continue;
             }
-            const QRectF a = places[order[k - 1]], b = places[order[k]];
-            if (to == from && !a.isEmpty() && !b.isEmpty() && b.top() < a.top() - 2 &&
-                b.left() < a.right() - 2)
-                fail("Tab goes up from " + label_of(before) + " to " + label_of(after));
+            // Within one scrolled view its content's places count; across, the window's.
+            const bool same_view = a.view && a.view == b.view;
+            const QRectF from = same_view ? a.place : a.seen, to = same_view ? b.place : b.seen;
+            if (b.region == a.region && to.top() < from.top() - 2 && to.left() < from.right() - 2)
+                fail("Tab goes up from " + a.label + " to " + b.label);
         }
         // Back the same way: from the first stop to the last, and on down to the first.
-        for (std::size_t k = stops.size(); k-- > 0;) {
-            QQuickItem* from = focused();
+        for (int k = count; back && k-- > 0;) {
+            const QString from = label_of(focused());
             key(Qt::Key_Backtab);
-            if (focused() != stops[k]) {
-                fail("Shift+Tab goes from " + label_of(from) + " to " + label_of(focused()) +
-                     ", not back to " + label_of(stops[k]));
+            if (focused() != stops[k].item) {
+                fail("Shift+Tab goes from " + from + " to " + label_of(focused()) +
+                     ", not back to " + stops[k].label);
                 break;
             }
         }
-        std::printf("[ round %s ] %zu stops\n", state.c_str(), stops.size());
+        std::printf("[ round %s ] %d stops\n", state.c_str(), count);
     }
 
     void report() {
@@ -364,6 +395,17 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
             ASSERT_TRUE(with_text("Show me what you can do", pane));
             QQuickItem* input = named("composer_input", pane);
             ASSERT_TRUE(wait_until([&] { return focused() == input; }));
+            // The details editor, opened by its button, keeps Tab inside; closed, it gives
+            // the focus back to the button.
+            ASSERT_TRUE(tab_to_named("edit_button", pane));
+            key(Qt::Key_Space);
+            ASSERT_TRUE(named("title_input", pane));
+            round("details");
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(gone([&] { return named_now("title_input", pane); }));
+            EXPECT_TRUE(wait_until([&] { return focused() == named_now("edit_button", pane); }, 2s))
+                << "the focus is on " << label_of(focused()).toStdString();
+            ASSERT_TRUE(tab_to_named("composer_input", pane));
             // The composer is left by Tab and types no tab; Shift+Tab comes back to it.
             type("go on");
             key(Qt::Key_Tab);
@@ -524,6 +566,56 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
             key(Qt::Key_Space);
             EXPECT_TRUE(wait_until([&] { return qml_value("Theme.dark").toBool() != dark; }));
             round("usage (es)");
+        });
+    });
+    report();
+}
+
+// In a window too small for its lists, Tab scrolls the sidebar's list and the messages to
+// each control it reaches, so every stop is seen.
+TEST_F(WindowKeyboard, TabScrollsWhatItReachesIntoView) {
+    write_commands(commands(true));
+    write_first_state([](AppData& data) {
+        data.settings.window = WindowGeometry{0, 0, 1000, 640};
+        const Conversation model = data.conversations.back();
+        for (int i = 0; i < 24; ++i) {
+            Conversation more = model;
+            more.id = "c-more-" + std::to_string(i);
+            more.title = "More work " + std::to_string(i);
+            more.column = Column::Todo;
+            data.conversations.push_back(more);
+        }
+    });
+    open_gate(gate("checked"));
+
+    run([&] {
+        step("small window", [&] {
+            QQuickItem* list = named("project_list");
+            ASSERT_TRUE(list);
+            ASSERT_GT(list->property("contentHeight").toDouble(), list->height() * 1.5);
+            click(sidebar_row("Everything at once"));
+            QQuickItem* pane = named("conversation_pane_layer");
+            ASSERT_TRUE(pane);
+            ASSERT_TRUE(with_text("The agent stopped early.", pane));
+            QQuickItem* messages = up_to(with_text("The agent stopped early.", pane), "end_y");
+            ASSERT_TRUE(messages);
+            ASSERT_GT(messages->property("contentHeight").toDouble(), messages->height());
+            // Forward only: the way back meets the rows the way there scrolled into being.
+            round("small window", false);
+            // Backwards from the first message control Tab reached, to the rows above it.
+            ASSERT_TRUE(tab_to_named("tool_header_area", pane));
+            const Stop first = stop_of(focused());
+            key(Qt::Key_Backtab);
+            const Stop above = stop_of(focused());
+            EXPECT_FALSE(above.seen.isEmpty()) << above.label.toStdString();
+            EXPECT_TRUE(above.view && above.view == first.view) << above.label.toStdString();
+            EXPECT_LT(above.place.top(), first.place.top()) << above.label.toStdString();
+            // The sidebar's last row, reached backwards from what follows the list.
+            ASSERT_TRUE(tab_to_label("Plan usage", named("sidebar")));
+            key(Qt::Key_Backtab);
+            key(Qt::Key_Backtab);
+            EXPECT_EQ(label_of(focused()), "\"More work 23\" (row_layer)");
+            EXPECT_FALSE(seen_rect(focused()).isEmpty()) << label_of(focused()).toStdString();
         });
     });
     report();

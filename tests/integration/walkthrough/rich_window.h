@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -79,7 +80,8 @@ class RichWindow : public WindowDriver {
 
     // Two projects, a conversation in every column, and one whose transcript holds every kind
     // of item; motion off, a window tall enough to show the whole transcript.
-    void write_first_state() {
+    // adjust changes the state before it is written.
+    void write_first_state(const std::function<void(AppData&)>& adjust = {}) {
         AppData data;
         data.projects = {{"general", "General", 1, true}, {"site", "Website", 2, true}};
         const auto conversation = [&](std::string id, std::string project, std::string title,
@@ -107,6 +109,8 @@ class RichWindow : public WindowDriver {
         data.settings.keep_terminal_orilo = false;
         data.settings.path_hint_dismissed = true;
         data.settings.window = WindowGeometry{0, 0, 1400, 2000};
+        if (adjust)
+            adjust(data);
         ASSERT_TRUE(write_state(data_dir_ / "state.json", data));
         std::filesystem::create_directories(data_dir_ / "transcripts");
         ToolItem done{"t1", "bash", "ls", ToolStatus::Done, "notes.txt\n", ""};

@@ -133,8 +133,11 @@ int run_case(int, char** argv, const ChildOptions& options) {
 
     QJsonObject figures;
     int status = 1;
-    after_first_frame(*meter, [&] {
+    // The main window draws before the content under its sign-in layer has loaded: the case
+    // begins once that is drawn.
+    after_content_frame(*window, *meter, [&](std::int64_t content_at) {
         figures["first_frame_ms"] = ms(meter->first_swap() - start);
+        figures["content_frame_ms"] = ms(content_at - start);
         figures["rss_loaded_kib"] = double(rss_kib());
         merge_into(figures, live_items_json(*window, "loaded_"));
         // Let the first frames' animations end before the updates begin.

@@ -1,5 +1,6 @@
 #include "measures.h"
 
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
@@ -49,6 +50,19 @@ void FrameMeter::record() {
     }
     QMetaObject::invokeMethod(
         this, [this, at] { emit swapped(at); }, Qt::QueuedConnection);
+}
+
+PropertyWatch::PropertyWatch(QObject& object, const char* property, std::function<void()> changed)
+    : QObject(&object), changed_(std::move(changed)) {
+    const QMetaObject* meta = object.metaObject();
+    const int index = meta->indexOfProperty(property);
+    if (index >= 0 && meta->property(index).hasNotifySignal())
+        connect(&object, meta->property(index).notifySignal(), this,
+                metaObject()->method(metaObject()->indexOfSlot("notified()")));
+}
+
+void PropertyWatch::notified() {
+    changed_();
 }
 
 std::int64_t FrameMeter::count() const {

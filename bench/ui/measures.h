@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -47,6 +48,20 @@ class FrameMeter : public QObject {
 
     mutable std::mutex lock_;
     std::vector<std::int64_t> swaps_;
+};
+
+// Calls a function on each change of an object's property (its notify signal).
+class PropertyWatch : public QObject {
+    Q_OBJECT
+
+  public:
+    PropertyWatch(QObject& object, const char* property, std::function<void()> changed);
+
+  private slots:
+    void notified();
+
+  private:
+    std::function<void()> changed_;
 };
 
 struct LiveItems {

@@ -21,6 +21,12 @@ struct Timing {
 // Calls then once the window has swapped its first frame (at once when it has).
 void after_first_frame(FrameMeter& meter, std::function<void()> then);
 
+// Calls then with the swap time of the first frame drawn with the window's content: the main
+// window loads what its sign-in layer covers after its first frame. For a window without such
+// content, the first frame.
+void after_content_frame(QQuickWindow& window, FrameMeter& meter,
+                         std::function<void(std::int64_t)> then);
+
 // Waits timing.settle_ms, counts the frames of the next timing.idle_ms and calls done with
 // {"idle_frames", "idle_fps"}.
 void measure_idle(FrameMeter& meter, const Timing& timing, std::function<void(QJsonObject)> done);

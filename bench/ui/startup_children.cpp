@@ -4,6 +4,7 @@
 #include <QSGRendererInterface>
 #include <QSurfaceFormat>
 #include <cstdio>
+#include <memory>
 
 #include "app/program.h"
 #include "children.h"
@@ -49,24 +50,30 @@ QString graphics_api_name(QQuickWindow& window) {
     }
 }
 
-// After the first frame: settles, counts idle frames, notes memory, then ends the window.
+// After the first frame, and the content under the sign-in layer drawn: settles, counts idle
+// frames, notes memory, then ends the window. Set up before the window is shown.
 void measure_then_close(QQuickWindow& window, FrameMeter& meter, const ChildOptions& options,
                         int& status) {
-    after_first_frame(meter, [&window, &meter, &options, &status] {
-        const double cpu = double(cpu_ns());
-        measure_idle(meter, options.timing,
-                     [&window, &meter, &options, &status, cpu](QJsonObject out) {
-                         out["first_frame_ns"] = double(meter.first_swap());
-                         out["first_frame_cpu_ns"] = cpu;
-                         out["rss_kib"] = double(rss_kib());
-                         out["scene_graph"] = graphics_api_name(window);
-                         merge_into(out, live_items_json(window, ""));
-                         if (!options.shot.isEmpty() && !save_window_image(window, options.shot))
-                             out["error"] = QStringLiteral("cannot write ") + options.shot;
-                         status = write_result(options.result, out) ? 0 : 1;
-                         window.close();
-                     });
-    });
+    auto first_frame_cpu = std::make_shared<double>(0);
+    after_first_frame(meter, [first_frame_cpu] { *first_frame_cpu = double(cpu_ns()); });
+    after_content_frame(
+        window, meter,
+        [&window, &meter, &options, &status, first_frame_cpu](std::int64_t content_at) {
+            measure_idle(
+                meter, options.timing,
+                [&window, &meter, &options, &status, first_frame_cpu, content_at](QJsonObject out) {
+                    out["first_frame_ns"] = double(meter.first_swap());
+                    out["first_frame_cpu_ns"] = *first_frame_cpu;
+                    out["content_frame_ns"] = double(content_at);
+                    out["rss_kib"] = double(rss_kib());
+                    out["scene_graph"] = graphics_api_name(window);
+                    merge_into(out, live_items_json(window, ""));
+                    if (!options.shot.isEmpty() && !save_window_image(window, options.shot))
+                        out["error"] = QStringLiteral("cannot write ") + options.shot;
+                    status = write_result(options.result, out) ? 0 : 1;
+                    window.close();
+                });
+        });
 }
 
 }  // namespace

@@ -6,10 +6,14 @@ import Orilo
 Window {
     id: root
 
-    readonly property alias sidebar: sidebar
-    readonly property alias pages: pages
+    // The content under the sign-in layer loads after the first frame: these are null until
+    // content_ready. Not typed with the content's types, which would load them with this file.
+    readonly property var loaded_content: content.item
+    readonly property bool content_ready: loaded_content !== null
+    readonly property var sidebar: loaded_content ? loaded_content.sidebar : null
+    readonly property var pages: loaded_content ? loaded_content.pages : null
     // The conversation pane as the trackers below and the core's functions see it.
-    readonly property ConversationPane conversation_pane: pages.conversation_pane
+    readonly property var conversation_pane: pages ? pages.conversation_pane : null
 
     width: 1280
     height: 820
@@ -29,14 +33,15 @@ Window {
         }
         function onAdd_project_clicked() {
             WindowState.adding_project = !WindowState.adding_project;
-            if (WindowState.adding_project)
-                sidebar.focus_new_project_input();
+            if (WindowState.adding_project && root.sidebar)
+                root.sidebar.focus_new_project_input();
         }
         function onProject_name_entered(text) {
             if (text === "")
                 return;
             WindowState.sidebar_create_project(text);
-            sidebar.clear_new_project_input();
+            if (root.sidebar)
+                root.sidebar.clear_new_project_input();
             WindowState.adding_project = false;
         }
         function onSidebar_create_project(name) {
@@ -110,11 +115,6 @@ Window {
 
     Binding {
         target: WindowState
-        property: "sidebar_origin"
-        value: Qt.point(sidebar.x, sidebar.y)
-    }
-    Binding {
-        target: WindowState
         property: "window_height"
         value: root.height
     }
@@ -127,21 +127,39 @@ Window {
 
         // Another conversation always starts at its end, once its rows are laid out.
         function onSelected_idChanged() {
-            root.conversation_pane.conversation_changed();
+            if (root.conversation_pane)
+                root.conversation_pane.conversation_changed();
         }
 
         function onScroll_to_bottom_requested() {
-            if (root.conversation_pane.follow_end)
+            if (root.conversation_pane && root.conversation_pane.follow_end)
                 root.conversation_pane.scroll_to_bottom();
         }
 
         function onFocus_composer_requested() {
-            root.pages.focus_shown_page();
+            if (root.pages)
+                root.pages.focus_shown_page();
         }
 
         function onSet_composer_text_requested(text) {
-            root.conversation_pane.set_composer_text(text);
+            if (root.conversation_pane)
+                root.conversation_pane.set_composer_text(text);
+            else
+                root.waiting_composer_text = text;
         }
+    }
+
+    // A starting text the core gave before the content was there.
+    property var waiting_composer_text: undefined
+
+    // What the core told the content before it was loaded.
+    function content_loaded() {
+        const pane = root.loaded_content.pages.conversation_pane;
+        if (MainWindow.selected_id !== "")
+            pane.conversation_changed();
+        if (root.waiting_composer_text !== undefined)
+            pane.set_composer_text(root.waiting_composer_text);
+        root.waiting_composer_text = undefined;
     }
 
     Component {
@@ -150,57 +168,25 @@ Window {
         }
     }
 
-    // Everything under the sign-in layer. While the account is not signed in
-    // it takes no input and no keyboard focus; while the layer covers it fully
-    // it is not drawn, and assistive technology does not find what it covers.
-    Item {
+    // Everything under the sign-in layer, loaded while the layer covers the window. While the
+    // account is not signed in it takes no input and no keyboard focus; while the layer covers
+    // it fully it is not drawn, and assistive technology does not find what it covers.
+    Loader {
         id: content
         objectName: "window_content"
         anchors.fill: parent
         enabled: MainWindow.account_state === AccountState.SignedIn
         visible: sign_in_layer.opacity < 1
-
-        SidebarFrame {
-            id: sidebar
-            objectName: "sidebar"
-            height: root.height
-        }
-
-        Item {
-            id: main_column
-            objectName: "main_column"
-            x: 264
-            width: root.width - 264
-            height: root.height
-            // The pages slide while they fade: they must neither cover the sidebar's edge
-            // nor take its clicks.
-            clip: true
-
-            WindowHeader {
-                id: header
-                objectName: "header"
-                width: main_column.width
-            }
-            PageLayers {
-                id: pages
-                objectName: "content_area"
-                y: 56
-                width: main_column.width
-                height: main_column.height - 56
-            }
-        }
-
-        PathHintBanner {
-            objectName: "path_hint_banner"
-            window_width: root.width
-            window_height: root.height
-        }
+        asynchronous: true
+        source: "window/WindowContent.qml"
+        onLoaded: root.content_loaded()
     }
 
     SignInLayer {
         id: sign_in_layer
         objectName: "sign_in_layer"
         anchors.fill: parent
+        content_ready: root.content_ready
     }
 
     // Tab and Shift+Tab between the controls, Space and Return to press them, and the ring

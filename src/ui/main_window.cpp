@@ -95,6 +95,10 @@ QQuickWindow* MainWindow::window() const {
     return window_;
 }
 
+bool MainWindow::content_ready() const {
+    return window_ && window_->property("content_ready").toBool();
+}
+
 Status<std::string> MainWindow::select_translation(std::string_view code) {
     if (!translator_ || !engine_)
         return fail(std::string("the window has not been created"));

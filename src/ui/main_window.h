@@ -151,6 +151,10 @@ class MainWindow : public QObject {
     // The toolkit window; only after create() succeeded.
     QQuickWindow* window() const;
 
+    // Whether what the sign-in layer covers has loaded: the window draws its first frame
+    // without waiting for it, and the layer stays until it is there.
+    bool content_ready() const;
+
     // Asked on every close request; without a handler the window hides, which ends the loop.
     void set_close_handler(std::function<CloseAnswer()> handler);
 

@@ -3,13 +3,15 @@ import Orilo
 
 // The topmost layer: the sign-in page over the whole window for every account
 // state but signed in. While its opacity is above 0, also during the fade-out,
-// it takes every press, wheel and hover, so nothing beneath is reached.
+// it takes every press, wheel and hover, so nothing beneath is reached. Signed in, it stays
+// until what it covers is loaded.
 Item {
     id: layer
 
     readonly property alias sign_in_page: page
+    property bool content_ready: true
 
-    opacity: MainWindow.account_state === AccountState.SignedIn ? 0 : 1
+    opacity: MainWindow.account_state === AccountState.SignedIn && content_ready ? 0 : 1
     visible: opacity > 0
     Behavior on opacity  {
         HouseAnimation {

@@ -27,8 +27,7 @@ TestCase {
         fixture.reset();
         menu.reset_menu();
         window = createTemporaryObject(main_component, test);
-        window.visible = true;
-        waitForRendering(window.contentItem);
+        fixture.show_window(test, window);
     }
     function cleanup() {
         menu.reset_menu();

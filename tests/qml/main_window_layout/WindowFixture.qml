@@ -21,6 +21,14 @@ Item {
         harness.select_language("en");
         clear();
     }
+    // Shows a main window the test made and waits until the content under its sign-in layer
+    // has loaded and is drawn: the window draws its first frame before that.
+    function show_window(test, window) {
+        window.visible = true;
+        test.tryVerify(() => window.content_ready, 5000, "the content under the sign-in layer loads");
+        window.update();
+        test.waitForRendering(window.contentItem);
+    }
     function clear() {
         calls = [];
         views = [];

@@ -13,8 +13,7 @@ TestCase {
         MainWindow.path_hint_title = "Title of the hint";
         MainWindow.path_hint_text = "Text of the hint";
         window = createTemporaryObject(main_component, test);
-        window.visible = true;
-        waitForRendering(window.contentItem);
+        fixture.show_window(test, window);
     }
     function cleanup() {
         harness.select_language("en");

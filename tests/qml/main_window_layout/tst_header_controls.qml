@@ -33,6 +33,7 @@ TestCase {
     }
     function test_theme_icon_turns_only_after_the_first_frame(data) {
         const window = createTemporaryObject(main_component, test);
+        tryVerify(() => window.content_ready, 5000, "the content under the sign-in layer loads");
         const button = theme_button(window);
         const icon = findChild(button, "icon");
         if (data.show_first)

@@ -10,8 +10,7 @@ TestCase {
     function init() {
         fixture.reset();
         window = createTemporaryObject(main_component, test);
-        window.visible = true;
-        waitForRendering(window.contentItem);
+        fixture.show_window(test, window);
     }
     function part(name) {
         const found = findChild(window.contentItem, name);

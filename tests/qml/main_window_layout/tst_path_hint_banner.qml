@@ -12,8 +12,7 @@ TestCase {
         MainWindow.path_hint_title = "One line to use orilo in your terminal";
         MainWindow.path_hint_text = "~/.local/bin is not on your PATH. Add this line to ~/.zshrc or ~/.bashrc:";
         window = createTemporaryObject(main_component, test);
-        window.visible = true;
-        waitForRendering(window.contentItem);
+        fixture.show_window(test, window);
     }
     function part(name) {
         const found = findChild(window.contentItem, name);

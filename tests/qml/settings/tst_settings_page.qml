@@ -38,6 +38,8 @@ TestCase {
         on_call = null;
         window = createTemporaryObject(main_component, test);
         window.visible = true;
+        tryVerify(() => window.content_ready, 5000, "the content under the sign-in layer loads");
+        window.update();
         waitForRendering(window.contentItem);
     }
     function cleanup() {

@@ -26,8 +26,7 @@ TestCase {
         fixture.reset();
         MainWindow.account_email = "ana@example.com";
         window = createTemporaryObject(main_component, test);
-        window.visible = true;
-        waitForRendering(window.contentItem);
+        fixture.show_window(test, window);
     }
     function part(name) {
         const found = findChild(window.contentItem, name);

@@ -13,8 +13,7 @@ TestCase {
         fixture.reset();
         MainWindow.account_state = AccountState.Checking;
         window = createTemporaryObject(main_component, test);
-        window.visible = true;
-        waitForRendering(window.contentItem);
+        fixture.show_window(test, window);
     }
     function cleanup() {
         harness.select_language("en");
@@ -207,6 +206,25 @@ TestCase {
         verify(layer.visible);
         tryCompare(layer, "visible", false);
         compare(layer.opacity, 0);
+    }
+
+    // The window draws before the content under the layer has loaded; signed in already, the
+    // layer still covers the window until the content is there.
+    function test_the_layer_stays_until_the_content_has_loaded() {
+        MainWindow.theme.reduced_motion = true;
+        MainWindow.account_state = AccountState.SignedIn;
+        const other = createTemporaryObject(main_component, test);
+        other.visible = true;
+        const layer = findChild(other.contentItem, "sign_in_layer");
+        const content = findChild(other.contentItem, "window_content");
+        verify(!other.content_ready);
+        waitForRendering(other.contentItem);
+        compare(layer.opacity, 1);
+        compare(content.visible, false);
+        tryVerify(() => other.content_ready, 5000, "the content under the sign-in layer loads");
+        compare(layer.opacity, 0);
+        compare(content.visible, true);
+        verify(findChild(other.contentItem, "sidebar"));
     }
 
     name: "SignInLayer"

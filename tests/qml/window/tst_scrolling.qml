@@ -145,6 +145,7 @@ TestCase {
         MainWindow.selected_has_workdir = true;
         const main = createTemporaryObject(main_component, test);
         main.visible = true;
+        tryVerify(() => main.content_ready, 5000, "the content under the sign-in layer loads");
         // The pane lies in the content area, under the 56 px header; the list under the
         // pane's 62 px header and over the composer.
         const pane = main.conversation_pane;
@@ -179,9 +180,27 @@ TestCase {
         tryCompare(list, "contentY", list.originY);
     }
 
+    // The core selects the conversation at start-up, before the window's content has loaded.
+    function test_a_conversation_selected_before_the_content_loads_starts_at_its_end() {
+        MainWindow.account_state = 4;
+        MainWindow.selected_id = "c1";
+        MainWindow.selected_has_workdir = true;
+        MainWindow.items = message_rows(100);
+        const main = createTemporaryObject(main_component, test);
+        main.visible = true;
+        verify(!main.content_ready);
+        tryVerify(() => main.content_ready, 5000, "the content under the sign-in layer loads");
+        const list = main.conversation_pane.message_list;
+        tryVerify(() => list.contentY === list.originY + list.contentHeight - list.height && list.contentY > 0, 1000);
+    }
+
     function test_composer_functions_reach_the_pane() {
         const main = createTemporaryObject(main_component, test);
+        // Given before the content is there, the text waits for it.
         MainWindow.invoke_set_composer_text("first draft");
+        tryVerify(() => main.content_ready, 5000, "the content under the sign-in layer loads");
         compare(main.conversation_pane.composer.text, "first draft");
+        MainWindow.invoke_set_composer_text("second draft");
+        compare(main.conversation_pane.composer.text, "second draft");
     }
 }

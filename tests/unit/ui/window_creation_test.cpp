@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/wait_until.h"
 #include "ui/main_window.h"
 #include "ui/offline_network_manager.h"
 
@@ -54,8 +55,10 @@ TEST(WindowCreation, OpensAtItsPreferredSizeWithItsFonts) {
     EXPECT_TRUE(window->select_translation("").ok());
     EXPECT_FALSE(window->select_translation("fr").ok());
 
-    // The window's QML reads this very interface: the account row shows the address.
+    // The window's QML reads this very interface: the account row shows the address, once
+    // the content under the sign-in layer has loaded.
     window->write_account_email(QStringLiteral("ana@example.com"));
+    ASSERT_TRUE(testing_support::wait_until([&] { return window->content_ready(); }));
     EXPECT_TRUE(shows_text(quick, "ana@example.com"));
 }
 
@@ -103,6 +106,7 @@ TEST(WindowCreation, AnIdleWindowDrawsNoFrames) {
     QSignalSpy frames(quick, &QQuickWindow::frameSwapped);
     quick->show();
     ASSERT_TRUE(frames.wait(3000));
+    ASSERT_TRUE(testing_support::wait_until([&] { return window->content_ready(); }));
     QTest::qWait(300);  // let the first frames settle
     frames.clear();
     QTest::qWait(500);
@@ -122,6 +126,7 @@ TEST(WindowCreation, AnOpenConversationDrawsNoFramesWithMotionOn) {
     QSignalSpy frames(quick, &QQuickWindow::frameSwapped);
     quick->show();
     ASSERT_TRUE(frames.wait(3000));
+    ASSERT_TRUE(testing_support::wait_until([&] { return window->content_ready(); }));
     QTest::qWait(800);  // the sign-in layer fades out
     frames.clear();
     QTest::qWait(500);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/wait_until.h"
 #include "ui/main_window.h"
 
 namespace orilo::ui {
@@ -47,6 +48,7 @@ class WindowAccessibility : public ::testing::Test {
             callback.install([this, name](auto...) { raised.push_back(name); });
         });
         window->window()->show();
+        ASSERT_TRUE(testing_support::wait_until([this] { return window->content_ready(); }));
     }
 
     QAccessibleInterface* element(const char* name) {

@@ -51,9 +51,9 @@ void App::set_clocks(MonotonicClock monotonic, UtcClock utc) {
     utc_now_ = std::move(utc);
 }
 
-void App::set_account_state(int state) {
+void App::set_account_state(AccountState state) {
     account_state_ = state;
-    window().write_account_state(state);
+    window().write_account_state(static_cast<int>(state));
 }
 
 void App::run_checks() {
@@ -66,14 +66,14 @@ void App::run_checks() {
         w.write_orilo_binary_path({});
         w.write_orilo_binary_label({});
         w.write_account_error(qstr(located.error()));
-        set_account_state(AccountProblem);
+        set_account_state(AccountState::AccountProblem);
         return;
     }
     const client::OriloBinary& binary = located.value();
     w.write_orilo_binary_path(qstr(binary.display_name()));
     w.write_orilo_binary_label(qstr(binary.source_label(std::nullopt)));
-    if (account_state_ != SignedIn)
-        set_account_state(Checking);
+    if (account_state_ != AccountState::SignedIn)
+        set_account_state(AccountState::Checking);
     runtime_.spawn(version_check_task(binary, poster_));
     runtime_.spawn(status_task(binary, ticket, poster_));
 }
@@ -93,14 +93,14 @@ void App::apply_account_status(TaskGenerations::Ticket ticket, AccountStatusResu
     ui::MainWindow& w = window();
     if (!result) {
         w.write_account_error(qstr(result.error().text()));
-        set_account_state(AccountProblem);
+        set_account_state(AccountState::AccountProblem);
         return;
     }
     const client::AccountStatus& status = result.value();
     if (!status.logged_in) {
         w.write_account_email({});
         w.write_account_plan({});
-        set_account_state(SignedOut);
+        set_account_state(AccountState::SignedOut);
         return;
     }
     update_usage(status);
@@ -109,7 +109,7 @@ void App::apply_account_status(TaskGenerations::Ticket ticket, AccountStatusResu
     w.write_account_email(qstr(status.email));
     w.write_account_plan(qstr(status.plan));
     w.write_account_message(qstr(status.message));
-    set_account_state(SignedIn);
+    set_account_state(AccountState::SignedIn);
 }
 
 void App::sign_in() {
@@ -117,7 +117,7 @@ void App::sign_in() {
     ui::MainWindow& w = window();
     if (!located) {
         w.write_account_error(qstr(located.error()));
-        set_account_state(AccountProblem);
+        set_account_state(AccountState::AccountProblem);
         return;
     }
     auto [cancel, cancelled] = make_oneshot<Unit>();
@@ -127,7 +127,7 @@ void App::sign_in() {
     const TaskGenerations::Ticket ticket = start_account_task(Kind::SignIn);
     w.write_account_error({});
     w.write_sign_in_url({});
-    set_account_state(WaitingForBrowser);
+    set_account_state(AccountState::WaitingForBrowser);
     runtime_.spawn(client::sign_in_task(
         std::move(located).value(), std::move(cancelled),
         [poster = poster_, ticket](client::SignInEvent event) mutable {
@@ -154,20 +154,20 @@ void App::on_sign_in_event(TaskGenerations::Ticket ticket, const client::SignInE
             end_sign_in();
             w.write_account_initial(qstr(account_initial(event.text)));
             w.write_account_email(qstr(event.text));
-            set_account_state(SignedIn);
+            set_account_state(AccountState::SignedIn);
             run_checks();
             return;
         case client::SignInEvent::Kind::Failed:
             end_sign_in();
             w.write_account_error(qstr(event.text));
-            set_account_state(SignedOut);
+            set_account_state(AccountState::SignedOut);
             return;
     }
 }
 
 void App::cancel_sign_in() {
     end_sign_in();
-    set_account_state(SignedOut);
+    set_account_state(AccountState::SignedOut);
 }
 
 void App::end_sign_in() {
@@ -204,7 +204,7 @@ void App::apply_sign_out(TaskGenerations::Ticket ticket, client::SignOutResult r
     w.write_account_message({});
     // The note tells only of a failure: what the client says on success is no error.
     w.write_account_error(result ? QString() : qstr(result.error().text()));
-    set_account_state(SignedOut);
+    set_account_state(AccountState::SignedOut);
     refresh_sidebar();
     refresh_pane(true);
     refresh_board();
@@ -226,7 +226,7 @@ void App::end_refresh() {
 }
 
 void App::refresh_usage() {
-    if (usage_refreshing_ || account_state_ != SignedIn)
+    if (usage_refreshing_ || account_state_ != AccountState::SignedIn)
         return;
     usage_refresh_attempted_at_ = monotonic_now_();
     auto located = locate_client();

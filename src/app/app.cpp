@@ -220,8 +220,13 @@ void App::forget_transcript(std::string_view id) {
 }
 
 void App::ensure_transcript(std::string_view id) {
-    if (transcripts_.find(id) == transcripts_.end())
-        transcripts_.emplace(std::string(id), store_.load_transcript(id));
+    transcript(id);
+}
+
+Transcript& App::transcript(std::string_view id) {
+    if (auto open = transcripts_.find(id); open != transcripts_.end())
+        return open->second;
+    return transcripts_.emplace(std::string(id), store_.load_transcript(id)).first->second;
 }
 
 Result<client::OriloBinary, std::string> App::locate_client() const {

@@ -39,6 +39,7 @@
 #include "store/transcript.h"
 #include "ui/kept_row_model.h"
 #include "ui/main_window.h"
+#include "ui/screen_enums.h"
 #include "view/id_set.h"
 
 namespace orilo::app {
@@ -140,6 +141,7 @@ class App : public std::enable_shared_from_this<App> {
     void send_message(std::string_view text);
     void stop_turn();
     // request_id: the request's key among those waiting (request_key), as its row gives it.
+    // choice: a ui::PermissionChoice, as the screens raise it.
     void answer_permission(std::string_view request_id, int choice);
     void kill_job(std::string_view job_id);
     void stop_session(std::string_view id);
@@ -164,7 +166,7 @@ class App : public std::enable_shared_from_this<App> {
     void usage_opened();
     void refresh_usage();
     void update_usage_age();
-    void set_account_state(int state);
+    void set_account_state(AccountState state);
     // Results of the account tasks; a result whose ticket a later task replaced is dropped.
     void apply_client_version(const client::OriloBinary& binary,
                               const std::optional<std::string>& version);
@@ -206,7 +208,8 @@ class App : public std::enable_shared_from_this<App> {
     const BoardEditor& board_editor() const { return board_editor_; }
     const view::IdSet& fresh_ids() const { return fresh_ids_; }
     // For the turns: the open transcripts and running conversations.
-    Transcript& transcript(std::string_view id) { return transcripts_.find(id)->second; }
+    // Opened from its file first when it is not open.
+    Transcript& transcript(std::string_view id);
     view::IdSet& running_ids() { return running_ids_; }
     // The callbacks in the order they were installed.
     const std::vector<std::string>& installed_callbacks() const { return installed_callbacks_; }
@@ -318,7 +321,7 @@ class App : public std::enable_shared_from_this<App> {
     std::chrono::milliseconds cancel_answer_limit_ = cancel_answer_limit;
     std::map<std::string, AgentHandle, std::less<>> agents_;
     AgentSpawner spawner_;
-    int account_state_ = 0;
+    AccountState account_state_ = AccountState::Checking;
     bool showing_path_line_ = false;
     bool usage_refreshing_ = false;
 

@@ -11,7 +11,7 @@ namespace orilo::app {
 void App::fill_items(const std::string& id, bool running) {
     streamed_row_.reset();
     streamed_rows_.cancel();
-    const std::vector<Item>& items = transcripts_.find(id)->second.items;
+    const std::vector<Item>& items = transcript(id).items;
     const TimeStamp now = view::now_ms();
     std::vector<view::ItemRow> rows;
     rows.reserve(items.size());

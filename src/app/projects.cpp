@@ -30,7 +30,7 @@ void App::select_conversation(std::string_view id) {
     store_.data.settings.selected_conversation = std::string(id);
     folder_error_.clear();
     save_state();
-    set_view(0);
+    set_view(ui::View::Classic);
     refresh_sidebar();
     refresh_pane(true);
     window().invoke_focus_composer();

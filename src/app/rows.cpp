@@ -63,7 +63,7 @@ void App::refresh_pane(bool refill) {
         return;
     composer_conversation_ = conversation.id;
     const std::optional<std::string> draft =
-        initial_draft(conversation, transcripts_.find(conversation.id)->second.items);
+        initial_draft(conversation, transcript(conversation.id).items);
     main_window.invoke_set_composer_text(qstr(draft.value_or(std::string())));
 }
 

@@ -163,7 +163,7 @@ void App::on_agent_event(std::string_view id, acp::AgentEvent event) {
             } else if constexpr (std::is_same_v<E, acp::AgentEvent::StartFailed>) {
                 drop_session(id);
                 if (e.not_signed_in) {
-                    set_account_state(SignedOut);
+                    set_account_state(AccountState::SignedOut);
                     fail_turn(id, tr_now("You are not signed in to Orilo. Sign in, then send the "
                                          "message again."));
                 } else {
@@ -271,6 +271,7 @@ void App::on_permission_requested(std::string_view id,
 }
 
 void App::answer_permission(std::string_view request_id, int choice) {
+    const auto answer = static_cast<ui::PermissionChoice::Value>(choice);
     const std::optional<std::string> selected = store_.data.settings.selected_conversation;
     if (!selected)
         return;
@@ -288,14 +289,14 @@ void App::answer_permission(std::string_view request_id, int choice) {
 
     ApprovalState state = ApprovalState::Denied;
     acp::PermissionDecision decision = acp::PermissionDecision::Reject;
-    if (choice == 1) {
+    if (answer == ui::PermissionChoice::AllowAll) {
         state = ApprovalState::AllowedAll;
         decision = acp::PermissionDecision::Allow;
-    } else if (choice == 0) {
+    } else if (answer == ui::PermissionChoice::Allow) {
         state = ApprovalState::Allowed;
         decision = acp::PermissionDecision::Allow;
     }
-    if (choice == 1)
+    if (answer == ui::PermissionChoice::AllowAll)
         set_mode(Mode::Auto);
     send_command(id, {acp::AgentCommand::AnswerPermission{decision, std::move(request.request_id),
                                                           std::move(request.options)}});

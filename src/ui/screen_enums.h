@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include "client/account_state.h"
 #include "markdown/display_block.h"
 #include "store/records.h"
 #include "store/transcript.h"
@@ -33,11 +34,11 @@ namespace AccountState {
 Q_NAMESPACE
 QML_ELEMENT
 enum Value : int {
-    Checking = 0,
-    SignedOut = 1,
-    WaitingForBrowser = 2,
-    AccountProblem = 3,
-    SignedIn = 4,
+    Checking = static_cast<int>(client::AccountState::Checking),
+    SignedOut = static_cast<int>(client::AccountState::SignedOut),
+    WaitingForBrowser = static_cast<int>(client::AccountState::WaitingForBrowser),
+    AccountProblem = static_cast<int>(client::AccountState::AccountProblem),
+    SignedIn = static_cast<int>(client::AccountState::SignedIn),
 };
 Q_ENUM_NS(Value)
 }  // namespace AccountState
@@ -110,6 +111,18 @@ enum Value : int {
 };
 Q_ENUM_NS(Value)
 }  // namespace ApprovalState
+
+// The answer to an approval, answer_permission.
+namespace PermissionChoice {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value : int {
+    Allow = 0,
+    AllowAll = 1,
+    Deny = 2,
+};
+Q_ENUM_NS(Value)
+}  // namespace PermissionChoice
 
 // ItemRow.status of a notice item.
 namespace NoticeLevel {

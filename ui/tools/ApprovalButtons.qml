@@ -27,7 +27,7 @@ RowLayout {
         fill: Theme.accent_button
         fill_hover: Theme.accent_button_hover
         label_color: Theme.white
-        onClicked: buttons.choose(0)
+        onClicked: buttons.choose(PermissionChoice.Allow)
     }
     ApprovalButton {
         objectName: "allow_all_button"
@@ -38,7 +38,7 @@ RowLayout {
         line: Theme.border_strong
         line_hover: Theme.accent
         label_color: Theme.text
-        onClicked: buttons.choose(1)
+        onClicked: buttons.choose(PermissionChoice.AllowAll)
     }
     ApprovalButton {
         objectName: "deny_button"
@@ -46,7 +46,7 @@ RowLayout {
         fill: "transparent"
         fill_hover: Theme.border
         label_color: Theme.text_secondary
-        onClicked: buttons.choose(2)
+        onClicked: buttons.choose(PermissionChoice.Deny)
     }
     Text {
         objectName: "approval_note"

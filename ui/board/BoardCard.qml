@@ -5,7 +5,7 @@ import Orilo
 // One conversation on the board, or the new-card form (id "new-card"). It places itself from
 // its row and its column, opens on a click, moves to another column when dragged, and shows
 // the title and description editor in place of its face while its row is edited.
-Item {
+CardActions {
     id: card
 
     property var kanban_board: null
@@ -27,11 +27,8 @@ Item {
     readonly property bool running: row.running
     // The keyboard on the card or one of its buttons shows them, as the pointer does.
     readonly property bool keyboard_inside: WindowState.holds_focus(card, card.Window.activeFocusItem)
-    readonly property bool hovered: (touch.containsMouse || action_hovered || keyboard_inside) && !dragging
 
     property real appear: 1
-    property bool action_hovered: false
-    property bool confirming: false
     property bool dragging: false
     property real drag_x: 0
     property real drag_y: 0
@@ -145,6 +142,10 @@ Item {
         drop_target_changed(-1);
     }
 
+    hovered: (touch.containsMouse || action_hovered || keyboard_inside) && !dragging
+    onEdit_requested: edit_card()
+    onArchive_requested: archive_card()
+    onDelete_requested: delete_card()
     onEditingChanged: if (editing)
         begin_editing()
     onCan_dragChanged: if (!can_drag)

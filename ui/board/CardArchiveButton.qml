@@ -5,7 +5,7 @@ import Orilo
 BoardIconButton {
     id: button
 
-    property var board_card: null
+    property CardActions board_card: null
 
     icon_path: "M3.5 5h17v4h-17zM5 9v10h14V9M10 13h4"
     icon_size: 14
@@ -17,6 +17,6 @@ BoardIconButton {
     onHoveredChanged: board_card.action_hovered = hovered
     onClicked: {
         board_card.action_hovered = false;
-        board_card.archive_card();
+        board_card.archive_requested();
     }
 }

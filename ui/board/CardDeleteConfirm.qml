@@ -6,7 +6,7 @@ import Orilo
 Item {
     id: control
 
-    property var board_card: null
+    property CardActions board_card: null
     readonly property bool confirming: board_card.confirming
     property real confirm_width: confirming ? 48 : 22
     readonly property real trash_scale: confirming ? 0.7 : trash.pressed ? 0.85 : 1
@@ -121,7 +121,7 @@ Item {
                 const card = control.board_card;
                 card.confirming = false;
                 card.action_hovered = false;
-                card.delete_card();
+                card.delete_requested();
             }
         }
         ConfirmIconButton {

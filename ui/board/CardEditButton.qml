@@ -6,7 +6,7 @@ import Orilo
 Item {
     id: slot
 
-    property var board_card: null
+    property CardActions board_card: null
     readonly property alias button: button
 
     implicitWidth: 22
@@ -26,7 +26,7 @@ Item {
         onClicked: {
             const card = slot.board_card;
             card.action_hovered = false;
-            card.edit_card();
+            card.edit_requested();
         }
     }
 }

@@ -7,7 +7,7 @@ import Orilo
 Item {
     id: entry
 
-    property var row: null
+    property ItemRow row: null
 
     readonly property int kind: row ? row.kind : -1
     readonly property int status: row ? row.status : 0

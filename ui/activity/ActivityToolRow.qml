@@ -6,7 +6,7 @@ import Orilo
 RowLayout {
     id: tool_row
 
-    property var row: null
+    property ItemRow row: null
     readonly property int status: row ? row.status : 0
 
     spacing: 6

@@ -9,7 +9,7 @@ CardActions {
     id: card
 
     property var kanban_board: null
-    property var row: null
+    property CardRow row: null
     // The board's place for this card (a CardSlot), told while the card must stay.
     property var card_slot: null
 

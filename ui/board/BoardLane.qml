@@ -8,7 +8,7 @@ Item {
     id: lane
 
     property var kanban_board: null
-    property var row: null
+    property LaneRow row: null
     readonly property real header_offset: kanban_board.all_projects ? 36 : 0
     readonly property real lane_height: kanban_board.all_projects ? row.height : Math.max(row.height, kanban_board.board_height - 104)
     readonly property real lane_width: kanban_board.board_width

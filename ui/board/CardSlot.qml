@@ -8,7 +8,7 @@ Loader {
     id: slot
 
     property var kanban_board: null
-    property var row: null
+    property CardRow row: null
     // Set by the card while it may not go away.
     property bool held: false
     // Whether the slot has been made; a card loaded later (by scrolling) shows at once.

@@ -292,10 +292,13 @@ Item {
                 model: board.lanes
                 // qmllint disable unqualified
                 delegate: LaneSlot {
+                    id: lane_slot
                     required property var model
                     required property int index
                     kanban_board: board
-                    row: model
+                    row: LaneRow {
+                        source: lane_slot.model
+                    }
                 }
                 // qmllint enable unqualified
             }
@@ -304,10 +307,13 @@ Item {
                 model: board.shown ? board.cards : null
                 // qmllint disable unqualified
                 delegate: CardSlot {
+                    id: card_slot
                     required property var model
                     required property int index
                     kanban_board: board
-                    row: model
+                    row: CardRow {
+                        source: card_slot.model
+                    }
                 }
                 // qmllint enable unqualified
             }

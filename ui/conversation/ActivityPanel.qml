@@ -185,8 +185,11 @@ Item {
                 height: 14
             }
             delegate: ActivityEntry {
+                id: activity_entry
                 required property var model
-                row: model
+                row: ItemRow {
+                    source: activity_entry.model
+                }
                 x: 14
                 width: panel.entry_width
             }

@@ -6,7 +6,7 @@ import Orilo
 Rectangle {
     id: entry
 
-    property var row: null
+    property RecentFolderRow row: null
     readonly property string path: row ? row.path : ""
     readonly property string title: row ? row.title : ""
     readonly property bool hovered: touch.containsMouse

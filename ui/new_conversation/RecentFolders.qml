@@ -24,11 +24,14 @@ Column {
         // Qt 6.4's qmllint does not see this file's ids inside a delegate.
         // qmllint disable unqualified
         RecentFolderEntry {
+            id: folder_entry
             required property var model
             required property int index
 
             width: list.width
-            row: model
+            row: RecentFolderRow {
+                source: folder_entry.model
+            }
             // The core sends four at most; a longer model still shows only four.
             visible: index < 4
             onPicked: path => list.picked(path)

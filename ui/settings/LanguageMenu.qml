@@ -17,8 +17,11 @@ Rectangle {
 
         model: MainWindow.languages
         delegate: LanguageOption {
+            id: language_option
             required property var model
-            row: model
+            row: LanguageRow {
+                source: language_option.model
+            }
         }
     }
 }

@@ -7,7 +7,7 @@ import Orilo
 Rectangle {
     id: option
 
-    required property var row
+    required property LanguageRow row
     required property int index
     readonly property bool in_use: row.code === MainWindow.language_code
 

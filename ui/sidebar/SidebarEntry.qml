@@ -8,7 +8,7 @@ import Orilo
 Item {
     id: entry
 
-    property var row: null
+    property ConversationRow row: null
     property int index: 0
     // Whether a row created on its own grows in. The list turns it off, so rows
     // it creates while scrolling show at once, and calls enter() for rows

@@ -8,7 +8,7 @@ FocusScope {
     id: editor
 
     // The row being renamed, and whether it still is.
-    property var row: null
+    property ConversationRow row: null
     property bool renaming: false
     readonly property alias input: input
 

@@ -7,7 +7,7 @@ import Orilo
 Item {
     id: notice
 
-    property var row: null
+    property ItemRow row: null
     property var message_entry: null
 
     readonly property bool error: row && row.status === NoticeLevel.Error

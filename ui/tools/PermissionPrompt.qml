@@ -8,7 +8,7 @@ import Orilo
 Item {
     id: prompt
 
-    property var row: null
+    property ItemRow row: null
     property var message_entry: null
 
     readonly property int status: row && row.status !== undefined ? row.status : 0

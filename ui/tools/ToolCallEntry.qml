@@ -9,7 +9,7 @@ import Orilo
 Item {
     id: tool_call
 
-    property var row: null
+    property ItemRow row: null
     property var message_entry: null
 
     readonly property int status: row && row.status !== undefined ? row.status : ToolStatus.Pending

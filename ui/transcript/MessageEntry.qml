@@ -17,7 +17,12 @@ Item {
     signal copy_text(string text)
     signal open_link(string url)
 
-    readonly property int kind: row ? row.kind : -1
+    // The row's roles, typed.
+    readonly property ItemRow item_row: ItemRow {
+        source: entry.row
+    }
+    readonly property int kind: item_row.kind
+    readonly property Component kind_component: kind === ItemKind.User ? user_message : kind === ItemKind.Assistant ? assistant_message : kind === ItemKind.Thinking ? thinking_block : kind === ItemKind.Tool ? tool_call : kind === ItemKind.Approval ? permission_prompt : kind === ItemKind.Notice ? notice : null
     readonly property real side: Math.max((list_width - 820) / 2, 28)
     readonly property string key: conversation_pane ? conversation_pane.row_key(index, row) : "#" + index
 
@@ -33,12 +38,7 @@ Item {
     x: side
     width: list_width - 2 * side
     height: implicitHeight
-    // One loader at most is active; the others are 0 high.
-    implicitHeight: height_of(user_message) + height_of(assistant_message) + height_of(thinking_block) + height_of(tool_call) + height_of(permission_prompt) + height_of(notice)
-
-    function height_of(loader) {
-        return loader.item ? loader.item.height : 0;
-    }
+    implicitHeight: shown.item ? (shown.item as Item).height : 0
 
     function state(name, fallback) {
         if (conversation_pane)
@@ -76,7 +76,7 @@ Item {
             pane.open_link(url);
     }
 
-    // One loader per kind, all at the top of the row.
+    // One loader for every kind, at the top of the row.
     Item {
         id: kinds
 
@@ -84,92 +84,73 @@ Item {
         height: entry.height
 
         Loader {
-            id: user_message
+            id: shown
 
             width: entry.width
-            active: entry.kind === ItemKind.User
-            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
-            // qmllint disable unqualified
-            sourceComponent: TranscriptBlock {
-                row: entry.row
-                width: entry.width
-                message_entry: entry
-            }
-            // qmllint enable unqualified
-        }
-        Loader {
-            id: assistant_message
-
-            width: entry.width
-            active: entry.kind === ItemKind.Assistant
-            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
-            // qmllint disable unqualified
-            sourceComponent: AssistantMessage {
-                row: entry.row
-                width: entry.width
-                message_entry: entry
-                view_top: entry.view_top
-                view_bottom: entry.view_bottom
-                onCopy_text: text => entry.raise_copy_text(text)
-                onOpen_link: url => entry.raise_open_link(url)
-            }
-            // qmllint enable unqualified
-        }
-        Loader {
-            id: thinking_block
-
-            width: entry.width
-            active: entry.kind === ItemKind.Thinking
-            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
-            // qmllint disable unqualified
-            sourceComponent: ThinkingBlock {
-                row: entry.row
-                width: entry.width
-                message_entry: entry
-            }
-            // qmllint enable unqualified
-        }
-        Loader {
-            id: tool_call
-
-            width: entry.width
-            active: entry.kind === ItemKind.Tool
-            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
-            // qmllint disable unqualified
-            sourceComponent: ToolCallEntry {
-                row: entry.row
-                width: entry.width
-                message_entry: entry
-            }
-            // qmllint enable unqualified
-        }
-        Loader {
-            id: permission_prompt
-
-            width: entry.width
-            active: entry.kind === ItemKind.Approval
-            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
-            // qmllint disable unqualified
-            sourceComponent: PermissionPrompt {
-                row: entry.row
-                width: entry.width
-                message_entry: entry
-            }
-            // qmllint enable unqualified
-        }
-        Loader {
-            id: notice
-
-            width: entry.width
-            active: entry.kind === ItemKind.Notice
-            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
-            // qmllint disable unqualified
-            sourceComponent: NoticeEntry {
-                row: entry.row
-                width: entry.width
-                message_entry: entry
-            }
-            // qmllint enable unqualified
+            active: entry.kind_component !== null
+            sourceComponent: entry.kind_component
         }
     }
+
+    // Qt 6.4's qmllint does not see this file's ids inside a component.
+    // qmllint disable unqualified
+    Component {
+        id: user_message
+
+        TranscriptBlock {
+            row: entry.item_row
+            width: entry.width
+            message_entry: entry
+        }
+    }
+    Component {
+        id: assistant_message
+
+        AssistantMessage {
+            row: entry.item_row
+            width: entry.width
+            message_entry: entry
+            view_top: entry.view_top
+            view_bottom: entry.view_bottom
+            onCopy_text: text => entry.raise_copy_text(text)
+            onOpen_link: url => entry.raise_open_link(url)
+        }
+    }
+    Component {
+        id: thinking_block
+
+        ThinkingBlock {
+            row: entry.item_row
+            width: entry.width
+            message_entry: entry
+        }
+    }
+    Component {
+        id: tool_call
+
+        ToolCallEntry {
+            row: entry.item_row
+            width: entry.width
+            message_entry: entry
+        }
+    }
+    Component {
+        id: permission_prompt
+
+        PermissionPrompt {
+            row: entry.item_row
+            width: entry.width
+            message_entry: entry
+        }
+    }
+    Component {
+        id: notice
+
+        NoticeEntry {
+            row: entry.item_row
+            width: entry.width
+            message_entry: entry
+        }
+    }
+    // qmllint enable unqualified
 }

@@ -6,7 +6,7 @@ import Orilo
 Item {
     id: block
 
-    property var row: null
+    property ItemRow row: null
     property var message_entry: null
     // Kept in the row's state, so it survives the list dropping and rebuilding this element.
     property bool expanded: message_entry ? message_entry.state("expanded", false) : false

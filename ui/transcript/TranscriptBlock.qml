@@ -6,7 +6,7 @@ import Orilo
 Item {
     id: block
 
-    property var row: null
+    property ItemRow row: null
     property var message_entry: null
     // The entrance: 0 when created, 1 right after; it plays once per row.
     property real appear: 0

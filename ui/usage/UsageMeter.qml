@@ -7,7 +7,7 @@ import Orilo
 Rectangle {
     id: card
 
-    required property var row
+    required property UsageRow row
     required property int index
     property bool shown: false
 

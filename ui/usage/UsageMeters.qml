@@ -33,8 +33,11 @@ Item {
         // Qt 6.4's qmllint does not see this file's ids inside a delegate.
         // qmllint disable unqualified
         delegate: UsageMeter {
+            id: meter
             required property var model
-            row: model
+            row: UsageRow {
+                source: meter.model
+            }
             x: index * (meters.card_width + 14)
             width: meters.card_width
             height: meters.height

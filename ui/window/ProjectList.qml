@@ -21,7 +21,9 @@ ListView {
         required property var model
         required index
         width: ListView.view.width
-        row: model
+        row: ConversationRow {
+            source: delegate_entry.model
+        }
         entrance: false
         ListView.onAdd: delegate_entry.enter()
     }

@@ -36,7 +36,9 @@ QtObject {
                 x: 98
                 y: 20
                 width: 820
-                row: bench_case.short_row
+                row: ItemRow {
+                    source: bench_case.short_row
+                }
             }
             Loader {
                 x: 98
@@ -44,7 +46,9 @@ QtObject {
                 width: 820
                 active: bench_case.shown
                 sourceComponent: PermissionPrompt {
-                    row: bench_case.prompt_row
+                    row: ItemRow {
+                        source: bench_case.prompt_row
+                    }
                 }
             }
         }

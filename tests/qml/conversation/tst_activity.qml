@@ -28,6 +28,19 @@ TestCase {
         }
     }
 
+    Component {
+        id: row_component
+
+        ItemRow {
+        }
+    }
+    // A typed row of the given fields.
+    function item_row(fields) {
+        return createTemporaryObject(row_component, test, {
+                "source": fields
+            });
+    }
+
     property var pane: null
 
     function init() {
@@ -254,7 +267,7 @@ TestCase {
     function test_entry_rows(data) {
         const items = fixture.model([data.row]);
         const entry = createTemporaryObject(entry_component, test, {
-                "row": items.get(0)
+                "row": item_row(items.get(0))
             });
         compare(shown(entry), data.shown);
         if (data.height !== undefined)
@@ -283,7 +296,7 @@ TestCase {
                     "status": 0
                 }]);
         const tool = createTemporaryObject(entry_component, test, {
-                "row": items.get(0)
+                "row": item_row(items.get(0))
             });
         compare(findChild(tool, "tool_name").shown, "bash\u27e8U+200B\u27e9");
         const detail = findChild(findChild(tool, "detail"), "block_text");
@@ -291,7 +304,7 @@ TestCase {
         compare(detail.getText(0, detail.length), "ls \u27e8U+202E\u27e9etadpu-metsys\u27e8U+202C\u27e9\u2028rm\u27e8U+2060\u27e9 -rf x");
         compare(findChild(tool, "detail").text, "ls \u202eetadpu-metsys\u202c\nrm\u2060 -rf x");
         const approval = createTemporaryObject(entry_component, test, {
-                "row": items.get(1)
+                "row": item_row(items.get(1))
             });
         const body = findChild(approval, "body");
         compare(body.textFormat, TextEdit.RichText);
@@ -312,7 +325,7 @@ TestCase {
                     "status": 1
                 }]);
         const texts = [0, 1, 2].map(i => shown(createTemporaryObject(entry_component, test, {
-                            "row": items.get(i)
+                            "row": item_row(items.get(i))
                         }))[0]);
         compare(texts, ["TÚ", "PENSAMIENTO", "APROBACIÓN"]);
     }
@@ -324,7 +337,7 @@ TestCase {
                     "text": "Fix the build please"
                 }]);
         const entry = createTemporaryObject(entry_component, test, {
-                "row": items.get(0)
+                "row": item_row(items.get(0))
             });
         const body = entry.content.children[1];
         mouseClick(body, 5, 5);

@@ -19,6 +19,19 @@ TestCase {
         }
     }
 
+    Component {
+        id: row_component
+
+        ItemRow {
+        }
+    }
+    // A typed row of the given fields.
+    function item_row(fields) {
+        return createTemporaryObject(row_component, test, {
+                "source": fields
+            });
+    }
+
     function init() {
         harness.reset();
     }
@@ -71,11 +84,11 @@ TestCase {
         for (const dark of [true, false]) {
             MainWindow.theme.dark = dark;
             const notice = createTemporaryObject(notice_component, test, {
-                    "row": {
-                        "kind": 5,
-                        "status": data.status,
-                        "text": data.text
-                    }
+                    "row": item_row({
+                            "kind": 5,
+                            "status": data.status,
+                            "text": data.text
+                        })
                 });
             const box = part(notice, "notice_box");
             const text = part(notice, "notice_text");
@@ -100,11 +113,11 @@ TestCase {
 
     function test_empty_text_keeps_its_padding() {
         const notice = createTemporaryObject(notice_component, test, {
-                "row": {
-                    "kind": 5,
-                    "status": 1,
-                    "text": ""
-                }
+                "row": item_row({
+                        "kind": 5,
+                        "status": 1,
+                        "text": ""
+                    })
             });
         compare(part(notice, "notice_box").width, 24);
         compare(part(notice, "notice_box").x, 288);
@@ -129,11 +142,11 @@ TestCase {
     }
     function test_unseen_characters_are_marked(data) {
         const notice = createTemporaryObject(notice_component, test, {
-                "row": {
-                    "kind": 5,
-                    "status": 1,
-                    "text": data.text
-                }
+                "row": item_row({
+                        "kind": 5,
+                        "status": 1,
+                        "text": data.text
+                    })
             });
         const text = part(notice, "notice_text");
         compare(text.shown, data.shown);

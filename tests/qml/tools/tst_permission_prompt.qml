@@ -58,10 +58,13 @@ TestCase {
                 clip: true
                 model: parent.rows
                 delegate: PermissionPrompt {
+                    id: prompt
                     required property var model
                     x: 28
                     width: parent ? parent.width - 56 : 0
-                    row: model
+                    row: ItemRow {
+                        source: prompt.model
+                    }
                     message_entry: entry_stub
                 }
             }

@@ -30,9 +30,12 @@ TestCase {
                 anchors.fill: parent
                 model: parent.rows
                 delegate: ToolCallEntry {
+                    id: tool_call
                     required property var model
                     width: 640
-                    row: model
+                    row: ItemRow {
+                        source: tool_call.model
+                    }
                 }
             }
         }

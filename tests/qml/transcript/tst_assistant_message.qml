@@ -65,7 +65,7 @@ TestCase {
         return {
             "host": host,
             "entry": entry,
-            "message": entry.children[0].children[1].item
+            "message": entry.children[0].children[0].item
         };
     }
 

@@ -37,7 +37,7 @@ TestCase {
             }
 
             function block(i) {
-                return entries.itemAt(i).children[0].children[2].item;
+                return entries.itemAt(i).children[0].children[0].item;
             }
         }
     }

@@ -20,17 +20,6 @@ Item {
     readonly property alias usage_panel: usage_panel
     readonly property alias kanban_board: kanban_board
 
-    // A layer that leaves keeps no keyboard focus: keys typed on the page in
-    // front would otherwise go on into an input nobody sees.
-    function release_focus(layer) {
-        for (let item = layers.Window.activeFocusItem; item; item = item.parent) {
-            if (item === layer) {
-                layers.forceActiveFocus();
-                return;
-            }
-        }
-    }
-
     // The core's focus request after a selection or a chosen folder: the page in front takes
     // the keys, so nothing typed goes to the composer behind the folder page.
     function focus_shown_page() {
@@ -40,22 +29,15 @@ Item {
             conversation_pane.focus_composer();
     }
 
-    Item {
+    FadingLayer {
         id: conversation_stack
         objectName: "conversation_stack"
         width: layers.width
         height: layers.height
         x: layers.conversation_stack_x
-        readonly property bool shown: layers.view === View.Classic
-        onShownChanged: if (!shown)
-            layers.release_focus(conversation_stack)
-        opacity: shown ? 1 : 0
-        visible: opacity > 0
+        shown: layers.view === View.Classic
+        focus_home: layers
         Behavior on x  {
-            HouseAnimation {
-            }
-        }
-        Behavior on opacity  {
             HouseAnimation {
             }
         }
@@ -70,21 +52,14 @@ Item {
             }
         }
 
-        Item {
+        FadingLayer {
             id: new_conversation_layer
             objectName: "new_conversation_layer"
             width: conversation_stack.width
             height: conversation_stack.height
-            readonly property bool shown: layers.new_conversation_shown
-            onShownChanged: if (!shown)
-                layers.release_focus(new_conversation_layer)
-            opacity: shown ? 1 : 0
-            visible: opacity > 0
-            Behavior on opacity  {
-                HouseAnimation {
-                    duration: Theme.duration_slow
-                }
-            }
+            shown: layers.new_conversation_shown
+            focus_home: layers
+            fade_duration: Theme.duration_slow
             transform: Scale {
                 origin.x: layers.width / 2
                 origin.y: layers.height / 2
@@ -110,21 +85,14 @@ Item {
             }
         }
 
-        Item {
+        FadingLayer {
             id: conversation_pane_layer
             objectName: "conversation_pane_layer"
             width: conversation_stack.width
             height: conversation_stack.height
-            readonly property bool shown: layers.pane_visible
-            onShownChanged: if (!shown)
-                layers.release_focus(conversation_pane_layer)
-            opacity: shown ? 1 : 0
-            visible: opacity > 0
-            Behavior on opacity  {
-                HouseAnimation {
-                    duration: Theme.duration_slow
-                }
-            }
+            shown: layers.pane_visible
+            focus_home: layers
+            fade_duration: Theme.duration_slow
 
             ConversationPane {
                 id: conversation_pane
@@ -159,20 +127,13 @@ Item {
         }
     }
 
-    Item {
+    FadingLayer {
         id: usage_layer
         objectName: "usage_layer"
         width: layers.width
         height: layers.height
-        readonly property bool shown: layers.view === View.Usage
-        onShownChanged: if (!shown)
-            layers.release_focus(usage_layer)
-        opacity: shown ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity  {
-            HouseAnimation {
-            }
-        }
+        shown: layers.view === View.Usage
+        focus_home: layers
 
         UsagePanel {
             id: usage_panel
@@ -201,20 +162,13 @@ Item {
         }
     }
 
-    Item {
+    FadingLayer {
         id: board_layer
         objectName: "board_layer"
         width: layers.width
         height: layers.height
-        readonly property bool shown: layers.view === View.Kanban
-        onShownChanged: if (!shown)
-            layers.release_focus(board_layer)
-        opacity: shown ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity  {
-            HouseAnimation {
-            }
-        }
+        shown: layers.view === View.Kanban
+        focus_home: layers
 
         KanbanBoard {
             id: kanban_board

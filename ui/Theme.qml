@@ -72,27 +72,6 @@ QtObject {
     readonly property var ease_out_cubic: [0.33, 1, 0.68, 1, 1, 1]
     readonly property var linear: []
 
-    // Other names of the same values.
-    readonly property color caption: text_secondary
-    readonly property color muted: text_muted
-    readonly property color card: surface
-    readonly property color card_bg: surface
-    readonly property color border_soft: divider
-    readonly property color accent_strong: accent_button
-    readonly property color primary_bg: accent_button
-    readonly property color primary: accent_button
-    readonly property color accent_deep: accent_button_hover
-    readonly property color primary_hover: accent_button_hover
-    readonly property color highlight: accent_soft
-    readonly property color inset: background_deep
-    readonly property color window_bg: background
-    readonly property color code_bg: ink
-    readonly property color code_text: paper
-    readonly property string mono_font: font_mono
-    readonly property int duration_base: duration
-    readonly property int duration_normal: duration
-    readonly property real radius_large: 14
-
     // The point size for a pixel size that may be fractional (Qt's pixelSize is a whole number):
     // font.pointSize: Theme.points(12.5). Qt 6.4 still lays the text out at a whole pixel size.
     function points(pixels) {

@@ -7,7 +7,7 @@ Text {
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
     clip: true
-    color: Theme.muted
+    color: Theme.text_muted
     font.pixelSize: 12
     Accessible.role: Accessible.StaticText
     Accessible.name: text

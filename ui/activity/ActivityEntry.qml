@@ -123,7 +123,7 @@ Item {
                 objectName: "body"
                 width: entry.width
                 content: entry.shown_text
-                color: Theme.caption
+                color: Theme.text_secondary
                 font_italic: true
             }
         }
@@ -173,7 +173,7 @@ Item {
                 objectName: "body"
                 width: entry.width
                 content: entry.approval_text(entry.row)
-                color: Theme.caption
+                color: Theme.text_secondary
                 font_family: Theme.font_mono
                 show_marks: true
                 line_breaks: false
@@ -187,7 +187,7 @@ Item {
                 objectName: "body"
                 width: entry.width
                 content: entry.shown_text
-                color: Theme.caption
+                color: Theme.text_secondary
                 show_marks: true
             }
         }

@@ -27,7 +27,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         text: qsTr("waiting")
         textFormat: Text.PlainText
-        color: Theme.muted
+        color: Theme.text_muted
         font.pixelSize: 11
         Accessible.name: text
     }

@@ -62,7 +62,7 @@ TextEdit {
     font.family: font_family !== "" ? font_family : Theme.font
     font.italic: font_italic
     selectionColor: Theme.peach
-    selectedTextColor: "#302b28"
+    selectedTextColor: Theme.selected_text
     Accessible.role: Accessible.EditableText
     Accessible.readOnly: true
 }

@@ -256,9 +256,9 @@ CardActions {
             width: card.width
             height: card.height
             radius: 11
-            color: Theme.card_bg
+            color: Theme.surface
             border.width: card.editing ? 1.5 : 1
-            border.color: card.editing || card.fresh ? Theme.peach : card.just_moved ? Theme.success : card.hovered ? Theme.border_strong : Theme.border_soft
+            border.color: card.editing || card.fresh ? Theme.peach : card.just_moved ? Theme.success : card.hovered ? Theme.border_strong : Theme.divider
             Behavior on color  {
                 ColorAnimation {
                     duration: Theme.duration
@@ -276,7 +276,7 @@ CardActions {
             width: 3
             height: Math.max(card.height - 24, 0)
             radius: 1.5
-            color: card.editing || card.running || card.column === BoardColumn.InProgress ? Theme.brand : card.column === BoardColumn.InReview ? Theme.success : card.column === BoardColumn.Done ? Theme.muted : Theme.caption
+            color: card.editing || card.running || card.column === BoardColumn.InProgress ? Theme.brand : card.column === BoardColumn.InReview ? Theme.success : card.column === BoardColumn.Done ? Theme.text_muted : Theme.text_secondary
             Behavior on color  {
                 ColorAnimation {
                     duration: Theme.duration_slow
@@ -377,7 +377,7 @@ CardActions {
                     Icon {
                         icon: "M3 7.5C3 6.7 3.7 6 4.5 6H9l2 2h8.5c.8 0 1.5.7 1.5 1.5v8c0 .8-.7 1.5-1.5 1.5h-15c-.8 0-1.5-.7-1.5-1.5z"
                         size: 12
-                        color: Theme.muted
+                        color: Theme.text_muted
                     }
                     Text {
                         id: folder_text
@@ -388,8 +388,8 @@ CardActions {
                         textFormat: Text.PlainText
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
-                        color: Theme.caption
-                        font.family: Theme.mono_font
+                        color: Theme.text_secondary
+                        font.family: Theme.font_mono
                         font.pointSize: Theme.points(10.5)
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text

@@ -11,7 +11,7 @@ Item {
     property int column: 0
     property string title: ""
     property int count: 0
-    readonly property color dot_color: [Theme.caption, Theme.brand, Theme.success, Theme.muted][Math.max(0, Math.min(3, column))]
+    readonly property color dot_color: [Theme.text_secondary, Theme.brand, Theme.success, Theme.text_muted][Math.max(0, Math.min(3, column))]
     readonly property alias count_text: count_text
 
     x: 24 + column * (kanban_board.column_width + 12)
@@ -52,8 +52,8 @@ Item {
             text: String(header.count)
             textFormat: Text.PlainText
             verticalAlignment: Text.AlignVCenter
-            color: Theme.muted
-            font.family: Theme.mono_font
+            color: Theme.text_muted
+            font.family: Theme.font_mono
             font.pixelSize: 11
             font.letterSpacing: 1
             Accessible.role: Accessible.StaticText

@@ -9,7 +9,7 @@ ButtonBase {
     property string icon_path: ""
     property real icon_size: 15
     property real line_width: 1.6
-    property color rest_color: Theme.caption
+    property color rest_color: Theme.text_secondary
     property color hover_color: Theme.accent
     // Whether the fill fades in and out rather than switching at once.
     property bool fade_fill: true

@@ -50,7 +50,7 @@ T.Popup {
             width: menu.width
             height: menu.height
             radius: 10
-            color: Theme.card_bg
+            color: Theme.surface
             border.width: 1
             border.color: Theme.border_strong
         }

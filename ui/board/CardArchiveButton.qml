@@ -10,7 +10,7 @@ BoardIconButton {
     icon_path: "M3.5 5h17v4h-17zM5 9v10h14V9M10 13h4"
     icon_size: 14
     corner_radius: 6
-    rest_color: Theme.muted
+    rest_color: Theme.text_muted
     hover_color: Theme.text
     fade_fill: false
     label: qsTr("Archive")

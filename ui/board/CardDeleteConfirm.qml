@@ -67,7 +67,7 @@ Item {
                 y: 4
                 icon: "M4 7h16M10 11v6M14 11v6M6 7l1 13h10l1-13M9 7V4h6v3"
                 size: 14
-                color: trash.containsMouse ? Theme.danger : Theme.muted
+                color: trash.containsMouse ? Theme.danger : Theme.text_muted
             }
             MouseArea {
                 id: trash

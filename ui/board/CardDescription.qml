@@ -11,7 +11,7 @@ Text {
     wrapMode: Text.Wrap
     elide: Text.ElideRight
     verticalAlignment: Text.AlignTop
-    color: Theme.caption
+    color: Theme.text_secondary
     font.pointSize: Theme.points(11.5)
     Accessible.role: Accessible.StaticText
     Accessible.name: text

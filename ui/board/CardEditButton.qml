@@ -18,7 +18,7 @@ Item {
         icon_path: "M4 20h4L19 9l-4-4L4 16zM13 7l4 4"
         icon_size: 13.5
         corner_radius: 6
-        rest_color: Theme.muted
+        rest_color: Theme.text_muted
         hover_color: Theme.text
         label: qsTr("Edit")
         drawn: slot.board_card.hovered

@@ -26,7 +26,7 @@ Rectangle {
         text: tag.project
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        color: Theme.caption
+        color: Theme.text_secondary
         font.pointSize: Theme.points(10.5)
         Accessible.role: Accessible.StaticText
         Accessible.name: text

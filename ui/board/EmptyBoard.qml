@@ -26,7 +26,7 @@ Item {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: Theme.caption
+        color: Theme.text_secondary
         font.pixelSize: 13
         Accessible.role: Accessible.StaticText
         Accessible.name: text

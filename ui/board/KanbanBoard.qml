@@ -174,8 +174,8 @@ Item {
             Layout.preferredHeight: 34
             radius: 17
             border.width: 1
-            border.color: Theme.border_soft
-            color: filter_touch.containsMouse ? Theme.border : Theme.card_bg
+            border.color: Theme.divider
+            color: filter_touch.containsMouse ? Theme.border : Theme.surface
             Accessible.role: Accessible.Button
             Accessible.name: filter_title.text
             Accessible.onPressAction: board.open_project_menu()
@@ -213,7 +213,7 @@ Item {
                 y: 10
                 icon: "M6 9.5l6 6 6-6"
                 size: 14
-                color: Theme.caption
+                color: Theme.text_secondary
             }
             MouseArea {
                 id: filter_touch
@@ -237,7 +237,7 @@ Item {
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: Text.AlignRight
             elide: Text.ElideRight
-            color: Theme.muted
+            color: Theme.text_muted
             font.pointSize: Theme.points(11.5)
             Accessible.role: Accessible.StaticText
             Accessible.name: text

@@ -17,7 +17,7 @@ Rectangle {
     y: board_lane.header_offset
     width: kanban_board.column_width + 12
     height: Math.max(0, board_lane.lane_height - board_lane.header_offset - 8)
-    radius: Theme.radius_large
+    radius: 14
     color: drop_target ? Theme.accent_soft : Theme.dark ? "#08ffffff" : "#08302b28"
     border.width: drop_target ? 1.5 : 0
     border.color: Theme.peach

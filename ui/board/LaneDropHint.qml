@@ -18,7 +18,7 @@ Text {
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignTop
-    color: Theme.muted
+    color: Theme.text_muted
     font.pointSize: Theme.points(11.5)
     Accessible.role: Accessible.StaticText
     Accessible.name: text

@@ -41,8 +41,8 @@ Item {
             text: String(header.board_lane.counts.total)
             textFormat: Text.PlainText
             verticalAlignment: Text.AlignVCenter
-            color: Theme.muted
-            font.family: Theme.mono_font
+            color: Theme.text_muted
+            font.family: Theme.font_mono
             font.pixelSize: 11
             Accessible.role: Accessible.StaticText
             Accessible.name: text

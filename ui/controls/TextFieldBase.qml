@@ -42,7 +42,7 @@ T.TextField {
     verticalAlignment: TextInput.AlignVCenter
     color: Theme.text
     placeholderTextColor: Theme.text_muted
-    selectedTextColor: "#302b28"
+    selectedTextColor: Theme.selected_text
     selectionColor: Theme.peach
     font.family: Theme.font
     font.pixelSize: 13

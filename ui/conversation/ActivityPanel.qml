@@ -32,7 +32,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Theme.card
+        color: Theme.surface
     }
 
     Item {
@@ -42,7 +42,7 @@ Item {
         Rectangle {
             width: 1
             height: parent.height
-            color: Theme.border_soft
+            color: Theme.divider
         }
 
         RowLayout {
@@ -57,7 +57,7 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
                 size: 14
                 icon: "M4.5 6.5l5 5-5 5M11.5 17.5h8"
-                color: Theme.caption
+                color: Theme.text_secondary
             }
             Text {
                 Layout.fillWidth: true
@@ -106,7 +106,7 @@ Item {
                         y: 6
                         size: 14
                         icon: "M6.5 6.5l11 11M17.5 6.5l-11 11"
-                        color: close_button.hovered ? Theme.text : Theme.caption
+                        color: close_button.hovered ? Theme.text : Theme.text_secondary
                     }
                 }
             }
@@ -116,7 +116,7 @@ Item {
             y: 39
             width: parent.width
             height: 1
-            color: Theme.border_soft
+            color: Theme.divider
         }
 
         ListView {

@@ -34,8 +34,8 @@ Item {
         if (text_empty || !pane.signed_in)
             return Theme.track;
         if (send_hovered)
-            return Theme.accent_deep;
-        return Theme.accent_strong;
+            return Theme.accent_button_hover;
+        return Theme.accent_button;
     }
 
     function logo_mix(p) {
@@ -113,7 +113,7 @@ Item {
         objectName: "composer_box"
         anchors.fill: parent
         radius: 16
-        color: Theme.card
+        color: Theme.surface
         border.width: 1
         border.color: composer.focused ? Theme.peach : Theme.border_strong
         Behavior on border.color  {
@@ -130,7 +130,7 @@ Item {
             visible: composer.text_empty
             text: composer.pane.signed_in ? qsTr("Ask Orilo to do something in this folder...") : qsTr("Sign in to talk to Orilo")
             textFormat: Text.PlainText
-            color: Theme.muted
+            color: Theme.text_muted
             font.pixelSize: 14
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -159,7 +159,7 @@ Item {
                 wrapMode: TextEdit.Wrap
                 color: Theme.text
                 selectionColor: Theme.peach
-                selectedTextColor: "#302b28"
+                selectedTextColor: Theme.selected_text
                 selectByMouse: true
                 font.pixelSize: 14
                 Keys.onPressed: event => composer.handle_key(event)
@@ -202,7 +202,7 @@ Item {
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
-                color: Theme.muted
+                color: Theme.text_muted
                 font.pixelSize: 11
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text

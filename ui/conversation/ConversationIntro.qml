@@ -45,7 +45,7 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            color: Theme.caption
+            color: Theme.text_secondary
             font.pixelSize: 13
             Accessible.name: text
         }

@@ -60,7 +60,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: Theme.card
+            color: Theme.surface
             border.width: 1.5
             border.color: Theme.peach
 

@@ -54,7 +54,7 @@ Item {
         width: thumb_width
         height: bar.thumb_length
         radius: width / 2
-        color: touch.pressed ? Theme.caption : Theme.border_strong
+        color: touch.pressed ? Theme.text_secondary : Theme.border_strong
         Behavior on width  {
             NumberAnimation {
                 duration: Theme.duration_fast

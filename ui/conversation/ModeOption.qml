@@ -45,7 +45,7 @@ ButtonBase {
         textFormat: Text.PlainText
         font.pixelSize: 12
         font.weight: option.selected ? Font.DemiBold : Font.Normal
-        color: option.selected ? (option.option_index === 2 ? Theme.accent : Theme.text) : Theme.caption
+        color: option.selected ? (option.option_index === 2 ? Theme.accent : Theme.text) : Theme.text_secondary
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

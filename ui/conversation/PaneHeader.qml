@@ -27,8 +27,8 @@ Item {
         if (column === BoardColumn.InReview)
             return Theme.success;
         if (column === BoardColumn.Done)
-            return Theme.muted;
-        return Theme.caption;
+            return Theme.text_muted;
+        return Theme.text_secondary;
     }
 
     // The pointer over the header shows the edit button.
@@ -95,7 +95,7 @@ Item {
                             y: 4.25
                             size: 13.5
                             icon: "M4 20h4L19 9l-4-4L4 16zM13 7l4 4"
-                            color: edit_button.lit ? Theme.text : Theme.muted
+                            color: edit_button.lit ? Theme.text : Theme.text_muted
                         }
                     }
                 }
@@ -113,7 +113,7 @@ Item {
                     Layout.alignment: Qt.AlignVCenter
                     size: 13
                     icon: "M3 7.5C3 6.7 3.7 6 4.5 6H9l2 2h8.5c.8 0 1.5.7 1.5 1.5v8c0 .8-.7 1.5-1.5 1.5h-15c-.8 0-1.5-.7-1.5-1.5z"
-                    color: Theme.caption
+                    color: Theme.text_secondary
                 }
                 Text {
                     id: folder_text
@@ -123,7 +123,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: Theme.caption
+                    color: Theme.text_secondary
                     font.family: Theme.font_mono
                     font.pointSize: Theme.points(11.5)
                     Accessible.name: text
@@ -138,9 +138,9 @@ Item {
             Layout.preferredHeight: 24
             Layout.alignment: Qt.AlignVCenter
             radius: 12
-            color: Theme.card
+            color: Theme.surface
             border.width: 1
-            border.color: Theme.border_soft
+            border.color: Theme.divider
 
             Rectangle {
                 id: chip_dot
@@ -158,7 +158,7 @@ Item {
                 text: header.status_text
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
-                color: Theme.caption
+                color: Theme.text_secondary
                 font.pointSize: Theme.points(11.5)
                 Accessible.name: text
             }
@@ -188,7 +188,7 @@ Item {
                     y: 7
                     size: 16
                     icon: "M4.5 6.5l5 5-5 5M11.5 17.5h8"
-                    color: header.pane.activity_open ? Theme.accent : activity_button.hovered ? Theme.text : Theme.caption
+                    color: header.pane.activity_open ? Theme.accent : activity_button.hovered ? Theme.text : Theme.text_secondary
                 }
             }
         }
@@ -198,6 +198,6 @@ Item {
         y: 61
         width: header.width
         height: 1
-        color: Theme.border_soft
+        color: Theme.divider
     }
 }

@@ -80,7 +80,7 @@ Rectangle {
                     y: 7.5
                     size: 11
                     icon: "M7.5 7.5h9v9h-9z"
-                    color: stop_pill.hovered ? "#ffffff" : Theme.danger
+                    color: stop_pill.hovered ? Theme.white : Theme.danger
                 }
                 Text {
                     id: stop_text
@@ -89,7 +89,7 @@ Rectangle {
                     text: qsTr("Stop")
                     textFormat: Text.PlainText
                     verticalAlignment: Text.AlignVCenter
-                    color: stop_pill.hovered ? "#ffffff" : Theme.danger
+                    color: stop_pill.hovered ? Theme.white : Theme.danger
                     font.pointSize: Theme.points(11.5)
                     font.weight: Font.Medium
                 }

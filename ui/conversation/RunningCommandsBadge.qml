@@ -44,7 +44,7 @@ Item {
             radius: 13
             border.width: 1
             border.color: Theme.peach
-            color: badge.panel_shown ? Theme.accent_soft : button.hovered ? Theme.border : Theme.card
+            color: badge.panel_shown ? Theme.accent_soft : button.hovered ? Theme.border : Theme.surface
             Behavior on color  {
                 ColorAnimation {
                     duration: Theme.duration_fast
@@ -77,7 +77,7 @@ Item {
                 y: 7
                 size: 12
                 icon: "M6 9.5l6 6 6-6"
-                color: Theme.caption
+                color: Theme.text_secondary
                 rotation: badge.panel_shown ? 180 : 0
                 Behavior on rotation  {
                     NumberAnimation {

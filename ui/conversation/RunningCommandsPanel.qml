@@ -54,9 +54,9 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: Theme.card
+            color: Theme.surface
             border.width: 1
-            border.color: Theme.border_soft
+            border.color: Theme.divider
 
             // Presses on the card stay on the card.
             MouseArea {
@@ -73,7 +73,7 @@ Item {
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
-                color: Theme.muted
+                color: Theme.text_muted
                 font.pixelSize: 11
             }
             ListView {

@@ -10,5 +10,5 @@ Icon {
     size: 18
     line_width: 2
     icon: "M12 19V5M6 11l6-6 6 6"
-    color: empty ? Theme.muted : "#ffffff"
+    color: empty ? Theme.text_muted : Theme.white
 }

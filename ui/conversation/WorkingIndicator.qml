@@ -41,7 +41,7 @@ Item {
         textFormat: Text.PlainText
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        color: Theme.caption
+        color: Theme.text_secondary
         font.pointSize: Theme.points(12.5)
     }
 }

@@ -85,7 +85,7 @@ FocusScope {
             radius: 8
             color: Theme.background
             border.width: 1
-            border.color: title_input.activeFocus ? Theme.brand : Theme.border_soft
+            border.color: title_input.activeFocus ? Theme.brand : Theme.divider
             Behavior on border.color  {
                 ColorAnimation {
                     duration: Theme.duration_fast
@@ -101,7 +101,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
-                color: Theme.muted
+                color: Theme.text_muted
                 font.pointSize: Theme.points(editor.title_size)
             }
             TextFieldBase {
@@ -128,7 +128,7 @@ FocusScope {
             radius: 8
             color: Theme.background
             border.width: 1
-            border.color: description_input.activeFocus ? Theme.brand : Theme.border_soft
+            border.color: description_input.activeFocus ? Theme.brand : Theme.divider
             Behavior on border.color  {
                 ColorAnimation {
                     duration: Theme.duration_fast
@@ -143,7 +143,7 @@ FocusScope {
                 text: qsTr("Description (optional), the first message of the conversation")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: Theme.muted
+                color: Theme.text_muted
                 font.pointSize: Theme.points(editor.description_size)
             }
             Flickable {
@@ -166,7 +166,7 @@ FocusScope {
                     wrapMode: TextEdit.Wrap
                     color: Theme.text
                     selectionColor: Theme.peach
-                    selectedTextColor: "#302b28"
+                    selectedTextColor: Theme.selected_text
                     selectByMouse: true
                     // A plain TextEdit is left out of the Tab chain; the description is the
                     // title's next input.
@@ -191,7 +191,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
-                color: Theme.muted
+                color: Theme.text_muted
                 font.pointSize: Theme.points(10.5)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text

@@ -32,7 +32,7 @@ ButtonBase {
             size: button.icon_size
             line_width: 2.2
             icon: button.icon_path
-            color: "#ffffff"
+            color: Theme.white
         }
     }
 }

@@ -97,9 +97,9 @@ Item {
                     width: page.card_width
                     height: column.implicitHeight + 40 + 36
                     radius: 20
-                    color: Theme.card
+                    color: Theme.surface
                     border.width: 1
-                    border.color: Theme.border_soft
+                    border.color: Theme.divider
 
                     ColumnLayout {
                         id: column
@@ -167,7 +167,7 @@ Item {
                                     parent: choose_button.face
                                     anchors.fill: parent
                                     radius: 21
-                                    color: choose_button.hovered ? Theme.accent_deep : Theme.accent_strong
+                                    color: choose_button.hovered ? Theme.accent_button_hover : Theme.accent_button
                                     Behavior on color  {
                                         ColorAnimation {
                                             duration: Theme.duration_fast
@@ -212,7 +212,7 @@ Item {
                                 Layout.alignment: Qt.AlignTop
                                 Layout.topMargin: 6
                                 radius: 8
-                                color: Theme.card
+                                color: Theme.surface
                                 border.width: 1
                                 border.color: path_field.activeFocus ? Theme.brand : Theme.border_strong
                                 Behavior on border.color  {
@@ -231,7 +231,7 @@ Item {
                                     height: 36
                                     font.family: Theme.font_mono
                                     placeholderText: qsTr("or paste a path, then Enter")
-                                    placeholderTextColor: Theme.muted
+                                    placeholderTextColor: Theme.text_muted
                                     onAccepted: page.set_workdir(text)
                                 }
                             }

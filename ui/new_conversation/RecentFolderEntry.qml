@@ -57,7 +57,7 @@ Rectangle {
             text: entry.path
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: Theme.muted
+            color: Theme.text_muted
             font.family: Theme.font_mono
             font.pointSize: Theme.points(11)
             verticalAlignment: Text.AlignVCenter

@@ -63,7 +63,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 8
-            color: "#ffffff"
+            color: Theme.white
         }
     }
     MouseArea {

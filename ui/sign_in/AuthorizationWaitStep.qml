@@ -43,7 +43,7 @@ Column {
                 verticalAlignment: Text.AlignVCenter
                 text: qsTr("Waiting for the authorization")
                 textFormat: Text.PlainText
-                color: Theme.caption
+                color: Theme.text_secondary
                 font.pixelSize: 13
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -59,7 +59,7 @@ Column {
         height: 34
         color: Theme.track
         inset: 10
-        text_color: Theme.caption
+        text_color: Theme.text_secondary
         font_pixels: 11
         text: step.sign_in_address
         field.objectName: "sign_in_address_field"

@@ -25,9 +25,9 @@ Column {
         objectName: "install_command_box"
         width: block.column_width
         height: 40
-        color: Theme.code_bg
+        color: Theme.ink
         inset: 12
-        text_color: Theme.code_text
+        text_color: Theme.paper
         font_pixels: 11.5
         // The build's own command, never a second copy.
         text: MainWindow.install_command

@@ -36,7 +36,7 @@ ButtonBase {
         radius: height / 2
         border.width: button.variant === SignInButton.Outlined ? 1 : 0
         border.color: button.hovered ? Theme.accent : Theme.border_strong
-        color: button.primary ? (button.hovered ? Theme.primary_hover : Theme.primary_bg) : (button.hovered ? Theme.border : "transparent")
+        color: button.primary ? (button.hovered ? Theme.accent_button_hover : Theme.accent_button) : (button.hovered ? Theme.border : "transparent")
 
         Behavior on color  {
             ColorAnimation {
@@ -68,7 +68,7 @@ ButtonBase {
                 elide: Text.ElideRight
                 text: button.label
                 textFormat: Text.PlainText
-                color: button.primary ? Theme.white : button.variant === SignInButton.Quiet ? Theme.caption : Theme.text
+                color: button.primary ? Theme.white : button.variant === SignInButton.Quiet ? Theme.text_secondary : Theme.text
                 font.pixelSize: button.primary ? 14 : 13
                 font.weight: Font.Medium
                 Accessible.role: Accessible.StaticText

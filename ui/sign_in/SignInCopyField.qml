@@ -8,7 +8,7 @@ Rectangle {
 
     property alias text: field.text
     property real inset: 10
-    property color text_color: Theme.caption
+    property color text_color: Theme.text_secondary
     property real font_pixels: 11
     readonly property alias field: field
 
@@ -29,7 +29,7 @@ Rectangle {
         color: box.text_color
         // Whole font: the base's pixel size would win over a point size.
         font: Qt.font({
-                "family": Theme.mono_font,
+                "family": Theme.font_mono,
                 "pointSize": Theme.points(box.font_pixels)
             })
     }

@@ -30,7 +30,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Theme.window_bg
+        color: Theme.background
     }
 
     // A halo centred 0.12 of the glow's size above the top edge, fading out at 34 % of its
@@ -106,7 +106,7 @@ Item {
             objectName: "sign_in_card"
             anchors.fill: parent
             radius: 16
-            color: Theme.card_bg
+            color: Theme.surface
             border.width: 1
             border.color: Theme.border_strong
 
@@ -126,15 +126,15 @@ Item {
                     gradient: Gradient {
                         GradientStop {
                             position: 0
-                            color: Theme.card_bg
+                            color: Theme.surface
                         }
                         GradientStop {
                             position: 129 / (129 + 16)
-                            color: Theme.window_bg
+                            color: Theme.background
                         }
                         GradientStop {
                             position: 1
-                            color: Theme.window_bg
+                            color: Theme.background
                         }
                     }
                 }
@@ -153,7 +153,7 @@ Item {
                 y: 129
                 width: card.width - 2
                 height: 1
-                color: Theme.border_soft
+                color: Theme.divider
             }
 
             Column {
@@ -194,7 +194,7 @@ Item {
                     wrapMode: Text.Wrap
                     text: page.explanation
                     textFormat: Text.PlainText
-                    color: Theme.caption
+                    color: Theme.text_secondary
                     font.pointSize: Theme.points(13.5)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -264,8 +264,8 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         text: qsTr("Built with Qt Quick")
         textFormat: Text.PlainText
-        color: Theme.muted
-        font.family: Theme.mono_font
+        color: Theme.text_muted
+        font.family: Theme.font_mono
         font.pointSize: Theme.points(10.5)
         Accessible.role: Accessible.StaticText
         Accessible.name: text

@@ -13,7 +13,7 @@ MarkedText {
     wrapMode: Text.Wrap
     raw: line
     mark_color: Theme.invisible_mark_on_ink
-    color: kind === LineKind.Removed ? "#ff8a6b" : kind === LineKind.Added ? "#10e68d" : Theme.paper
+    color: kind === LineKind.Removed ? Theme.diff_removed : kind === LineKind.Added ? Theme.diff_added : Theme.paper
     font.family: Theme.font_mono
     font.pixelSize: 12
 }

@@ -99,7 +99,7 @@ Flickable {
         wrapMode: TextEdit.Wrap
         color: scroller.shows_output ? Theme.paper : Theme.text_muted
         selectionColor: Theme.peach
-        selectedTextColor: "#302b28"
+        selectedTextColor: Theme.selected_text
         font.family: Theme.font_mono
         font.pointSize: Theme.points(11.5)
         Accessible.role: Accessible.EditableText

@@ -74,7 +74,7 @@ Item {
             width: 30
             height: 30
             radius: 9
-            color: "#26292e"
+            color: Theme.ink
             Icon {
                 x: 7
                 y: 7

@@ -144,12 +144,12 @@ TestCase {
             }, {
                 "tag": "text",
                 "typed": "a",
-                "colour": () => Theme.accent_strong
+                "colour": () => Theme.accent_button
             }, {
                 "tag": "text, hovered",
                 "typed": "a",
                 "hover": true,
-                "colour": () => Theme.accent_deep
+                "colour": () => Theme.accent_button_hover
             }, {
                 "tag": "running",
                 "typed": "a",

@@ -46,7 +46,7 @@ TestCase {
                         "tag": "column " + column,
                         "column": column,
                         "text": ["To do", "In progress", "In review", "Done", ""][column],
-                        "dot": [() => Theme.caption, () => Theme.brand, () => Theme.success, () => Theme.muted, () => Theme.caption][column]
+                        "dot": [() => Theme.text_secondary, () => Theme.brand, () => Theme.success, () => Theme.text_muted, () => Theme.text_secondary][column]
                     }));
     }
     function test_status_chip(data) {

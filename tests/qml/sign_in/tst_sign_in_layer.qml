@@ -183,7 +183,7 @@ TestCase {
         const image = grabImage(window.contentItem);
         const middle = popup.background.mapToItem(window.contentItem, popup.background.width / 2, popup.background.height / 2);
         verify(Qt.colorEqual(image.pixel(Math.round(middle.x), Math.round(middle.y)), Theme.surface), String(image.pixel(Math.round(middle.x), Math.round(middle.y))));
-        verify(Theme.surface !== Theme.window_bg);
+        verify(Theme.surface !== Theme.background);
     }
 
     function test_reduced_motion_hides_the_layer_at_once() {

@@ -1,7 +1,7 @@
 import QtQuick
 import Orilo
 
-// `Theme.muted` written with a typo: the lint must name it.
+// A Theme colour written with a typo: the lint must name it.
 Text {
     text: ""
     textFormat: Text.PlainText

@@ -47,7 +47,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         size: 14
         line_width: 2
-        icon: "M5 12.5l4.5 4.5L19 7"
+        icon: Icons.check
         color: Theme.success
     }
     Icon {
@@ -56,7 +56,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         size: 13
         line_width: 2
-        icon: "M6.5 6.5l11 11M17.5 6.5l-11 11"
+        icon: Icons.cross
         color: Theme.danger
     }
     Text {

@@ -7,7 +7,7 @@ BoardIconButton {
 
     property CardActions board_card: null
 
-    icon_path: "M3.5 5h17v4h-17zM5 9v10h14V9M10 13h4"
+    icon_path: Icons.archive
     icon_size: 14
     corner_radius: 6
     rest_color: Theme.text_muted

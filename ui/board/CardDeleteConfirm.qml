@@ -65,7 +65,7 @@ Item {
             Icon {
                 x: (control.confirm_width - 14) / 2
                 y: 4
-                icon: "M4 7h16M10 11v6M14 11v6M6 7l1 13h10l1-13M9 7V4h6v3"
+                icon: Icons.trash
                 size: 14
                 color: trash.containsMouse ? Theme.danger : Theme.text_muted
             }
@@ -113,7 +113,7 @@ Item {
             id: delete_button
             objectName: "delete_button"
             x: 0
-            icon_path: "M5 12.5l4.5 4.5L19 7"
+            icon_path: Icons.check
             icon_size: 13
             disc_color: Theme.success
             label: qsTr("Delete")
@@ -128,7 +128,7 @@ Item {
             id: keep_button
             objectName: "keep_button"
             x: Math.max(control.confirm_width - 22, 0)
-            icon_path: "M6.5 6.5l11 11M17.5 6.5l-11 11"
+            icon_path: Icons.cross
             icon_size: 12
             disc_color: Theme.brand
             label: qsTr("Keep")

@@ -15,7 +15,7 @@ Item {
     BoardIconButton {
         id: button
         objectName: "edit_icon_button"
-        icon_path: "M4 20h4L19 9l-4-4L4 16zM13 7l4 4"
+        icon_path: Icons.pencil
         icon_size: 13.5
         corner_radius: 6
         rest_color: Theme.text_muted

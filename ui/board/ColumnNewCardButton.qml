@@ -4,7 +4,7 @@ import Orilo
 // The plus of the To do column's header: a new card in the general project, or in the
 // filtered one.
 BoardIconButton {
-    icon_path: "M12 5v14M5 12h14"
+    icon_path: Icons.plus
     icon_size: 15
     line_width: 1.9
 }

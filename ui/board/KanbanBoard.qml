@@ -188,7 +188,7 @@ Item {
             Icon {
                 x: 14
                 y: 9.5
-                icon: "M4 5h4v14H4zM10 5h4v10h-4zM16 5h4v6h-4z"
+                icon: Icons.board
                 size: 15
                 color: Theme.accent
             }
@@ -211,7 +211,7 @@ Item {
             Icon {
                 x: filter_title.x + filter_title.width + 8
                 y: 10
-                icon: "M6 9.5l6 6 6-6"
+                icon: Icons.chevron_down
                 size: 14
                 color: Theme.text_secondary
             }

@@ -56,7 +56,7 @@ Item {
             Icon {
                 Layout.alignment: Qt.AlignVCenter
                 size: 14
-                icon: "M4.5 6.5l5 5-5 5M11.5 17.5h8"
+                icon: Icons.terminal
                 color: Theme.text_secondary
             }
             Text {
@@ -105,7 +105,7 @@ Item {
                         x: 6
                         y: 6
                         size: 14
-                        icon: "M6.5 6.5l11 11M17.5 6.5l-11 11"
+                        icon: Icons.cross
                         color: close_button.hovered ? Theme.text : Theme.text_secondary
                     }
                 }

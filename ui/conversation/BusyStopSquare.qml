@@ -25,7 +25,7 @@ Item {
         Icon {
             size: 18
             line_width: 2
-            icon: "M7.5 7.5h9v9h-9z"
+            icon: Icons.stop
             color: Theme.background
         }
     }

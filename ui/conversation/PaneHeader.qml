@@ -94,7 +94,7 @@ Item {
                             x: 4.25
                             y: 4.25
                             size: 13.5
-                            icon: "M4 20h4L19 9l-4-4L4 16zM13 7l4 4"
+                            icon: Icons.pencil
                             color: edit_button.lit ? Theme.text : Theme.text_muted
                         }
                     }
@@ -112,7 +112,7 @@ Item {
                 Icon {
                     Layout.alignment: Qt.AlignVCenter
                     size: 13
-                    icon: "M3 7.5C3 6.7 3.7 6 4.5 6H9l2 2h8.5c.8 0 1.5.7 1.5 1.5v8c0 .8-.7 1.5-1.5 1.5h-15c-.8 0-1.5-.7-1.5-1.5z"
+                    icon: Icons.folder
                     color: Theme.text_secondary
                 }
                 Text {
@@ -187,7 +187,7 @@ Item {
                     x: 7
                     y: 7
                     size: 16
-                    icon: "M4.5 6.5l5 5-5 5M11.5 17.5h8"
+                    icon: Icons.terminal
                     color: header.pane.activity_open ? Theme.accent : activity_button.hovered ? Theme.text : Theme.text_secondary
                 }
             }

@@ -79,7 +79,7 @@ Rectangle {
                     x: 10
                     y: 7.5
                     size: 11
-                    icon: "M7.5 7.5h9v9h-9z"
+                    icon: Icons.stop
                     color: stop_pill.hovered ? Theme.white : Theme.danger
                 }
                 Text {

@@ -76,7 +76,7 @@ Item {
                 x: count_text.x + count_text.implicitWidth + 8
                 y: 7
                 size: 12
-                icon: "M6 9.5l6 6 6-6"
+                icon: Icons.chevron_down
                 color: Theme.text_secondary
                 rotation: badge.panel_shown ? 180 : 0
                 Behavior on rotation  {

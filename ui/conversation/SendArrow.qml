@@ -9,6 +9,6 @@ Icon {
     y: 8
     size: 18
     line_width: 2
-    icon: "M12 19V5M6 11l6-6 6 6"
+    icon: Icons.arrow_up
     color: empty ? Theme.text_muted : Theme.white
 }

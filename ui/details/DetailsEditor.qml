@@ -201,7 +201,7 @@ FocusScope {
                 objectName: "save_button"
                 label: qsTr("Save")
                 fill: Theme.success
-                icon_path: "M5 12.5l4.5 4.5L19 7"
+                icon_path: Icons.check
                 icon_size: 13
                 icon_offset: 4.5
                 enabled: editor.can_save
@@ -218,7 +218,7 @@ FocusScope {
                 objectName: "cancel_button"
                 label: qsTr("Cancel")
                 fill: Theme.brand
-                icon_path: "M6.5 6.5l11 11M17.5 6.5l-11 11"
+                icon_path: Icons.cross
                 icon_size: 12
                 icon_offset: 5
                 onClicked: editor.cancelled()

@@ -4,7 +4,7 @@ import Orilo
 // The row menu's Archive entry, for a conversation.
 MenuEntry {
     label: qsTr("Archive")
-    icon_path: "M3.5 5h17v4h-17zM5 9v10h14V9M10 13h4"
+    icon_path: Icons.archive
 
     onClicked: {
         const id = WindowState.menu_target.id;

@@ -52,7 +52,7 @@ ButtonBase {
         size: 12
         line_width: 2
         visible: chip.selected
-        icon: "M5 12.5l4.5 4.5L19 7"
+        icon: Icons.check
         color: chip.text_color
     }
     Text {

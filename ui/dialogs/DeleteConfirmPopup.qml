@@ -87,7 +87,7 @@ Item {
                 objectName: "delete_button"
                 x: 162
                 y: 0
-                icon_path: "M5 12.5l4.5 4.5L19 7"
+                icon_path: Icons.check
                 icon_size: 13
                 disc_color: Theme.success
                 label: qsTr("Delete")
@@ -97,7 +97,7 @@ Item {
                 objectName: "keep_button"
                 x: 190
                 y: 0
-                icon_path: "M6.5 6.5l11 11M17.5 6.5l-11 11"
+                icon_path: Icons.cross
                 icon_size: 12
                 disc_color: Theme.brand
                 label: qsTr("Keep")

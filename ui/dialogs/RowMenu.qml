@@ -17,7 +17,7 @@ Column {
         objectName: "rename_entry"
         width: menu.width
         label: qsTr("Rename")
-        icon_path: "M4 20h4L19 9l-4-4L4 16zM13 7l4 4"
+        icon_path: Icons.pencil
         enabled: !menu.locked
         onClicked: {
             WindowState.menu_kind = WindowState.Rename;
@@ -46,7 +46,7 @@ Column {
         objectName: "delete_entry"
         width: menu.width
         label: qsTr("Delete")
-        icon_path: "M4 7h16M10 11v6M14 11v6M6 7l1 13h10l1-13M9 7V4h6v3"
+        icon_path: Icons.trash
         danger: true
         enabled: !menu.locked
         onClicked: WindowState.menu_confirming = true

@@ -153,7 +153,7 @@ T.Popup {
                             x: language_button.width - 8 - 13
                             y: 8.5
                             size: 13
-                            icon: "M6 9.5l6 6 6-6"
+                            icon: Icons.chevron_down
                             color: Theme.text_secondary
                             rotation: WindowState.language_menu_open ? 180 : 0
                             Behavior on rotation  {

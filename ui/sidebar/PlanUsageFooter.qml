@@ -39,7 +39,7 @@ ButtonBase {
         x: 8
         y: 8 + (footer.row_height - 15) / 2
         size: 15
-        icon: "M4.5 16a7.5 7.5 0 1 1 15 0M12 16l3.5-4.5"
+        icon: Icons.gauge
         color: footer.current ? Theme.accent : Theme.text_secondary
     }
     Text {

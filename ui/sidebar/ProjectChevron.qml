@@ -14,7 +14,7 @@ Item {
     Icon {
         objectName: "chevron_icon"
         size: 14
-        icon: "M9.5 6l6 6-6 6"
+        icon: Icons.chevron_right
         color: Theme.text_muted
         transformOrigin: Item.Center
         rotation: chevron.expanded ? 90 : 0

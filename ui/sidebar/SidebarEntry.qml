@@ -379,7 +379,7 @@ Item {
                     y: (buttons.height - 24) / 2
                     shown: entry.more_visible
                     available: entry.kind !== ConversationKind.ArchivedHeader && !entry.renaming
-                    icon_path: "M6 11a1 1 0 1 0 0.01 0zM12 11a1 1 0 1 0 0.01 0zM18 11a1 1 0 1 0 0.01 0z"
+                    icon_path: Icons.more
                     hover_color: Theme.text
                     Accessible.name: qsTr("More")
                     onClicked: entry.open_menu_below_more()
@@ -391,7 +391,7 @@ Item {
                     y: (buttons.height - 24) / 2
                     shown: entry.add_visible
                     available: entry.kind === ConversationKind.ProjectHeader && !entry.renaming
-                    icon_path: "M12 5v14M5 12h14"
+                    icon_path: Icons.plus
                     hover_color: Theme.accent
                     Accessible.name: qsTr("New conversation")
                     onClicked: entry.add_or_restore()
@@ -402,7 +402,7 @@ Item {
                     x: entry.more_width + 2 + entry.add_width + 2
                     y: (buttons.height - 24) / 2
                     shown: entry.restore_visible
-                    icon_path: "M4 12a8 8 0 1 0 2.3-5.7M4 4v4h4"
+                    icon_path: Icons.restore
                     hover_color: Theme.accent
                     Accessible.name: qsTr("Restore")
                     onClicked: entry.add_or_restore()

@@ -34,7 +34,7 @@ Item {
         y: (outcome.height - 13) / 2
         size: 13
         line_width: 2
-        icon: outcome.status === ApprovalState.Denied || outcome.status === ApprovalState.Expired ? "M6.5 6.5l11 11M17.5 6.5l-11 11" : "M5 12.5l4.5 4.5L19 7"
+        icon: outcome.status === ApprovalState.Denied || outcome.status === ApprovalState.Expired ? Icons.cross : Icons.check
         color: outcome.status === ApprovalState.Denied ? Theme.danger : outcome.status === ApprovalState.Expired ? Theme.text_muted : Theme.success
     }
     MarkedText {

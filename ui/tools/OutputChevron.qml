@@ -25,7 +25,7 @@ Item {
     }
 
     Icon {
-        icon: "M6 9.5l6 6 6-6"
+        icon: Icons.chevron_down
         size: 14
         color: Theme.text_muted
     }

@@ -20,7 +20,7 @@ Item {
         Icon {
             x: 5.5
             y: 5.5
-            icon: "M12 3l7.5 3v5.5c0 4.5-3 8-7.5 9.5-4.5-1.5-7.5-5-7.5-9.5V6z"
+            icon: Icons.shield
             size: 15
             color: Theme.accent
         }

@@ -33,19 +33,19 @@ Item {
         case "bash":
         case "pwsh":
         case "job_kill":
-            return "M4.5 6.5l5 5-5 5M11.5 17.5h8";
+            return Icons.terminal;
         case "edit":
         case "str_replace_editor":
         case "write":
-            return "M4 20h4L19 9l-4-4L4 16zM13 7l4 4";
+            return Icons.pencil;
         case "web_fetch":
         case "web_search":
-            return "M12 3a9 9 0 1 0 0.01 0zM3 12h18M12 3c2.5 2.5 3.5 5.5 3.5 9s-1 6.5-3.5 9M12 3c-2.5 2.5-3.5 5.5-3.5 9s1 6.5 3.5 9";
+            return Icons.globe;
         case "grep":
         case "glob":
-            return "M11 4a7 7 0 1 0 0.01 0zM16 16l4.5 4.5";
+            return Icons.magnifier;
         default:
-            return "M6 3h8l4 4v14H6zM14 3v4h4";
+            return Icons.document;
         }
     }
 

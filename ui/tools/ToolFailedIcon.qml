@@ -3,7 +3,7 @@ import Orilo
 
 // The cross of a failed tool call.
 Icon {
-    icon: "M6.5 6.5l11 11M17.5 6.5l-11 11"
+    icon: Icons.cross
     size: 15
     line_width: 2
     color: Theme.danger

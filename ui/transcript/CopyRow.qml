@@ -61,7 +61,7 @@ Item {
                 Icon {
                     y: 5.5
                     size: 13
-                    icon: copy_row.copied ? "M5 12.5l4.5 4.5L19 7" : "M9 9h11v11H9zM5 15H4V4h11v1"
+                    icon: copy_row.copied ? Icons.check : Icons.copy
                     color: copy_row.copied ? Theme.success : Theme.text_muted
                 }
                 Text {

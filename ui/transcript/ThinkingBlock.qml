@@ -60,7 +60,7 @@ Item {
 
                 Icon {
                     size: 14
-                    icon: "M12 3.5l1.7 5 5 1.7-5 1.7-1.7 5-1.7-5-5-1.7 5-1.7z"
+                    icon: Icons.sparkle
                     color: Theme.accent
                 }
             }
@@ -93,7 +93,7 @@ Item {
 
                 Icon {
                     size: 12
-                    icon: "M9.5 6l6 6-6 6"
+                    icon: Icons.chevron_right
                     color: Theme.text_muted
                 }
             }

@@ -169,7 +169,7 @@ Rectangle {
                             x: 7
                             y: 7
                             size: 18
-                            icon: "M4 12a8 8 0 1 0 2.3-5.7M4 4v4h4"
+                            icon: Icons.restore
                             color: refresh_button.hovered ? Theme.text : Theme.text_secondary
                             rotation: panel.refreshing ? 360 : 0
                             Behavior on rotation  {

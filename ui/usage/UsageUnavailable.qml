@@ -16,7 +16,7 @@ Rectangle {
         x: 28
         y: (card.height - 42 - notice.height) / 2
         size: 30
-        icon: "M4.5 16a7.5 7.5 0 1 1 15 0M12 16l3.5-4.5"
+        icon: Icons.gauge
         color: Theme.text_secondary
     }
     Text {

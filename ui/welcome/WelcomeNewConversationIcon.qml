@@ -3,7 +3,7 @@ import Orilo
 
 // The white plus of the welcome pane's button.
 Icon {
-    icon: "M12 5v14M5 12h14"
+    icon: Icons.plus
     size: 16
     color: Theme.white
 }

@@ -107,7 +107,7 @@ ButtonBase {
         }
         Icon {
             size: 14
-            icon: "M14 4h6v6M20 4l-9 9M18 14v6H4V6h6"
+            icon: Icons.external_link
             color: Theme.text_secondary
         }
     }
@@ -154,7 +154,7 @@ ButtonBase {
             x: (parent.width - 15) / 2
             y: 4.5
             size: 15
-            icon: "M10 4H5v16h5M15 8l4 4-4 4M19 12H9"
+            icon: Icons.sign_out
             color: sign_out_button.hovered ? Theme.danger : Theme.text_secondary
         }
     }

@@ -30,7 +30,7 @@ ButtonBase {
         x: 5
         y: 5
         size: 16
-        icon: "M12 5v14M5 12h14"
+        icon: Icons.plus
         color: WindowState.adding_project ? Theme.accent : button.hovered ? Theme.text : Theme.text_secondary
     }
 }

@@ -80,7 +80,7 @@ Item {
                 y: 7
                 size: 16
                 line_width: 1.9
-                icon: "M4.5 6.5l5 5-5 5M11.5 17.5h8"
+                icon: Icons.terminal
                 color: Theme.peach
             }
         }
@@ -162,7 +162,7 @@ Item {
                     x: 6
                     y: 6
                     size: 14
-                    icon: "M6.5 6.5l11 11M17.5 6.5l-11 11"
+                    icon: Icons.cross
                     color: close_touch.containsMouse ? Theme.text : Theme.text_secondary
                 }
             }

@@ -23,7 +23,7 @@ Item {
         x: option.row_x
         y: 10
         size: 14
-        icon: option.index === View.Classic ? "M4 5h16v11H9l-5 4z" : "M4 5h4v14H4zM10 5h4v10h-4zM16 5h4v6h-4z"
+        icon: option.index === View.Classic ? Icons.chat : Icons.board
         color: option.selected ? Theme.accent : Theme.text_secondary
     }
     Text {

@@ -10,7 +10,7 @@ Item {
     // switch (196), a filler, two buttons of 32. The fillers share the rest.
     readonly property real filler_width: Math.max(0, (width - 318) / 2)
     readonly property real view_switch_x: 20 + filler_width + 6
-    readonly property string theme_icon: Theme.dark ? "M12 8.5a3.5 3.5 0 1 0 0.01 0zM12 2.5v2M12 19.5v2M4.6 4.6l1.4 1.4M18 18l1.4 1.4M2.5 12h2M19.5 12h2M4.6 19.4L6 18M18 6l1.4-1.4" : "M19.5 14.5A7.5 7.5 0 0 1 9.5 4.5a7.5 7.5 0 1 0 10 10z"
+    readonly property string theme_icon: Theme.dark ? Icons.sun : Icons.moon
 
     height: 56
 
@@ -34,7 +34,7 @@ Item {
         objectName: "settings_button"
         x: header.width - 14 - 32
         y: 12
-        icon_path: "M4 7h9M17 7h3M4 17h3M11 17h9M15 5v4M9 15v4"
+        icon_path: Icons.sliders
         label: qsTr("Settings")
         onClicked: WindowState.settings_clicked()
     }

@@ -48,9 +48,9 @@ Item {
         }
     }
     readonly property real list_width: width - activity_width
-    readonly property real content_width: Math.min(list_width - 40, 820)
-    readonly property real content_x: Math.max((list_width - 820) / 2, 20)
-    readonly property real message_row_width: list_width - 2 * Math.max((list_width - 820) / 2, 28)
+    readonly property real content_width: Math.min(list_width - 2 * ReadingColumn.composer_margin, ReadingColumn.width)
+    readonly property real content_x: ReadingColumn.side(list_width, ReadingColumn.composer_margin)
+    readonly property real message_row_width: list_width - 2 * ReadingColumn.side(list_width, ReadingColumn.message_margin)
     readonly property real composer_box_height: composer.box_height
     // Room for the running-commands badge above the composer box.
     property real badge_room: has_commands ? 32 : 0
@@ -273,7 +273,7 @@ Item {
         conversation_pane: pane
         x: pane.content_x
         y: pane.composer_block_top + 4 - height
-        width: Math.min(pane.list_width - 40, 820, 560)
+        width: Math.min(pane.content_width, 560)
     }
 
     // 6. Activity panel.

@@ -23,7 +23,7 @@ Item {
     }
     readonly property int kind: item_row.kind
     readonly property Component kind_component: kind === ItemKind.User ? user_message : kind === ItemKind.Assistant ? assistant_message : kind === ItemKind.Thinking ? thinking_block : kind === ItemKind.Tool ? tool_call : kind === ItemKind.Approval ? permission_prompt : kind === ItemKind.Notice ? notice : null
-    readonly property real side: Math.max((list_width - 820) / 2, 28)
+    readonly property real side: ReadingColumn.side(list_width, ReadingColumn.message_margin)
     readonly property string key: conversation_pane ? conversation_pane.row_key(index, row) : "#" + index
 
     // The part of the row the list's view shows, in the row's coordinates; all of it when the

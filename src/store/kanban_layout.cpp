@@ -4,18 +4,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "store/board_geometry.h"
 #include "store/text.h"
 
 namespace orilo {
 namespace {
 
-constexpr float kLaneHeader = 36;
-constexpr float kTopSpace = 10;
-constexpr float kCardGap = 12;
-constexpr float kBottomSpace = 22;
-constexpr float kMinColumnHeight = 94;
-constexpr float kEditedCard = 176;
-constexpr float kNewCardSlot = 188;
 constexpr float kCardPlain = 82;
 constexpr float kCardShortLine = 97;
 constexpr float kCardTall = 112;
@@ -39,7 +33,7 @@ float card_height(const std::string& description) {
 BoardLayout kanban_layout(const std::vector<Project>& projects,
                           const std::vector<Conversation>& conversations,
                           const std::optional<std::string>& filter, const BoardEditor& editor) {
-    const float header = filter ? 0 : kLaneHeader;
+    const float header = filter ? 0 : board_geometry::lane_header;
 
     std::string_view new_card_lane;
     bool has_new_card_lane = false;
@@ -75,26 +69,28 @@ BoardLayout kanban_layout(const std::vector<Project>& projects,
         if (!filter && project.id == "general" && cards.empty() && !adding)
             continue;
 
-        const float card_top = board_height + header + kTopSpace;
+        const float card_top = board_height + header + board_geometry::lane_top_space;
         std::array<float, 4> heights{};
         std::array<std::int32_t, 4> counts{};
         if (adding) {
-            layout.cards.push_back(
-                {std::string(kNewCardId), project.id, card_top, kEditedCard, true, Column::Todo});
-            heights[0] = kNewCardSlot;
+            layout.cards.push_back({std::string(kNewCardId), project.id, card_top,
+                                    board_geometry::edited_card, true, Column::Todo});
+            heights[0] = board_geometry::new_card_slot;
         }
         for (const Conversation* c : cards) {
             const bool editing = edited && c->id == *edited;
-            const float height = editing ? kEditedCard : card_height(c->description);
+            const float height =
+                editing ? board_geometry::edited_card : card_height(c->description);
             const auto column = static_cast<std::size_t>(c->column);
             layout.cards.push_back(
                 {c->id, project.id, card_top + heights[column], height, editing, c->column});
-            heights[column] += height + kCardGap;
+            heights[column] += height + board_geometry::card_gap;
             counts[column] += 1;
         }
-        const float tallest =
-            std::max(kMinColumnHeight, *std::max_element(heights.begin(), heights.end()));
-        const float lane_height = tallest + header + kTopSpace + kBottomSpace;
+        const float tallest = std::max(board_geometry::min_column_height,
+                                       *std::max_element(heights.begin(), heights.end()));
+        const float lane_height =
+            tallest + header + board_geometry::lane_top_space + board_geometry::lane_bottom_space;
         layout.lanes.push_back(
             {project.id, project.name, counts, board_height, lane_height, adding});
         for (std::size_t i = 0; i < 4; ++i)

@@ -16,7 +16,7 @@ CardActions {
     readonly property string card_id: row ? row.id : ""
     readonly property int column: row ? row.column : 0
     readonly property real column_width: kanban_board.column_width
-    readonly property real column_x: 20 + column * (column_width + 12)
+    readonly property real column_x: kanban_board.column_left(column)
     readonly property real card_x: dragging ? drag_x : column_x
     readonly property real card_y: dragging ? drag_y : row.y
     readonly property real card_height: row.height

@@ -14,7 +14,7 @@ Item {
     readonly property color dot_color: [Theme.text_secondary, Theme.brand, Theme.success, Theme.text_muted][Math.max(0, Math.min(3, column))]
     readonly property alias count_text: count_text
 
-    x: 24 + column * (kanban_board.column_width + 12)
+    x: kanban_board.column_left(column) + 4
     width: kanban_board.column_width
     height: 32
 

@@ -9,7 +9,7 @@ Item {
 
     property var kanban_board: null
     property LaneRow row: null
-    readonly property real header_offset: kanban_board.all_projects ? 36 : 0
+    readonly property real header_offset: kanban_board.all_projects ? BoardGeometry.lane_header : 0
     readonly property real lane_height: kanban_board.all_projects ? row.height : Math.max(row.height, kanban_board.board_height - 104)
     readonly property real lane_width: kanban_board.board_width
     readonly property CountList counts: CountList {
@@ -28,7 +28,7 @@ Item {
     LaneNewCardButton {
         objectName: "lane_new_card_button"
         visible: lane.kanban_board.all_projects
-        x: 20 + lane.kanban_board.column_width - 22 - 4
+        x: lane.kanban_board.column_left(0) + lane.kanban_board.column_width - 22 - 4
         y: 9
         label: Fill.text(qsTr("New card in {}"), lane.row.name)
         onClicked: {

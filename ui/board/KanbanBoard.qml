@@ -19,7 +19,7 @@ Item {
 
     readonly property real board_width: width
     readonly property real board_height: height
-    readonly property real column_width: (width - 76) / 4
+    readonly property real column_width: (width - 2 * BoardGeometry.board_side - 3 * BoardGeometry.column_gap) / 4
     property int drop_column: -1
     property string drag_project: ""
     property var menu_popup: null
@@ -85,13 +85,13 @@ Item {
         return top;
     }
     function column_left(column) {
-        return 20 + column * (column_width + 12);
+        return BoardGeometry.board_side + column * (column_width + BoardGeometry.column_gap);
     }
     // The column under a card whose left edge is at x: the boundaries lie in the middle of
     // the gaps; left of the first column is To do, right of the last is Done.
     function drop_column_at(x) {
         const centre = x + column_width / 2;
-        const column = Math.floor((centre - 20 + 6) / (column_width + 12));
+        const column = Math.floor((centre - BoardGeometry.board_side + BoardGeometry.column_gap / 2) / (column_width + BoardGeometry.column_gap));
         if (!isFinite(column))
             return 0;
         return Math.max(0, Math.min(3, column));

@@ -13,9 +13,9 @@ Rectangle {
     readonly property bool hint_shown: count === 0 && !(column === BoardColumn.Todo && board_lane.row.adding)
 
     objectName: "lane_column_" + column
-    x: 14 + column * (kanban_board.column_width + 12)
+    x: kanban_board.column_left(column) - BoardGeometry.column_gap / 2
     y: board_lane.header_offset
-    width: kanban_board.column_width + 12
+    width: kanban_board.column_width + BoardGeometry.column_gap
     height: Math.max(0, board_lane.lane_height - board_lane.header_offset - 8)
     radius: 14
     color: drop_target ? Theme.accent_soft : Theme.dark ? "#08ffffff" : "#08302b28"

@@ -14,7 +14,7 @@ Item {
     x: 24
     y: 0
     width: board_lane.lane_width
-    height: 36
+    height: BoardGeometry.lane_header
 
     Row {
         spacing: 8
@@ -23,7 +23,7 @@ Item {
             id: name_text
             objectName: "lane_name"
             width: Math.min(implicitWidth, Math.max(header.name_room, 0))
-            height: 36
+            height: BoardGeometry.lane_header
             text: header.board_lane.row.name
             textFormat: Text.PlainText
             verticalAlignment: Text.AlignVCenter
@@ -37,7 +37,7 @@ Item {
         Text {
             id: count_text
             objectName: "lane_count"
-            height: 36
+            height: BoardGeometry.lane_header
             text: String(header.board_lane.counts.total)
             textFormat: Text.PlainText
             verticalAlignment: Text.AlignVCenter

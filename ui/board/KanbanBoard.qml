@@ -253,6 +253,7 @@ Item {
         Repeater {
             id: header_repeater
             model: [qsTr("To do"), qsTr("In progress"), qsTr("In review"), qsTr("Done")]
+            // Qt 6.4's qmllint does not see this file's ids inside a delegate.
             // qmllint disable unqualified
             delegate: BoardColumnHeader {
                 required property int index
@@ -290,6 +291,7 @@ Item {
             Repeater {
                 id: lane_repeater
                 model: board.lanes
+                // Qt 6.4's qmllint does not see this file's ids inside a delegate.
                 // qmllint disable unqualified
                 delegate: LaneSlot {
                     id: lane_slot
@@ -305,6 +307,7 @@ Item {
             Repeater {
                 id: card_repeater
                 model: board.shown ? board.cards : null
+                // Qt 6.4's qmllint does not see this file's ids inside a delegate.
                 // qmllint disable unqualified
                 delegate: CardSlot {
                     id: card_slot

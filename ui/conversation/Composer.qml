@@ -187,6 +187,7 @@ Item {
                     delegate: ModeOption {
                         required property int index
                         required property string modelData
+                        // Qt 6.4's qmllint does not see this file's ids inside a delegate.
                         conversation_pane: composer.pane // qmllint disable unqualified
                         option_index: index
                         label: modelData

@@ -92,8 +92,10 @@ Item {
                 delegate: RunningCommandRow {
                     required property string job_id
                     required property string label
+                    // Qt 6.4's qmllint does not see this file's ids inside a delegate.
                     conversation_pane: panel.pane // qmllint disable unqualified
                     x: 6
+                    // Qt 6.4's qmllint does not see this file's ids inside a delegate.
                     width: panel.width - 12 // qmllint disable unqualified
                     row_id: job_id
                     row_label: label

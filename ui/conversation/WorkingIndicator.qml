@@ -26,6 +26,7 @@ Item {
             delegate: WorkingDot {
                 required property int index
                 dot_index: index
+                // Qt 6.4's qmllint does not see this file's ids inside a delegate.
                 tick: indicator.tick // qmllint disable unqualified
                 x: index * 10
             }

@@ -48,6 +48,7 @@ ButtonBase {
         active: button.face.opacity > 0
         sourceComponent: Icon {
             size: 15
+            // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
             icon: button.icon_path // qmllint disable unqualified
             color: button.hovered ? button.hover_color : Theme.text_secondary // qmllint disable unqualified
         }

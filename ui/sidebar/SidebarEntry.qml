@@ -345,6 +345,7 @@ Item {
                     width: title_area.width
                     height: title_area.height
                     active: entry.renaming
+                    // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
                     // qmllint disable unqualified
                     sourceComponent: SidebarRenameEditor {
                         row: entry.row

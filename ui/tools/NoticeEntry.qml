@@ -8,7 +8,7 @@ Item {
     id: notice
 
     property ItemRow row: null
-    property var message_entry: null
+    property EntryState message_entry: null
 
     readonly property bool error: row && row.status === NoticeLevel.Error
     readonly property string message: row && row.text ? row.text : ""

@@ -9,7 +9,7 @@ Item {
     id: prompt
 
     property ItemRow row: null
-    property var message_entry: null
+    property EntryState message_entry: null
 
     readonly property int status: row && row.status !== undefined ? row.status : 0
     readonly property string tool: row && row.tool ? row.tool : ""

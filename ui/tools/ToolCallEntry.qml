@@ -10,7 +10,7 @@ Item {
     id: tool_call
 
     property ItemRow row: null
-    property var message_entry: null
+    property EntryState message_entry: null
 
     readonly property int status: row && row.status !== undefined ? row.status : ToolStatus.Pending
     readonly property string tool: row && row.tool ? row.tool : ""

@@ -4,15 +4,14 @@ import Orilo
 // One row of the message list: the component of the row's kind, in the reading column centred
 // in the list. The list is virtualised, so what a row must remember goes to the pane's per-row
 // map (a local one when the entry stands alone).
-Item {
+EntryState {
     id: entry
 
     // The delegate's model object: its roles update in place; null while it is torn down.
     property var row: null
     // Filled in by the list: the row's position, which keys its state.
-    required property int index
+    required index
     property real list_width: 0
-    property var conversation_pane: null
 
     signal copy_text(string text)
     signal open_link(string url)
@@ -24,7 +23,7 @@ Item {
     readonly property int kind: item_row.kind
     readonly property Component kind_component: kind === ItemKind.User ? user_message : kind === ItemKind.Assistant ? assistant_message : kind === ItemKind.Thinking ? thinking_block : kind === ItemKind.Tool ? tool_call : kind === ItemKind.Approval ? permission_prompt : kind === ItemKind.Notice ? notice : null
     readonly property real side: ReadingColumn.side(list_width, ReadingColumn.message_margin)
-    readonly property string key: conversation_pane ? conversation_pane.row_key(index, row) : "#" + index
+    key: conversation_pane ? conversation_pane.row_key(index, row) : "#" + index
 
     // The part of the row the list's view shows, in the row's coordinates; all of it when the
     // entry stands alone.
@@ -32,35 +31,10 @@ Item {
     readonly property real view_top: list_view ? list_view.contentY - y : -1e9
     readonly property real view_bottom: list_view ? list_view.contentY + list_view.height - y : 1e9
 
-    property var local_state: ({})
-    property int entrance_choice: 0 // 0 not asked yet, 1 play, 2 played before
-
     x: side
     width: list_width - 2 * side
     height: implicitHeight
     implicitHeight: shown.item ? (shown.item as Item).height : 0
-
-    function state(name, fallback) {
-        if (conversation_pane)
-            return conversation_pane.row_state(key, name, fallback);
-        return name in local_state ? local_state[name] : fallback;
-    }
-
-    function set_state(name, value) {
-        if (conversation_pane)
-            conversation_pane.set_row_state(key, name, value);
-        else
-            local_state[name] = value;
-    }
-
-    // Whether the entrance plays: asked once, at the first creation of a kind component.
-    function plays_entrance() {
-        if (entrance_choice === 0) {
-            const play = conversation_pane ? conversation_pane.take_entrance(key, index) : true;
-            entrance_choice = play ? 1 : 2;
-        }
-        return entrance_choice === 1;
-    }
 
     function raise_copy_text(text) {
         const pane = conversation_pane;

@@ -7,7 +7,7 @@ Item {
     id: block
 
     property ItemRow row: null
-    property var message_entry: null
+    property EntryState message_entry: null
     // Kept in the row's state, so it survives the list dropping and rebuilding this element.
     property bool expanded: message_entry ? message_entry.state("expanded", false) : false
 

@@ -7,7 +7,7 @@ Item {
     id: block
 
     property ItemRow row: null
-    property var message_entry: null
+    property EntryState message_entry: null
     // The entrance: 0 when created, 1 right after; it plays once per row.
     property real appear: 0
     property bool entrance: false

@@ -18,10 +18,10 @@ TestCase {
 
         signal answer_permission(string request_id, int choice)
     }
-    QtObject {
+    EntryState {
         id: entry_stub
 
-        property var conversation_pane: pane
+        conversation_pane: pane
         function state(name, fallback) {
             return fallback;
         }

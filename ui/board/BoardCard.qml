@@ -8,7 +8,7 @@ import Orilo
 CardActions {
     id: card
 
-    property var kanban_board: null
+    property BoardFrame kanban_board: null
     property CardRow row: null
     // The board's place for this card (a CardSlot), told while the card must stay.
     property var card_slot: null

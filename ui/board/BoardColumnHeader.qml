@@ -7,7 +7,7 @@ import Orilo
 Item {
     id: header
 
-    property var kanban_board: null
+    property BoardFrame kanban_board: null
     property int column: 0
     property string title: ""
     property int count: 0

@@ -4,15 +4,13 @@ import Orilo
 // One project's band across the board: four faintly tinted column areas under the cards,
 // with the project's header row while every project is shown. A filtered board's only lane
 // reaches down the visible board.
-Item {
+LaneFrame {
     id: lane
 
-    property var kanban_board: null
-    property LaneRow row: null
-    readonly property real header_offset: kanban_board.all_projects ? BoardGeometry.lane_header : 0
-    readonly property real lane_height: kanban_board.all_projects ? row.height : Math.max(row.height, kanban_board.board_height - 104)
-    readonly property real lane_width: kanban_board.board_width
-    readonly property CountList counts: CountList {
+    header_offset: kanban_board.all_projects ? BoardGeometry.lane_header : 0
+    lane_height: kanban_board.all_projects ? row.height : Math.max(row.height, kanban_board.board_height - 104)
+    lane_width: kanban_board.board_width
+    counts: CountList {
         model: lane.row ? lane.row.counts : null
     }
 

@@ -8,7 +8,7 @@ import Orilo
 T.Popup {
     id: menu
 
-    property var kanban_board: null
+    property BoardFrame kanban_board: null
     readonly property string chosen_id: kanban_board ? kanban_board.project_filter_id : ""
     readonly property var entries: kanban_board ? kanban_board.project_filter : null
     readonly property real list_height: 34 * option_repeater.count + 10

@@ -7,7 +7,7 @@ import Orilo
 Loader {
     id: slot
 
-    property var kanban_board: null
+    property BoardFrame kanban_board: null
     property CardRow row: null
     // Set by the card while it may not go away.
     property bool held: false

@@ -5,45 +5,17 @@ import Orilo
 // The kanban board: a header row with the project filter and a hint, the four column headers,
 // and the scrolled lanes with their cards. It keeps only the drag state and the open project
 // menu; everything it shows comes from its inputs, every action leaves through its callbacks.
-Item {
+BoardFrame {
     id: board
 
-    property var lanes: null
-    property var cards: null
-    property var project_filter: null
-    property var column_counts: null
-    property bool all_projects: true
-    property string project_filter_id: ""
-    property string project_filter_title: ""
-    property real content_height: 0
-
-    readonly property real board_width: width
-    readonly property real board_height: height
-    readonly property real column_width: (width - 2 * BoardGeometry.board_side - 3 * BoardGeometry.column_gap) / 4
-    property int drop_column: -1
-    property string drag_project: ""
     property var menu_popup: null
-    // What the open editor holds ({key, title, description}), kept outside the cards: a card
-    // exists only while the board is shown, and a view switch must give the typing back. One
-    // editor is open at a time; opening one drops what another held.
-    property var draft: null
     // Cards exist only while the board is seen, and a drag ends when the account leaves.
     readonly property bool shown: visible
-    readonly property bool signed_in: MainWindow.account_state === AccountState.SignedIn
-    // Set by the page layers: false once another view is in front, even while this one fades.
-    property bool in_front: true
-    // The project menu and the cards' delete questions live only while this holds.
-    readonly property bool popups_allowed: in_front && signed_in
     onPopups_allowedChanged: if (!popups_allowed)
         close_popups()
     readonly property real viewport_height: Math.max(height - 92, content_height + 20)
-    readonly property real view_top: scroll.contentY
-    readonly property real view_bottom: scroll.contentY + scroll.height
-    // Cards are made only between these; the band moves in steps, so scrolling asks every
-    // card's place again only now and then.
-    readonly property real load_step: 300
-    readonly property real load_top: Math.floor((view_top - load_step) / load_step) * load_step
-    readonly property real load_bottom: Math.ceil((view_bottom + load_step) / load_step) * load_step
+    view_top: scroll.contentY
+    view_bottom: scroll.contentY + scroll.height
 
     readonly property alias scroll: scroll
     readonly property alias content_item: content
@@ -53,16 +25,6 @@ Item {
     readonly property alias filter_button: filter_button
     readonly property alias hint_text: hint_text
     readonly property alias empty_board: empty_board
-
-    signal archive_card(string id)
-    signal refresh_board
-    signal delete_card(string id)
-    signal edit_card(string id)
-    signal set_kanban_project(string id)
-    signal move_card(string id, int column)
-    signal start_new_card(string project_id)
-    signal open_card(string id)
-    signal save_card(string key, string title, string description)
 
     // The card at a row of `cards`, or null while it is not made (far from the view).
     function card_at(index) {
@@ -84,41 +46,11 @@ Item {
         }
         return top;
     }
-    function column_left(column) {
-        return BoardGeometry.board_side + column * (column_width + BoardGeometry.column_gap);
-    }
-    // The column under a card whose left edge is at x: the boundaries lie in the middle of
-    // the gaps; left of the first column is To do, right of the last is Done.
-    function drop_column_at(x) {
-        const centre = x + column_width / 2;
-        const column = Math.floor((centre - BoardGeometry.board_side + BoardGeometry.column_gap / 2) / (column_width + BoardGeometry.column_gap));
-        if (!isFinite(column))
-            return 0;
-        return Math.max(0, Math.min(3, column));
-    }
     // The To do plus: the form opens at the top of its lane, so the board shows the top first.
     function new_card_from_header() {
         const project_id = project_filter_id;
         scroll.contentY = scroll.originY;
         begin_new_card(project_id);
-    }
-    function begin_new_card(project_id) {
-        draft = null;
-        start_new_card(project_id);
-    }
-    function begin_edit(id) {
-        draft = null;
-        edit_card(id);
-    }
-    function keep_draft(key, title, description) {
-        draft = {
-            "key": key,
-            "title": title,
-            "description": description
-        };
-    }
-    function draft_for(key) {
-        return draft !== null && draft.key === key ? draft : null;
     }
     function close_popups() {
         const menu = menu_popup;
@@ -141,9 +73,6 @@ Item {
             }) as BoardProjectMenu;
         menu_popup = menu;
         menu.open();
-    }
-    function choose_project(id) {
-        set_kanban_project(id);
     }
 
     // qmllint disable unqualified

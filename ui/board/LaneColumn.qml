@@ -5,9 +5,9 @@ import Orilo
 Rectangle {
     id: area
 
-    property var board_lane: null
+    property LaneFrame board_lane: null
     property int column: 0
-    readonly property var kanban_board: board_lane.kanban_board
+    readonly property BoardFrame kanban_board: board_lane.kanban_board
     readonly property bool drop_target: kanban_board.drop_column === column && kanban_board.drag_project === board_lane.row.id
     readonly property int count: board_lane.counts.values[column]
     readonly property bool hint_shown: count === 0 && !(column === BoardColumn.Todo && board_lane.row.adding)

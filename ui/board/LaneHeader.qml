@@ -6,7 +6,7 @@ import Orilo
 Item {
     id: header
 
-    property var board_lane: null
+    property LaneFrame board_lane: null
     readonly property real name_room: board_lane.kanban_board.column_width - 30 - 8 - count_text.implicitWidth - 6
     readonly property alias name_text: name_text
     readonly property alias count_text: count_text

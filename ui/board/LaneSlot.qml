@@ -6,7 +6,7 @@ import Orilo
 Loader {
     id: slot
 
-    property var kanban_board: null
+    property BoardFrame kanban_board: null
     property LaneRow row: null
     readonly property bool near_view: !kanban_board.all_projects || (row.y + row.height > kanban_board.load_top && row.y < kanban_board.load_bottom)
 

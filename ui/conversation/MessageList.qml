@@ -103,9 +103,12 @@ ListView {
     }
 
     delegate: MessageEntry {
+        id: message
         required property var model
         conversation_pane: list.pane
-        row: model
+        row: ItemRow {
+            source: message.model
+        }
         list_width: list.width
     }
 
@@ -120,7 +123,7 @@ ListView {
             active: list.pane && list.pane.shows_working
             visible: active
             y: footer.gap ? 16 : 0
-            x: Math.max((list.width - 820) / 2, 28)
+            x: ReadingColumn.side(list.width, ReadingColumn.message_margin)
             width: list.pane ? list.pane.message_row_width : 0
             height: 22
             sourceComponent: WorkingIndicator {
@@ -131,7 +134,7 @@ ListView {
             active: list.pane && list.pane.shows_intro
             visible: active
             y: footer.gap ? 16 : 0
-            x: Math.max((list.width - 820) / 2, 28)
+            x: ReadingColumn.side(list.width, ReadingColumn.message_margin)
             width: list.pane ? list.pane.message_row_width : 0
             sourceComponent: ConversationIntro {
                 folder: list.pane.folder

@@ -6,8 +6,8 @@ import Orilo
 Item {
     id: message
 
-    property var row: null
-    property var message_entry: null
+    property ItemRow row: null
+    property EntryState message_entry: null
 
     // "Copied" shows until this time (ms since the epoch); kept in the row's state, so it
     // outlives this element when the list drops and rebuilds it.

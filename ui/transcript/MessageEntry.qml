@@ -7,8 +7,7 @@ import Orilo
 EntryState {
     id: entry
 
-    // The delegate's model object: its roles update in place; null while it is torn down.
-    property var row: null
+    property ItemRow row: null
     // Filled in by the list: the row's position, which keys its state.
     required index
     property real list_width: 0
@@ -16,11 +15,7 @@ EntryState {
     signal copy_text(string text)
     signal open_link(string url)
 
-    // The row's roles, typed.
-    readonly property ItemRow item_row: ItemRow {
-        source: entry.row
-    }
-    readonly property int kind: item_row.kind
+    readonly property int kind: row ? row.kind : -1
     readonly property Component kind_component: kind === ItemKind.User ? user_message : kind === ItemKind.Assistant ? assistant_message : kind === ItemKind.Thinking ? thinking_block : kind === ItemKind.Tool ? tool_call : kind === ItemKind.Approval ? permission_prompt : kind === ItemKind.Notice ? notice : null
     readonly property real side: ReadingColumn.side(list_width, ReadingColumn.message_margin)
     key: conversation_pane ? conversation_pane.row_key(index, row) : "#" + index
@@ -72,7 +67,7 @@ EntryState {
         id: user_message
 
         TranscriptBlock {
-            row: entry.item_row
+            row: entry.row
             width: entry.width
             message_entry: entry
         }
@@ -81,7 +76,7 @@ EntryState {
         id: assistant_message
 
         AssistantMessage {
-            row: entry.item_row
+            row: entry.row
             width: entry.width
             message_entry: entry
             view_top: entry.view_top
@@ -94,7 +89,7 @@ EntryState {
         id: thinking_block
 
         ThinkingBlock {
-            row: entry.item_row
+            row: entry.row
             width: entry.width
             message_entry: entry
         }
@@ -103,7 +98,7 @@ EntryState {
         id: tool_call
 
         ToolCallEntry {
-            row: entry.item_row
+            row: entry.row
             width: entry.width
             message_entry: entry
         }
@@ -112,7 +107,7 @@ EntryState {
         id: permission_prompt
 
         PermissionPrompt {
-            row: entry.item_row
+            row: entry.row
             width: entry.width
             message_entry: entry
         }
@@ -121,7 +116,7 @@ EntryState {
         id: notice
 
         NoticeEntry {
-            row: entry.item_row
+            row: entry.row
             width: entry.width
             message_entry: entry
         }

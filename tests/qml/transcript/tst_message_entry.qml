@@ -31,7 +31,9 @@ TestCase {
                     delegate: MessageEntry {
                         required property var model
 
-                        row: model
+                        row: ItemRow {
+                            source: model
+                        }
                         list_width: host.width
                         conversation_pane: host.pane
                     }
@@ -83,7 +85,9 @@ TestCase {
                 required property var model
                 property int serial: 0
 
-                row: model
+                row: ItemRow {
+                    source: model
+                }
                 list_width: list.width
                 conversation_pane: list
                 Component.onCompleted: serial = ++list.made

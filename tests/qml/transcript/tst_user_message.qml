@@ -31,7 +31,9 @@ TestCase {
                     delegate: MessageEntry {
                         required property var model
 
-                        row: model
+                        row: ItemRow {
+                            source: model
+                        }
                         list_width: host.list_width
                     }
                 }

@@ -23,14 +23,14 @@ bool is_text_input(const QQuickItem* item) {
     return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
-// A button to assistive technology: what a user presses.
+// A button to assistive technology: what a user presses, a link included.
 bool is_button(const QQuickItem* item) {
     QObject* attached = accessible_attached(item);
     if (!attached || attached->property("ignored").toBool())
         return false;
     const int role = attached->property("role").toInt();
     return role == QAccessible::Button || role == QAccessible::CheckBox ||
-           role == QAccessible::RadioButton;
+           role == QAccessible::RadioButton || role == QAccessible::Link;
 }
 
 // A control of the chain: shown, enabled, and a button, an input the user types into, or an

@@ -99,6 +99,11 @@ Item {
                     Accessible.name: model.plain
                     onOpen_link: url => pieces_item.open_link(url)
                 }
+                LinkStops {
+                    width: parent.width
+                    styled: body.text
+                    onOpen_link: url => pieces_item.open_link(url)
+                }
             }
             // qmllint enable unqualified
         }

@@ -1,11 +1,11 @@
 // What assistive technology gets of the whole window, state by state: the real program is
 // brought by input events into each of its main states (window_driver.h), and in each the tree
 // of accessible interfaces is walked from the window, in process, the way the platform bridge
-// walks it. Every item a user can see must be in that tree with one of four roles (button,
-// image, text, text input); a text is labelled by the text it shows; an icon-only button has a
-// label in the current language; no node is reported invisible while its item is shown, nor
-// shown while its item is hidden or covered; every button's press action is there and wired.
-// A failure names the item by its object name or its path of types.
+// walks it. Every item a user can see must be in that tree with one of five roles (button,
+// link, image, text, text input); a text is labelled by the text it shows; an icon-only button has
+// a label in the current language; no node is reported invisible while its item is shown, nor shown
+// while its item is hidden or covered; every button's press action is there and wired. A failure
+// names the item by its object name or its path of types.
 
 #include <gtest/gtest.h>
 
@@ -131,8 +131,9 @@ struct SignalPeek : QObject {
     }
 };
 
+// A link inside an answer is pressed as a button is.
 bool is_button_role(QAccessible::Role role) {
-    return role == QAccessible::Button;
+    return role == QAccessible::Button || role == QAccessible::Link;
 }
 bool is_text_role(QAccessible::Role role) {
     return role == QAccessible::StaticText || role == QAccessible::EditableText;
@@ -151,6 +152,8 @@ QString role_name(QAccessible::Role role) {
             return QStringLiteral("text input");
         case QAccessible::Graphic:
             return QStringLiteral("image");
+        case QAccessible::Link:
+            return QStringLiteral("link");
         default:
             return QStringLiteral("role 0x%1").arg(int(role), 0, 16);
     }
@@ -274,7 +277,7 @@ class TreeCheck {
                 continue;
             }
             if (!is_allowed_role(role))
-                problem(item, "has the " + role_name(role) + ", not one of the four");
+                problem(item, "has the " + role_name(role) + ", not one of the five");
             if (is_button_role(role))
                 check_button(node, state);
         }
@@ -537,6 +540,14 @@ TEST_F(WindowAccessibility, EveryStateOfTheWindowIsReadableByAssistiveTechnology
             ASSERT_TRUE(named("allow_button", pane));
             ASSERT_TRUE(with_text("make", pane));
             check("transcript");
+            // The stored answer's link is a link of its own in the tree, labelled by its text.
+            QQuickItem* link = named("link_stop", pane);
+            QAccessibleInterface* node =
+                link ? QAccessible::queryAccessibleInterface(link) : nullptr;
+            ASSERT_TRUE(node);
+            EXPECT_EQ(node->role(), QAccessible::Link);
+            EXPECT_EQ(node->text(QAccessible::Name), "guide");
+            EXPECT_GE(node->parent() ? node->parent()->indexOfChild(node) : -1, 0);
             // The mode options say which one is chosen; a press chooses another.
             QQuickItem* edits = up_to(with_text("Edits", pane), "option_index");
             QQuickItem* ask = up_to(with_text("Ask", pane), "option_index");

@@ -61,7 +61,7 @@ bool is_text_input(const QQuickItem* item) {
 
 bool is_press_role(QAccessible::Role role) {
     return role == QAccessible::Button || role == QAccessible::CheckBox ||
-           role == QAccessible::RadioButton;
+           role == QAccessible::RadioButton || role == QAccessible::Link;
 }
 
 // Where a stop lies: the reading order goes sidebar, header, page, then the banner under them.

@@ -5,7 +5,11 @@
 #include <QJSValue>
 #include <QKeyEvent>
 #include <algorithm>
+#include <limits>
 #include <utility>
+#include <vector>
+
+#include "ui/row_lists.h"
 
 namespace orilo::ui {
 
@@ -66,15 +70,64 @@ bool is_view_content(const QQuickItem* item) {
            parent->property("contentItem").value<QQuickItem*>() == item;
 }
 
-// The chain under item in reading order, with anchor (where the focus is now) at its place
-// even when it is no control itself. Popups have their own chain: skip_popups leaves them out.
-void collect(QQuickItem* item, QQuickItem* anchor, bool skip_popups, QList<QQuickItem*>& out) {
-    if (item != anchor && (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0))
+bool is_within(const QQuickItem* item, const QQuickItem* ancestor) {
+    for (const QQuickItem* at = item; at; at = at->parentItem())
+        if (at == ancestor)
+            return true;
+    return false;
+}
+
+// Where Tab goes on from: the focused item, or the start (or end) of a row a list has just
+// made on the way.
+enum class AnchorKind { Focus, RowStart, RowEnd };
+struct Anchor {
+    QPointer<QQuickItem> item;
+    AnchorKind kind = AnchorKind::Focus;
+};
+
+// A list that makes only the rows near its view, as met by collect: the range of visits of
+// its subtree and the range of the chain it holds.
+struct ListSpan {
+    QPointer<QQuickItem> list;
+    int visit_begin = 0;
+    int visit_end = 0;
+    int chain_begin = 0;
+    int chain_end = 0;
+};
+
+struct Chain {
+    QList<QQuickItem*> items;
+    // The anchor sits between items[before - 1] and items[after]; when the anchor is a control
+    // itself, it is items[before] and after is before + 1. -1 while the anchor is not met.
+    int before = -1;
+    int after = -1;
+    double anchor_visit = -1;
+    std::vector<ListSpan> lists;
+    int visits = 0;
+};
+
+// The chain under item in reading order, with the anchor's place in it even when the anchor is
+// no control itself. Popups have their own chain: skip_popups leaves them out.
+void collect(QQuickItem* item, const Anchor& anchor, bool skip_popups, Chain& out) {
+    const bool is_anchor = item == anchor.item;
+    if (!(is_anchor && anchor.kind == AnchorKind::Focus) &&
+        (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0))
         return;
     if (skip_popups && item->inherits("QQuickOverlay"))
         return;
-    if (item == anchor || takes_tab(item))
-        out.append(item);
+    const int visit = out.visits++;
+    const int span = is_row_list(item) ? int(out.lists.size()) : -1;
+    if (span >= 0)
+        out.lists.push_back({item, visit, visit, int(out.items.size()), int(out.items.size())});
+    if (is_anchor && anchor.kind != AnchorKind::RowEnd) {
+        out.anchor_visit = visit;
+        out.before = out.after = int(out.items.size());
+    }
+    if (takes_tab(item)) {
+        out.items.append(item);
+        if (is_anchor && anchor.kind == AnchorKind::Focus)
+            out.after = out.before + 1;
+    }
     QList<QQuickItem*> children = item->childItems();
     const bool ordered = std::any_of(children.begin(), children.end(), [](QQuickItem* child) {
         return child->metaObject()->indexOfMethod("reading_order()") >= 0;
@@ -91,6 +144,64 @@ void collect(QQuickItem* item, QQuickItem* anchor, bool skip_popups, QList<QQuic
     }
     for (QQuickItem* child : children)
         collect(child, anchor, skip_popups, out);
+    if (is_anchor && anchor.kind == AnchorKind::RowEnd) {
+        out.anchor_visit = out.visits - 0.5;
+        out.before = out.after = int(out.items.size());
+    }
+    if (span >= 0) {
+        out.lists[span].visit_end = out.visits;
+        out.lists[span].chain_end = int(out.items.size());
+    }
+}
+
+// Where the anchor stands among the rows of a list: a row's index, between rows (a row reached
+// on the way), or before or after all of them (infinite).
+double anchor_place(const Chain& chain, const Anchor& anchor, const ListSpan& span) {
+    constexpr double infinite = std::numeric_limits<double>::infinity();
+    if (chain.anchor_visit <= span.visit_begin)
+        return -infinite;
+    if (chain.anchor_visit >= span.visit_end)
+        return infinite;
+    QQuickItem* row = nullptr;
+    const int place = row_place(span.list, anchor.item, &row);
+    if (row && row == anchor.item && anchor.kind == AnchorKind::RowStart)
+        return place - 0.5;
+    if (row && row == anchor.item && anchor.kind == AnchorKind::RowEnd)
+        return place + 0.5;
+    return place;
+}
+
+double item_place(const Chain& chain, int index, const ListSpan& span) {
+    constexpr double infinite = std::numeric_limits<double>::infinity();
+    if (index < span.chain_begin)
+        return -infinite;
+    if (index >= span.chain_end)
+        return infinite;
+    return row_place(span.list, chain.items[index]);
+}
+
+// A row to make before Tab may go on: the first row not made between the anchor and the
+// control Tab would reach. `late`: on the part of the way that comes round past the end.
+struct RowToMake {
+    const ListSpan* span = nullptr;
+    int row = -1;
+    bool late = false;
+};
+
+// Whether a comes before b on the way.
+bool comes_first(const RowToMake& a, const RowToMake& b, bool forward) {
+    if (a.late != b.late)
+        return !a.late;
+    if (is_within(b.span->list, a.span->list) && b.span->list != a.span->list) {
+        const int holder = row_place(a.span->list, b.span->list);
+        return forward ? a.row < holder : a.row > holder;
+    }
+    if (is_within(a.span->list, b.span->list) && b.span->list != a.span->list) {
+        const int holder = row_place(b.span->list, a.span->list);
+        return forward ? holder < b.row : holder > b.row;
+    }
+    return forward ? a.span->visit_begin < b.span->visit_begin
+                   : a.span->visit_begin > b.span->visit_begin;
 }
 
 // The popup the item is in, or the item that keeps the keyboard like one (a popover drawn in
@@ -100,13 +211,6 @@ QQuickItem* scope_of(QQuickItem* item) {
         if (at->inherits("QQuickPopupItem") || at->property("keyboard_scope").toBool())
             return at;
     return nullptr;
-}
-
-bool is_within(const QQuickItem* item, const QQuickItem* ancestor) {
-    for (const QQuickItem* at = item; at; at = at->parentItem())
-        if (at == ancestor)
-            return true;
-    return false;
 }
 
 // The topmost open modal popup's item, or null.
@@ -203,20 +307,63 @@ bool FocusChain::move(bool forward) {
         scope = modal_popup_item(window_);
     if (!scope)
         scope = root;
+    QPointer<QQuickItem> scope_guard = scope;
 
-    QList<QQuickItem*> chain;
-    collect(scope, focus, scope == root, chain);
-    const int at = focus ? int(chain.indexOf(focus)) : -1;
-    const bool anchor_only = at >= 0 && !takes_tab(focus);
-    const int count = int(chain.size());
-    if (count - (anchor_only ? 1 : 0) <= 0)
+    // A list makes only the rows near its view: while the way to the next control passes rows
+    // it has not made, the first of them is made and the way goes on from there.
+    Anchor anchor{focus, AnchorKind::Focus};
+    Chain chain;
+    int next = -1;
+    for (int round = 0; round < 1000 && scope_guard; ++round) {
+        chain = Chain();
+        collect(scope, anchor, scope == root, chain);
+        const int count = int(chain.items.size());
+        const bool met = chain.before >= 0;
+        next = -1;
+        bool late = true;
+        if (count > 0) {
+            if (forward) {
+                next = met ? chain.after % count : 0;
+                late = met && chain.after >= count;
+            } else {
+                next = met ? (chain.before + count - 1) % count : count - 1;
+                late = met && chain.before == 0;
+            }
+        }
+        RowToMake best;
+        for (const ListSpan& span : chain.lists) {
+            if (!span.list)
+                continue;
+            QQuickItem* list = span.list;
+            const int rows = row_count(list);
+            const auto made = [list](int row) { return row_made(list, row); };
+            const double from = met ? anchor_place(chain, anchor, span)
+                                    : (forward ? -std::numeric_limits<double>::infinity()
+                                               : std::numeric_limits<double>::infinity());
+            const double to = next < 0 ? from : item_place(chain, next, span);
+            const double end = forward ? std::numeric_limits<double>::infinity()
+                                       : -std::numeric_limits<double>::infinity();
+            RowToMake found{&span, first_row_to_make(from, late ? end : to, rows, forward, made),
+                            false};
+            if (found.row < 0 && late) {
+                found.row = first_row_to_make(-end, to, rows, forward, made);
+                found.late = true;
+            }
+            if (found.row >= 0 && (!best.span || comes_first(found, best, forward)))
+                best = found;
+        }
+        if (!best.span)
+            break;
+        QQuickItem* row = make_row(best.span->list, best.row);
+        if (!row)
+            break;
+        anchor = {row, forward ? AnchorKind::RowStart : AnchorKind::RowEnd};
+    }
+    if (next < 0)
         return false;
-    int next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
-    if (next == at)
+    QQuickItem* target = chain.items[next];
+    if (target == window_->activeFocusItem())
         return true;
-    if (anchor_only && chain[next] == focus)
-        next = (next + (forward ? 1 : count - 1)) % count;
-    QQuickItem* target = chain[next];
 
     // Set first: the focus change below asks whether the keyboard made it.
     set_item(target);

@@ -17,7 +17,8 @@ namespace orilo::ui {
 // with a `keyboard_scope` property that is true (a popover drawn in the page); closed, it gives
 // the focus back to the control that opened it. Space and Return
 // press the focused button as its accessible press does, which is its click. A control reached
-// in a scrolled list is scrolled into view.
+// in a scrolled list is scrolled into view. A list that makes only the rows near its view
+// (row_lists.h) is made to make each row the way passes, so Tab reaches every row of it.
 //
 // Reading order is the order of the item tree, except for what a scrolled view holds (a list
 // makes its rows in any order): those are read from the top down. Siblings that have a

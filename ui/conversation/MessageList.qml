@@ -48,6 +48,14 @@ ListView {
         move_to(y);
         follow_from_position();
     }
+    // The focus chain makes a row the keyboard moves to by this: a row far from the view
+    // is not made until the list is moved to it.
+    function keyboard_make(index) {
+        self_moving = true;
+        positionViewAtIndex(index, ListView.Contain);
+        self_moving = false;
+        follow_from_position();
+    }
     function scroll_by_key(key) {
         const page = 0.9 * height;
         self_moving = true;

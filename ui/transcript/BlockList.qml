@@ -154,6 +154,17 @@ Column {
         placed_count = count;
     }
 
+    // The focus chain reaches the controls of blocks not made yet by these.
+    function keyboard_made(index) {
+        const item = repeater.itemAt(index);
+        return item !== null && item.near;
+    }
+    function keyboard_make(index) {
+        const item = repeater.itemAt(index);
+        if (item)
+            item.near = true;
+    }
+
     // A first guess, until the block is measured: a line of text for every 90 characters.
     function guessed_height(kind, text) {
         const lines = Math.ceil(Math.max(1, text.length) / 90);

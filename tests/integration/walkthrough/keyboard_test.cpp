@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -696,6 +698,144 @@ TEST_F(WindowKeyboard, ReadOnlyTextsSelectByShiftKeysAndCopy) {
             }
         });
     });
+}
+
+// A conversation far longer than the rows the message list makes, and an answer whose blocks
+// are not all made at once: Tab from the pane's header goes through the controls of every row
+// in reading order, the list moving to each, down to the last answer's copy button; it stops on
+// each link of an answer, which Return opens as a click does; Shift+Tab goes the same way back.
+TEST_F(WindowKeyboard, TabGoesThroughEveryRowAndLinkOfALongConversation) {
+    const fs::path opened = dir_ / "opened";
+    const fs::path browser =
+        dir_.file("recording-browser", "#!/bin/sh\necho \"$@\" >> " + opened.string() + "\n");
+    fs::permissions(browser, fs::perms::owner_all);
+    setenv("BROWSER", browser.c_str(), 1);
+    write_commands(commands(true));
+    // Open at start, so its answers are made as the window is.
+    write_first_state([](AppData& data) {
+        data.settings.window = WindowGeometry{0, 0, 1000, 700};
+        data.settings.selected_conversation = "c-todo";
+    });
+    // A long code block parts the two links of answer 30 by far more than the blocks made
+    // around the view; the last answer's link names another host than its target.
+    const int answers = 40;
+    const auto answer = [](int i) {
+        if (i == 30) {
+            std::string code;
+            for (int line = 0; line < 300; ++line)
+                code += "line " + std::to_string(line) + "\n";
+            return "Before, [first](https://orilo.example/first).\n\n```\n" + code +
+                   "```\n\nAfter, [second](https://orilo.example/second).";
+        }
+        if (i == answers - 1)
+            return std::string("See [www.docs.example.org](https://other.example/docs).");
+        return "Answer " + std::to_string(i) + ", see [guide " + std::to_string(i) +
+               "](https://orilo.example/guide/" + std::to_string(i) + ").";
+    };
+    const auto label = [&](int i, const std::string& control) {
+        return std::to_string(i) + ": " + control;
+    };
+    Transcript transcript;
+    std::vector<std::string> expected;
+    for (int i = 0; i < answers; ++i) {
+        transcript.items.push_back(Item(UserItem{"Question " + std::to_string(i), 1700000000000}));
+        transcript.items.push_back(Item(AssistantItem{answer(i), 1700000060000}));
+        if (i == 30) {
+            expected.push_back(label(i, "first"));
+            expected.push_back(label(i, "second"));
+        } else if (i == answers - 1) {
+            expected.push_back(label(i, "www.docs.example.org (https://other.example/docs)"));
+        } else {
+            expected.push_back(label(i, "guide " + std::to_string(i)));
+        }
+        expected.push_back(label(i, "Copy"));
+    }
+    ASSERT_TRUE(write_transcript(data_dir_ / "transcripts" / "c-todo.json", transcript));
+    open_gate(gate("checked"));
+
+    run([&] {
+        QQuickItem* pane = nullptr;
+        QQuickItem* messages = nullptr;
+        // Which answer a stop in the message list belongs to, and what it is.
+        const auto stop_label = [&](QQuickItem* item) {
+            QQuickItem* message = up_to(item, "answer");
+            const QString text = message ? message->property("answer").toString() : QString();
+            int i = -1;
+            for (int k = 0; k < answers && message; ++k)
+                if (text.toStdString() == answer(k))
+                    i = k;
+            QAccessibleInterface* node = node_of(item);
+            return label(i, node ? node->text(QAccessible::Name).toStdString() : "?");
+        };
+        // One line per stop, so a failure shows where the way went wrong.
+        const auto lines = [](const std::vector<std::string>& stops) {
+            std::string text;
+            for (const std::string& stop : stops)
+                text += stop + "\n";
+            return text;
+        };
+        const auto in_messages = [&](QQuickItem* item) {
+            for (QQuickItem* at = item; at; at = at->parentItem())
+                if (at == messages)
+                    return true;
+            return false;
+        };
+        step("long conversation", [&] {
+            QAccessible::setActive(true);
+            pane = named("conversation_pane_layer");
+            ASSERT_TRUE(pane);
+            QQuickItem* last = with_text("Question " + QString::number(answers - 1), pane);
+            ASSERT_TRUE(last);
+            messages = up_to(last, "end_y");
+            ASSERT_TRUE(messages);
+            ASSERT_GT(messages->property("contentHeight").toDouble(), 4 * messages->height());
+        });
+        std::vector<QPointer<QQuickItem>> reached;
+        step("forward", [&] {
+            ASSERT_TRUE(tab_to_named("edit_button", pane));
+            std::vector<std::string> stops;
+            for (int i = 0; i < 400; ++i) {
+                key(Qt::Key_Tab);
+                QQuickItem* now = focused();
+                if (!now || !in_messages(now)) {
+                    if (!stops.empty())
+                        break;
+                    continue;
+                }
+                stops.push_back(stop_label(now));
+                reached.emplace_back(now);
+                if (seen_rect(now).isEmpty())
+                    ADD_FAILURE() << stops.back() << " is not seen";
+                else if (!ringed(now))
+                    ADD_FAILURE() << "the focus mark does not ring " << stops.back();
+            }
+            EXPECT_EQ(lines(stops), lines(expected));
+        });
+        step("back", [&] {
+            ASSERT_FALSE(reached.empty());
+            std::vector<std::string> stops;
+            while (focused() && !in_messages(focused()))
+                key(Qt::Key_Backtab);
+            for (int i = 0; i < 400 && focused() && in_messages(focused()); ++i) {
+                stops.insert(stops.begin(), stop_label(focused()));
+                key(Qt::Key_Backtab);
+            }
+            EXPECT_EQ(lines(stops), lines(expected));
+        });
+        step("open a link", [&] {
+            ASSERT_TRUE(tab_to_label("www.docs.example.org (https://other.example/docs)", pane));
+            EXPECT_TRUE(ringed(focused()));
+            shot("link focused");
+            key(Qt::Key_Return);
+            const auto opened_text = [&] {
+                std::ifstream in(opened);
+                return std::string(std::istreambuf_iterator<char>(in), {});
+            };
+            EXPECT_TRUE(wait_until([&] { return !opened_text().empty(); }));
+            EXPECT_EQ(opened_text(), "https://other.example/docs\n");
+        });
+    });
+    report();
 }
 
 }  // namespace

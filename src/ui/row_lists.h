@@ -6,8 +6,8 @@
 namespace orilo::ui {
 
 // Lists that make only the rows near their view: a ListView, or an item with the functions
-// `keyboard_made(index)` (whether its row is made) and `keyboard_make(index)`, whose child
-// items with an `index` are its rows. A ListView may have `keyboard_make(index)` too, to be
+// `keyboard_made(index)` (whether its row is made, or needs no making as nothing in it takes
+// Tab) and `keyboard_make(index)`, whose child items with an `index` are its rows. A ListView may have `keyboard_make(index)` too, to be
 // moved to a row in its own way.
 
 bool is_row_list(const QQuickItem* item);

@@ -154,10 +154,11 @@ Column {
         placed_count = count;
     }
 
-    // The focus chain reaches the controls of blocks not made yet by these.
+    // The focus chain reaches the controls of blocks not made yet by these: a block needs
+    // making only for its links.
     function keyboard_made(index) {
         const item = repeater.itemAt(index);
-        return item !== null && item.near;
+        return item === null || item.near || item.styled.indexOf("<a ") < 0;
     }
     function keyboard_make(index) {
         const item = repeater.itemAt(index);

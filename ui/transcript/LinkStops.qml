@@ -14,8 +14,6 @@ Item {
     signal open_link(string url)
 
     readonly property var ranges: LinkRanges.ranges(styled)
-    // Each link's target, text and place: [{url, text, x, y, width, height}].
-    property var links: []
 
     onRangesChanged: measure()
     onWidthChanged: measure()
@@ -25,8 +23,8 @@ Item {
     // then lets the layout go (it is in no window): a text without links never makes one.
     function measure() {
         if (ranges.length === 0) {
-            if (links.length > 0)
-                links = [];
+            if (links.count > 0)
+                links.clear();
             return;
         }
         const text = layout.createObject(null, {
@@ -46,15 +44,28 @@ Item {
                 continue;
             found.push({
                     "url": url,
-                    "text": text.getText(range.start, range.end),
-                    "x": one_line ? first.x : 0,
-                    "y": first.y,
-                    "width": one_line ? Math.max(1, last.x - first.x) : width,
-                    "height": last.y + last.height - first.y
+                    "label": text.getText(range.start, range.end),
+                    "link_x": one_line ? first.x : 0,
+                    "link_y": first.y,
+                    "link_width": one_line ? Math.max(1, last.x - first.x) : width,
+                    "link_height": last.y + last.height - first.y
                 });
         }
         text.destroy();
-        links = found;
+        // Set in place, so the link the keyboard is on stays while the text is laid out again.
+        for (let i = 0; i < found.length; ++i) {
+            if (i < links.count)
+                links.set(i, found[i]);
+            else
+                links.append(found[i]);
+        }
+        if (links.count > found.length)
+            links.remove(found.length, links.count - found.length);
+    }
+
+    // Each link's target, text and place.
+    ListModel {
+        id: links
     }
 
     Component {
@@ -70,21 +81,26 @@ Item {
     }
 
     Repeater {
-        model: stops.links
+        model: links
 
         // Qt 6.4's qmllint does not see this file's ids inside a delegate.
         // qmllint disable unqualified
         delegate: Item {
-            required property var modelData
+            required property string url
+            required property string label
+            required property real link_x
+            required property real link_y
+            required property real link_width
+            required property real link_height
 
             objectName: "link_stop"
-            x: modelData.x
-            y: modelData.y
-            width: modelData.width
-            height: modelData.height
+            x: link_x
+            y: link_y
+            width: link_width
+            height: link_height
             Accessible.role: Accessible.Link
-            Accessible.name: modelData.text
-            Accessible.onPressAction: stops.open_link(modelData.url)
+            Accessible.name: label
+            Accessible.onPressAction: stops.open_link(url)
         }
         // qmllint enable unqualified
     }

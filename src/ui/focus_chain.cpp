@@ -128,15 +128,30 @@ void collect(QQuickItem* item, const Anchor& anchor, bool skip_popups, Chain& ou
         if (is_anchor && anchor.kind == AnchorKind::Focus)
             out.after = out.before + 1;
     }
+    if (span >= 0)
+        lay_out_rows(item);
     QList<QQuickItem*> children = item->childItems();
     const bool ordered = std::any_of(children.begin(), children.end(), [](QQuickItem* child) {
         return child->metaObject()->indexOfMethod("reading_order()") >= 0;
     });
+    // A list's rows are read by their index: a row just made may not be in its place yet.
+    const bool rows = is_view_content(item) && is_row_list(item->parentItem());
     if (ordered || is_view_content(item)) {
+        double first_row_y = std::numeric_limits<double>::infinity();
+        for (QQuickItem* child : children)
+            if (rows && row_index(child) >= 0)
+                first_row_y = std::min(first_row_y, child->y());
         QList<std::pair<QList<double>, QQuickItem*>> keyed;
         keyed.reserve(children.size());
-        for (QQuickItem* child : children)
-            keyed.append({reading_key(child), child});
+        for (QQuickItem* child : children) {
+            const int index = rows ? row_index(child) : -1;
+            if (!rows)
+                keyed.append({reading_key(child), child});
+            else if (index >= 0)
+                keyed.append({{1, double(index)}, child});
+            else
+                keyed.append({{child->y() < first_row_y ? 0.0 : 2.0, child->y()}, child});
+        }
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (int i = 0; i < keyed.size(); ++i)

@@ -24,8 +24,10 @@ QQuickItem* holder_of(QQuickItem* list) {
     return list;
 }
 
+}  // namespace
+
 // A row's index: its own `index` property, or the one its delegate context gives.
-int index_of(const QQuickItem* item) {
+int row_index(const QQuickItem* item) {
     QVariant index = item->property("index");
     if (!index.isValid()) {
         if (QQmlContext* context = qmlContext(item))
@@ -36,17 +38,31 @@ int index_of(const QQuickItem* item) {
     return ok && index.isValid() ? value : -1;
 }
 
+namespace {
+
 QQuickItem* row_item(QQuickItem* list, int index) {
+    // A ListView's row counts once it is whole: rows near its view are made bit by bit.
+    if (is_list_view(list)) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
+                                  Q_ARG(int, index));
+        return item && item->isVisible() ? item : nullptr;
+    }
     QQuickItem* holder = holder_of(list);
     if (!holder)
         return nullptr;
     for (QQuickItem* child : holder->childItems())
-        if (child->isVisible() && index_of(child) == index)
+        if (child->isVisible() && row_index(child) == index)
             return child;
     return nullptr;
 }
 
 }  // namespace
+
+void lay_out_rows(QQuickItem* list) {
+    if (is_list_view(list))
+        QMetaObject::invokeMethod(list, "forceLayout");
+}
 
 bool is_row_list(const QQuickItem* item) {
     return is_list_view(item) || has_method(item, "keyboard_made(QVariant)");
@@ -57,7 +73,7 @@ int row_count(QQuickItem* list) {
         return list->property("count").toInt();
     int count = 0;
     for (QQuickItem* child : list->childItems())
-        count = std::max(count, index_of(child) + 1);
+        count = std::max(count, row_index(child) + 1);
     return count;
 }
 
@@ -93,7 +109,7 @@ int row_place(QQuickItem* list, const QQuickItem* item, QQuickItem** row) {
     const int count = row_count(list);
     if (!child || !holder)
         return count;
-    const int index = index_of(child);
+    const int index = row_index(child);
     if (index >= 0) {
         if (row)
             *row = const_cast<QQuickItem*>(child);
@@ -101,7 +117,7 @@ int row_place(QQuickItem* list, const QQuickItem* item, QQuickItem** row) {
     }
     // A header lies above the rows, a footer below them.
     for (QQuickItem* other : holder->childItems())
-        if (index_of(other) >= 0 && other->y() < child->y())
+        if (row_index(other) >= 0 && other->y() < child->y())
             return count;
     return -1;
 }

@@ -7,10 +7,16 @@ namespace orilo::ui {
 
 // Lists that make only the rows near their view: a ListView, or an item with the functions
 // `keyboard_made(index)` (whether its row is made, or needs no making as nothing in it takes
-// Tab) and `keyboard_make(index)`, whose child items with an `index` are its rows. A ListView may have `keyboard_make(index)` too, to be
-// moved to a row in its own way.
+// Tab) and `keyboard_make(index)`, whose child items with an `index` are its rows. A ListView may
+// have `keyboard_make(index)` too, to be moved to a row in its own way.
 
 bool is_row_list(const QQuickItem* item);
+
+// Places the rows a ListView has made since it last laid them out, so their places are true.
+void lay_out_rows(QQuickItem* list);
+
+// A row's index, or -1 for an item that is no row.
+int row_index(const QQuickItem* item);
 
 // How many rows the list has, made or not.
 int row_count(QQuickItem* list);

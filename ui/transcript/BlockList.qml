@@ -157,11 +157,11 @@ Column {
     // The focus chain reaches the controls of blocks not made yet by these: a block needs
     // making only for its links.
     function keyboard_made(index) {
-        const item = repeater.itemAt(index);
+        const item = repeater.itemAt(index) as MarkdownBlockEntry;
         return item === null || item.near || item.styled.indexOf("<a ") < 0;
     }
     function keyboard_make(index) {
-        const item = repeater.itemAt(index);
+        const item = repeater.itemAt(index) as MarkdownBlockEntry;
         if (item)
             item.near = true;
     }

@@ -6,12 +6,14 @@
 
 #include <QGuiApplication>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "app/app.h"
 #include "conversation/transcript_updates.h"
+#include "runtime/worker_runtime.h"
 #include "store/state_file.h"
 
 namespace orilo::app {
@@ -61,7 +63,11 @@ struct Bench {
         data.settings.archived_expanded = true;
         data.settings.selected_conversation = "c1";
         data.settings.language = "en";
-        write_state(dir / "state.json", data);
+        // A bench over an empty store would measure nothing.
+        if (!write_state(dir / "state.json", data)) {
+            std::fputs("view_bench: could not write the state\n", stderr);
+            std::abort();
+        }
         app = App::create(window, runtime, Store::load(dir));
     }
     ~Bench() {

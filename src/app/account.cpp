@@ -13,6 +13,8 @@
 #include "client/version_probe.h"
 #include "client/web.h"
 #include "i18n/tr.h"
+#include "runtime/oneshot.h"
+#include "runtime/worker_runtime.h"
 #include "view/usage_rows.h"
 
 namespace orilo::app {
@@ -122,8 +124,8 @@ void App::sign_in() {
     }
     auto [cancel, cancelled] = make_oneshot<Unit>();
     // Dropping the older slot stops a sign-in that still runs.
-    pending_sign_in_ = std::nullopt;
-    pending_sign_in_.emplace(std::move(cancel));
+    pending_sign_in_.reset();
+    pending_sign_in_ = std::make_shared<OneShotSender<Unit>>(std::move(cancel));
     const TaskGenerations::Ticket ticket = start_account_task(Kind::SignIn);
     w.write_account_error({});
     w.write_sign_in_url({});
@@ -172,7 +174,7 @@ void App::cancel_sign_in() {
 
 void App::end_sign_in() {
     // The task kills a client that still runs; whatever it already posted is dropped.
-    pending_sign_in_ = std::nullopt;
+    pending_sign_in_.reset();
     generations_.supersede(Kind::SignIn);
 }
 

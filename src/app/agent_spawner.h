@@ -5,19 +5,21 @@
 
 #include <functional>
 
-#include "acp/agent_session.h"
 #include "acp/agent_types.h"
-#include "runtime/worker_runtime.h"
+
+namespace orilo {
+class WorkerRuntime;
+template <typename T>
+class ChannelSender;
+}  // namespace orilo
 
 namespace orilo::app {
 
-using AgentSpawner =
-    std::function<acp::AgentCommandSender(acp::SessionStart start, acp::AgentEventSink sink)>;
+// Gives the session's command sender (acp::AgentCommandSender), named here without the
+// channel so that the controller's header needs no Asio.
+using AgentSpawner = std::function<ChannelSender<acp::AgentCommand>(acp::SessionStart start,
+                                                                    acp::AgentEventSink sink)>;
 
-inline AgentSpawner runtime_agent_spawner(WorkerRuntime& runtime) {
-    return [&runtime](acp::SessionStart start, acp::AgentEventSink sink) {
-        return acp::spawn_agent_session(runtime, std::move(start), std::move(sink));
-    };
-}
+AgentSpawner runtime_agent_spawner(WorkerRuntime& runtime);
 
 }  // namespace orilo::app

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/agent_sessions.h"
 #include "app/window_geometry.h"
 #include "client/web.h"
 #include "i18n/language_menu.h"
@@ -26,7 +27,8 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store)
       conversations_(conversation_roles()),
       usage_rows_(usage_roles()),
       lanes_(lane_roles()),
-      store_(std::move(store)) {}
+      store_(std::move(store)),
+      sessions_(std::make_unique<AgentSessions>()) {}
 
 App::~App() = default;
 

@@ -18,7 +18,6 @@
 
 #include "acp/agent_types.h"
 #include "app/account_state.h"
-#include "app/agent_handle.h"
 #include "app/agent_spawner.h"
 #include "app/main_thread_poster.h"
 #include "app/once_per_frame.h"
@@ -27,13 +26,11 @@
 #include "app/running_job.h"
 #include "app/task_generations.h"
 #include "app/usage_schedule.h"
-#include "client/account_commands.h"
+#include "client/account_events.h"
 #include "client/orilo_binary.h"
-#include "client/terminal_link.h"
+#include "client/terminal_link_report.h"
 #include "conversation/transcript_updates.h"
-#include "runtime/oneshot.h"
 #include "runtime/result.h"
-#include "runtime/worker_runtime.h"
 #include "store/kanban_layout.h"
 #include "store/store.h"
 #include "store/transcript.h"
@@ -42,7 +39,16 @@
 #include "ui/screen_enums.h"
 #include "view/id_set.h"
 
+namespace orilo {
+class WorkerRuntime;
+}  // namespace orilo
+
 namespace orilo::app {
+
+struct AgentHandle;
+struct AgentSessions;
+// By conversation id.
+using AgentHandles = std::map<std::string, AgentHandle, std::less<>>;
 
 // How long a cancelled turn waits for the agent's answer before its session is ended.
 inline constexpr std::chrono::seconds cancel_answer_limit{10};
@@ -156,7 +162,7 @@ class App : public std::enable_shared_from_this<App> {
     void set_cancel_answer_limit(std::chrono::milliseconds limit);
     // Sessions start through the runtime unless a test puts in its own spawner.
     void set_agent_spawner(AgentSpawner spawner);
-    const std::map<std::string, AgentHandle, std::less<>>& agents() const { return agents_; }
+    const AgentHandles& agents() const;
     const view::IdSet& just_moved_ids() const { return just_moved_ids_; }
 
     // Account, sign-in and plan usage.
@@ -284,8 +290,9 @@ class App : public std::enable_shared_from_this<App> {
     Store store_;
 
     // Mutable interface state; none of it is stored.
-    // Cancels the running sign-in task when dropped or sent; empty while none runs.
-    std::optional<OneShotSender<Unit>> pending_sign_in_;
+    // Holds the sender of the running sign-in task's cancel slot: dropping it cancels the
+    // task. Empty while none runs.
+    std::shared_ptr<void> pending_sign_in_;
     BoardEditor board_editor_;
     std::string folder_error_;
     std::string service_url_;
@@ -319,8 +326,7 @@ class App : public std::enable_shared_from_this<App> {
     // Counts each conversation's turns, so that a late timer knows its turn is over.
     std::map<std::string, std::uint64_t, std::less<>> turn_numbers_;
     std::chrono::milliseconds cancel_answer_limit_ = cancel_answer_limit;
-    std::map<std::string, AgentHandle, std::less<>> agents_;
-    AgentSpawner spawner_;
+    std::unique_ptr<AgentSessions> sessions_;
     AccountState account_state_ = AccountState::Checking;
     bool showing_path_line_ = false;
     bool usage_refreshing_ = false;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/terminal_link.h"
+#include "client/terminal_link_report.h"
 
 namespace orilo::app {
 

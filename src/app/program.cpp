@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "app/stop_signals.h"
 #include "app/window_geometry.h"
+#include "runtime/worker_runtime.h"
 #include "store/data_dir.h"
 #include "store/store.h"
 

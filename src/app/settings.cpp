@@ -7,6 +7,7 @@
 #include "app/path_hint.h"
 #include "client/orilo_binary.h"
 #include "client/terminal_link.h"
+#include "runtime/worker_runtime.h"
 #include "store/data_dir.h"
 #include "store/text.h"
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/agent_event_queue.h"
+#include "app/agent_sessions.h"
 #include "app/app.h"
 #include "app/auto_allow.h"
 #include "app/in_flight.h"
@@ -35,7 +36,11 @@ std::string tr_now(std::string_view english) {
 }  // namespace
 
 void App::set_agent_spawner(AgentSpawner spawner) {
-    spawner_ = std::move(spawner);
+    sessions_->spawner = std::move(spawner);
+}
+
+const AgentHandles& App::agents() const {
+    return sessions_->handles;
 }
 
 conversation::TurnState& App::turn_state(std::string_view id) {
@@ -43,8 +48,8 @@ conversation::TurnState& App::turn_state(std::string_view id) {
 }
 
 bool App::send_command(std::string_view id, acp::AgentCommand command) {
-    auto agent = agents_.find(id);
-    if (agent == agents_.end())
+    auto agent = sessions_->handles.find(id);
+    if (agent == sessions_->handles.end())
         return false;
     // A session that has ended has closed its channel: the command is dropped.
     agent->second.commands.send(std::move(command));
@@ -52,8 +57,8 @@ bool App::send_command(std::string_view id, acp::AgentCommand command) {
 }
 
 void App::cancel_pending(std::string_view id) {
-    auto agent = agents_.find(id);
-    if (agent == agents_.end())
+    auto agent = sessions_->handles.find(id);
+    if (agent == sessions_->handles.end())
         return;
     std::unordered_map<std::string, AgentPendingPermission> pending;
     pending.swap(agent->second.pending);
@@ -97,7 +102,7 @@ void App::send_message(std::string_view message) {
     refresh_sidebar();
     refresh_board();
 
-    if (!agents_.contains(id)) {
+    if (!sessions_->handles.contains(id)) {
         Result<client::OriloBinary, std::string> located = locate_client();
         if (!located) {
             fail_turn(id, located.error());
@@ -136,17 +141,18 @@ void App::start_agent_session(std::string_view id, client::OriloBinary binary,
             });
         });
     };
-    if (!spawner_)
-        spawner_ = runtime_agent_spawner(runtime_);
-    AgentHandle handle{spawner_(std::move(start), std::move(sink)), {}, std::move(session)};
-    agents_.insert_or_assign(std::string(id), std::move(handle));
+    if (!sessions_->spawner)
+        sessions_->spawner = runtime_agent_spawner(runtime_);
+    AgentHandle handle{
+        sessions_->spawner(std::move(start), std::move(sink)), {}, std::move(session)};
+    sessions_->handles.insert_or_assign(std::string(id), std::move(handle));
 }
 
 void App::on_agent_event(std::string_view id, acp::AgentEvent event) {
     if (!store_.find_conversation(id))
         return;
     // Every event but a failed start comes after the session's start.
-    if (auto agent = agents_.find(id); agent != agents_.end())
+    if (auto agent = sessions_->handles.find(id); agent != sessions_->handles.end())
         agent->second.started = true;
     ensure_transcript(id);
     std::visit(
@@ -231,10 +237,10 @@ void App::on_update(std::string_view id, const acp::SessionUpdate& update) {
 void App::on_permission_requested(std::string_view id,
                                   const acp::AgentEvent::PermissionRequested& request) {
     const std::string key = request_key(request.request_id);
-    auto agent = agents_.find(id);
+    auto agent = sessions_->handles.find(id);
     // A second request under the id of one still waiting could only be answered together
     // with it: the first keeps its prompt and its answer, the second is not shown.
-    if (agent != agents_.end() && agent->second.pending.contains(key))
+    if (agent != sessions_->handles.end() && agent->second.pending.contains(key))
         return;
     const Conversation* conversation = store_.find_conversation(id);
     const Mode mode = conversation->mode;
@@ -256,7 +262,7 @@ void App::on_permission_requested(std::string_view id,
                  open, turn_state(id), key, ApprovalState::AutoAllowed))
             changes.push_back(change);
     }
-    if (agent != agents_.end()) {
+    if (agent != sessions_->handles.end()) {
         if (allowed) {
             agent->second.commands.send({acp::AgentCommand::AnswerPermission{
                 acp::PermissionDecision::Allow, request.request_id, request.options}});
@@ -278,8 +284,8 @@ void App::answer_permission(std::string_view request_id, int choice) {
     const std::string id = *selected;
     // A prompt keeps its buttons until the turn ends: a click after Stop, or after the
     // session went, finds nothing waiting and must change nothing, the mode included.
-    auto agent = agents_.find(id);
-    if (agent == agents_.end())
+    auto agent = sessions_->handles.find(id);
+    if (agent == sessions_->handles.end())
         return;
     auto pending = agent->second.pending.find(std::string(request_id));
     if (pending == agent->second.pending.end())
@@ -312,8 +318,8 @@ void App::stop_turn() {
     const std::optional<std::string> selected = store_.data.settings.selected_conversation;
     if (!selected)
         return;
-    const auto agent = agents_.find(*selected);
-    if (agent == agents_.end())
+    const auto agent = sessions_->handles.find(*selected);
+    if (agent == sessions_->handles.end())
         return;
     if (!agent->second.started && running_ids_.contains(*selected)) {
         // Still being set up: no prompt has reached the agent, so there is nothing to cancel
@@ -335,9 +341,9 @@ void App::stop_turn() {
 
 void App::end_unanswered_turn(std::string_view id, std::weak_ptr<const int> session,
                               std::uint64_t turn) {
-    const auto agent = agents_.find(id);
+    const auto agent = sessions_->handles.find(id);
     const auto number = turn_numbers_.find(id);
-    if (!running_ids_.contains(id) || agent == agents_.end() ||
+    if (!running_ids_.contains(id) || agent == sessions_->handles.end() ||
         agent->second.session != session.lock() || number == turn_numbers_.end() ||
         number->second != turn)
         return;
@@ -428,19 +434,19 @@ void App::mark_just_moved(std::string_view id) {
 }
 
 void App::drop_session(std::string_view id) {
-    if (auto agent = agents_.find(id); agent != agents_.end())
-        agents_.erase(agent);
+    if (auto agent = sessions_->handles.find(id); agent != sessions_->handles.end())
+        sessions_->handles.erase(agent);
     if (auto jobs = running_jobs_.find(id); jobs != running_jobs_.end())
         running_jobs_.erase(jobs);
     refresh_running_commands();
 }
 
 void App::stop_session(std::string_view id) {
-    const auto agent = agents_.find(id);
-    const bool had_session = agent != agents_.end();
+    const auto agent = sessions_->handles.find(id);
+    const bool had_session = agent != sessions_->handles.end();
     if (had_session) {
         agent->second.commands.send({acp::AgentCommand::Shutdown{}});
-        agents_.erase(agent);
+        sessions_->handles.erase(agent);
     }
     const bool was_running = running_ids_.erase(std::string(id)) > 0;
     if (auto jobs = running_jobs_.find(id); jobs != running_jobs_.end())
@@ -482,7 +488,7 @@ void App::close_transcript(std::string_view id) {
 
 void App::stop_all_sessions() {
     std::vector<std::string> live;
-    for (const auto& [id, handle] : agents_)
+    for (const auto& [id, handle] : sessions_->handles)
         live.push_back(id);
     for (const std::string& id : live)
         stop_session(id);

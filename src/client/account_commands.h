@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/account_events.h"
 #include "client/account_status.h"
 #include "client/orilo_binary.h"
 #include "runtime/oneshot.h"
@@ -33,13 +34,6 @@ asio::awaitable<Result<AccountStatus, AccountError>> query_status(
 
 }  // namespace account
 
-struct SignInEvent {
-    enum class Kind { AuthorizeUrl, SignedIn, Failed };
-    Kind kind;
-    std::string text;  // the address, the e-mail address, or a ready text
-    friend bool operator==(const SignInEvent&, const SignInEvent&) = default;
-};
-
 // Called on a worker thread; the caller's sink posts to the main thread.
 using SignInSink = std::function<void(SignInEvent)>;
 // A value sent, or the sender dropped, cancels the sign-in.
@@ -48,8 +42,6 @@ using SignInCancel = OneShotReceiver<Unit>;
 // "login --json": reports the address and then the outcome while the client runs.
 asio::awaitable<void> sign_in_task(OriloBinary binary, SignInCancel cancel, SignInSink post);
 
-// Success with the first "message" of the output, or the failure.
-using SignOutResult = Result<std::optional<std::string>, AccountError>;
 using SignOutSink = std::function<void(SignOutResult)>;
 
 // "salir --json"; a client that hangs is stopped at the limit like the status command.

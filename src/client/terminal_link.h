@@ -8,18 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "client/terminal_link_report.h"
 #include "client/terminal_link_steps.h"
 
 namespace orilo::client {
-
-struct TerminalLinkReport {
-    TerminalLinkOutcome outcome;
-    std::string version;                   // the shipped client's
-    std::optional<std::string> path_line;  // when the bin folder is missing from PATH
-    // The bin folder's name holds ":", which PATH cannot hold: no line can help.
-    bool folder_cannot_be_on_path = false;
-    std::string folder;  // the bin folder as shown, "~" for the home folder
-};
 
 // Not present when nothing is at the path (a dangling link counts as present).
 asio::awaitable<InstalledClient> installed_version(std::filesystem::path path);

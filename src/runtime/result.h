@@ -24,8 +24,9 @@ struct Unit {
     friend bool operator==(Unit, Unit) = default;
 };
 
+// A result nobody looks at is a failure nobody sees.
 template <typename T, typename E>
-class Result {
+class [[nodiscard]] Result {
   public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     template <typename G>

@@ -17,6 +17,7 @@
 
 #include "app/app.h"
 #include "i18n/languages.h"
+#include "runtime/worker_runtime.h"
 #include "store/state_file.h"
 #include "support/wait_until.h"
 

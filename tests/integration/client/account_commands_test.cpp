@@ -61,7 +61,8 @@ TEST_F(AccountCommands, StatusOfASignedInClient) {
 TEST_F(AccountCommands, StatusCommandLineAndLanguage) {
     Scenario scenario(json::object());
     i18n::set_current_language("es");
-    status();
+    // Only its command line counts here.
+    static_cast<void>(status());
     sign_out();
     i18n::set_current_language("en");
     sign_in();

@@ -20,6 +20,7 @@
 
 #include "app/app.h"
 #include "fake_orilo_scenario.h"
+#include "runtime/worker_runtime.h"
 #include "store/state_file.h"
 #include "support/qt_app_environment.h"
 #include "support/temp_dir.h"

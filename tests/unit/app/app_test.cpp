@@ -9,6 +9,7 @@
 
 #include "client/site.h"
 #include "i18n/languages.h"
+#include "runtime/worker_runtime.h"
 #include "store/state_file.h"
 #include "store/transcript_file.h"
 #include "support/file_size_limit.h"

@@ -9,9 +9,11 @@
 #include <QTest>
 #include <memory>
 
+#include "app/agent_handle.h"
 #include "app/app.h"
 #include "app/row_variants.h"
 #include "i18n/languages.h"
+#include "runtime/worker_runtime.h"
 #include "store/state_file.h"
 #include "store/transcript_file.h"
 #include "support/temp_dir.h"

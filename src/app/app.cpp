@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include "app/agent_sessions.h"
 #include "app/window_geometry.h"
 #include "client/web.h"
-#include "i18n/language_menu.h"
 #include "i18n/tr.h"
 #include "store/data_dir.h"
 #include "store/state_file.h"
@@ -18,17 +18,46 @@
 
 namespace orilo::app {
 
-App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store)
+App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, Options options)
     : runtime_(runtime),
       window_(&window),
       window_thread_(std::this_thread::get_id()),
       items_(item_roles()),
       cards_(card_roles()),
       conversations_(conversation_roles()),
-      usage_rows_(usage_roles()),
       lanes_(lane_roles()),
       store_(std::move(store)),
-      sessions_(std::make_unique<AgentSessions>()) {}
+      sessions_(std::make_unique<AgentSessions>()) {
+    AccountController::Links links;
+    links.locate_client = [this] { return locate_client(); };
+    links.with_self = [](std::function<void(AccountController&)> f) {
+        with_app([&](App& app) { f(app.account()); });
+    };
+    links.stop_sessions = [this] { stop_all_sessions(); };
+    links.signed_out = [this] {
+        refresh_sidebar();
+        refresh_pane(true);
+        refresh_board();
+    };
+    account_ = std::make_unique<AccountController>(window, runtime, poster_,
+                                                   std::move(options.clocks), std::move(links));
+
+    PreferencesController::Links preference_links;
+    preference_links.with_self = [](std::function<void(PreferencesController&)> f) {
+        with_app([&](App& app) { f(app.preferences()); });
+    };
+    preference_links.save_state = [this] { save_state(); };
+    preference_links.client_changed = [this] { account_->run_checks(); };
+    preference_links.language_changed = [this] {
+        refresh_sidebar();
+        refresh_pane(true);
+        refresh_board();
+        account_->run_checks();
+    };
+    preferences_ =
+        std::make_unique<PreferencesController>(window, runtime, poster_, store_.data.settings,
+                                                options.preferences, std::move(preference_links));
+}
 
 App::~App() = default;
 
@@ -37,43 +66,33 @@ std::shared_ptr<App>& App::slot() {
     return app;
 }
 
-std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime, Store store) {
-    auto app = std::make_shared<App>(Private{}, window, runtime, std::move(store));
+std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime, Store store,
+                                 Options options) {
+    auto app =
+        std::make_shared<App>(Private{}, window, runtime, std::move(store), std::move(options));
     slot() = app;
     // The start-up checks below may answer before the event loop starts: Qt keeps those
     // posts queued until it does, so they must not be dropped.
     app->poster_.set_loop_running(true);
 
-    std::weak_ptr<App> weak = app;
-    app->usage_timer_.setInterval(1000);
-    QObject::connect(&app->usage_timer_, &QTimer::timeout, [weak] {
-        if (auto strong = weak.lock())
-            strong->update_usage_age();
-    });
-    app->usage_timer_.start();
-
     window.write_items(app->items_.model());
     window.write_cards(app->cards_.model());
     window.write_conversations(app->conversations_.model());
-    window.write_usage_rows(app->usage_rows_.model());
     window.write_lanes(app->lanes_.model());
 
+    app->preferences_->show();
     const Settings& settings = app->store_.data.settings;
-    window.theme()->write_dark(settings.dark);
-    window.theme()->write_reduced_motion(settings.reduced_motion);
     window.write_view(settings.view == View::Kanban ? ui::View::Kanban : ui::View::Classic);
-    window.write_orilo_binary_setting(qstr(settings.orilo_binary.value_or(std::string())));
     window.write_version(QStringLiteral(ORILO_VERSION));
-    window.write_keep_terminal_command(settings.keep_terminal_orilo);
 
-    app->apply_language();
+    app->preferences_->apply_language();
     app->install_callbacks();
 
     app->refresh_sidebar();
     app->refresh_pane(true);
     app->refresh_board();
-    app->run_checks();
-    app->start_terminal_link();
+    app->account_->run_checks();
+    app->preferences_->start_terminal_link();
     return app;
 }
 
@@ -293,43 +312,6 @@ void App::copy_text(const QString& text) {
     // of the program that owns the selection.
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text, QClipboard::Clipboard);
-}
-
-void App::open_site() {
-    client::open_url(client::service_base(service_url_) + "/cuenta");
-}
-
-void App::open_usage_page() {
-    client::open_url(client::usage_page_url(service_url_, i18n::current_language()));
-}
-
-// --- translations ---
-
-void App::apply_language() {
-    const std::optional<std::string> stored = store_.data.settings.language;
-    i18n::set_current_language(i18n::choose_language(stored));
-    const std::string current(i18n::current_language());
-
-    ui::MainWindow& main_window = window();
-    // The bare interface (no window loaded) has no screens to translate.
-    const bool has_screens = !QGuiApplication::topLevelWindows().isEmpty();
-    if (auto selected = main_window.select_translation(current); !selected && has_screens)
-        std::fputs(i18n::no_ui_translation_line(current, selected.error()).c_str(), stderr);
-
-    const i18n::LanguageMenu menu = i18n::language_menu(stored, current, i18n::system_language());
-    main_window.write_languages(language_model(menu.options));
-    main_window.write_language_code(qstr(menu.code));
-    main_window.write_language_name(qstr(menu.label));
-}
-
-void App::set_language(std::string_view code) {
-    store_.data.settings.language = i18n::stored_language(code);
-    save_state();
-    apply_language();
-    refresh_sidebar();
-    refresh_pane(true);
-    refresh_board();
-    run_checks();
 }
 
 }  // namespace orilo::app

@@ -5,7 +5,6 @@
 // tasks. It lives on the main thread only; nothing in it is locked.
 
 #include <QPointer>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -17,15 +16,15 @@
 #include <vector>
 
 #include "acp/agent_types.h"
+#include "app/account_controller.h"
 #include "app/account_state.h"
 #include "app/agent_spawner.h"
 #include "app/main_thread_poster.h"
 #include "app/once_per_frame.h"
 #include "app/path_hint.h"
+#include "app/preferences_controller.h"
 #include "app/row_variants.h"
 #include "app/running_job.h"
-#include "app/task_generations.h"
-#include "app/usage_schedule.h"
 #include "client/account_events.h"
 #include "client/orilo_binary.h"
 #include "client/terminal_link_report.h"
@@ -57,14 +56,21 @@ class App : public std::enable_shared_from_this<App> {
     struct Private {};
 
   public:
-    App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store);
+    // What tests set in place of the program's own: clocks and limits.
+    struct Options {
+        AccountController::Clocks clocks;
+        PreferencesController::Limits preferences;
+    };
+
+    App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, Options options);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
     // Builds the controller, puts it into the main thread's slot, wires the window and builds
     // the first views.
-    static std::shared_ptr<App> create(ui::MainWindow& window, WorkerRuntime& runtime, Store store);
+    static std::shared_ptr<App> create(ui::MainWindow& window, WorkerRuntime& runtime, Store store,
+                                       Options options = {});
 
     // The main thread's slot, through which posted closures and timers reach the controller.
     static std::shared_ptr<App>& slot();
@@ -101,9 +107,6 @@ class App : public std::enable_shared_from_this<App> {
     void rename_project(std::string_view id, std::string_view name);
     void open_link(std::string_view address);
     void copy_text(const QString& text);
-    void open_site();
-    void open_usage_page();
-    void cancel_sign_in();
 
     // Rows of the sidebar, the pane and the board.
     void refresh_sidebar();
@@ -139,7 +142,7 @@ class App : public std::enable_shared_from_this<App> {
     // terms as an answer.
     void note_no_folder_dialog(std::string_view conversation_id);
     void set_mode(Mode mode);
-    void set_view(int value);
+    void set_view(ui::View::Value value);
     // A title equal to the translated default is stored as the English default.
     static std::string canonical_title(std::string_view title);
 
@@ -147,8 +150,7 @@ class App : public std::enable_shared_from_this<App> {
     void send_message(std::string_view text);
     void stop_turn();
     // request_id: the request's key among those waiting (request_key), as its row gives it.
-    // choice: a ui::PermissionChoice, as the screens raise it.
-    void answer_permission(std::string_view request_id, int choice);
+    void answer_permission(std::string_view request_id, ui::PermissionChoice::Value choice);
     void kill_job(std::string_view job_id);
     void stop_session(std::string_view id);
     void start_agent_session(std::string_view id, client::OriloBinary binary,
@@ -166,38 +168,10 @@ class App : public std::enable_shared_from_this<App> {
     const view::IdSet& just_moved_ids() const { return just_moved_ids_; }
 
     // Account, sign-in and plan usage.
-    void run_checks();
-    void sign_in();
-    void sign_out();
-    void usage_opened();
-    void refresh_usage();
-    void update_usage_age();
-    void set_account_state(AccountState state);
-    // Results of the account tasks; a result whose ticket a later task replaced is dropped.
-    void apply_client_version(const client::OriloBinary& binary,
-                              const std::optional<std::string>& version);
-    void apply_account_status(TaskGenerations::Ticket ticket, AccountStatusResult result);
-    void apply_usage_refresh(TaskGenerations::Ticket ticket, AccountStatusResult result);
-    void on_sign_in_event(TaskGenerations::Ticket ticket, const client::SignInEvent& event);
-    void apply_sign_out(TaskGenerations::Ticket ticket, client::SignOutResult result);
-    void update_usage(const client::AccountStatus& status);
-    // Tests set their own clocks.
-    void set_clocks(MonotonicClock monotonic, UtcClock utc);
+    AccountController& account() { return *account_; }
 
-    // Settings.
-    void set_dark(bool dark);
-    void set_reduced_motion(bool reduced);
-    void set_orilo_binary(std::string_view path);
-    void set_keep_terminal_command(bool keep);
-    void dismiss_path_hint();
-    void start_terminal_link();
-    void show_terminal_link_result(const client::TerminalLinkReport& report);
-    // Tests shorten the hide delay of a hint without a command line.
-    void set_path_hint_hide_after(std::chrono::milliseconds delay);
-
-    // Translations.
-    void apply_language();
-    void set_language(std::string_view code);
+    // Settings and translations.
+    PreferencesController& preferences() { return *preferences_; }
 
     Store& store() { return store_; }
     const Store& store() const { return store_; }
@@ -221,6 +195,7 @@ class App : public std::enable_shared_from_this<App> {
     const std::vector<std::string>& installed_callbacks() const { return installed_callbacks_; }
 
   private:
+    struct WindowHandlers;
     void install_callbacks();
     void stop_all_sessions();
     // Turn steps.
@@ -269,11 +244,6 @@ class App : public std::enable_shared_from_this<App> {
     void set_streamed_row();
     void scroll_items_soon();
     view::RowMarks marks() const;
-    // Account tasks.
-    TaskGenerations::Ticket start_account_task(TaskGenerations::Kind kind);
-    void end_sign_in();
-    void end_refresh();
-    void hide_path_hint(std::uint64_t serial);
 
     WorkerRuntime& runtime_;
     QPointer<ui::MainWindow> window_;
@@ -285,27 +255,17 @@ class App : public std::enable_shared_from_this<App> {
     bool scroll_pending_ = false;
     ui::KeptRowModel<view::CardRow> cards_;
     ui::KeptRowModel<view::ConversationRow> conversations_;
-    ui::KeptRowModel<view::UsageRow> usage_rows_;
     ui::KeptRowModel<view::LaneRow> lanes_;
     Store store_;
 
     // Mutable interface state; none of it is stored.
-    // Holds the sender of the running sign-in task's cancel slot: dropping it cancels the
-    // task. Empty while none runs.
-    std::shared_ptr<void> pending_sign_in_;
     BoardEditor board_editor_;
     std::string folder_error_;
-    std::string service_url_;
     std::optional<std::string> composer_conversation_;
     // The conversation whose messages items_ holds: its rows are kept while it stays.
     std::optional<std::string> items_conversation_;
     // The running commands last written to the window.
     std::optional<std::vector<RunningJob>> shown_jobs_;
-    std::optional<MonotonicInstant> usage_updated_at_;
-    std::optional<MonotonicInstant> usage_refresh_attempted_at_;
-    TaskGenerations generations_;
-    MonotonicClock monotonic_now_ = &std::chrono::steady_clock::now;
-    UtcClock utc_now_ = &utc_now;
     std::map<std::string, Transcript, std::less<>> transcripts_;
     // The files whose last save failed, each with its error, and the latest error.
     std::optional<std::string> state_unsaved_;
@@ -327,15 +287,10 @@ class App : public std::enable_shared_from_this<App> {
     std::map<std::string, std::uint64_t, std::less<>> turn_numbers_;
     std::chrono::milliseconds cancel_answer_limit_ = cancel_answer_limit;
     std::unique_ptr<AgentSessions> sessions_;
-    AccountState account_state_ = AccountState::Checking;
-    bool showing_path_line_ = false;
-    bool usage_refreshing_ = false;
 
     QtMainThreadPoster poster_;
-    QTimer usage_timer_;
-    // Counts the hints shown, so that the hide timer of one leaves a later one alone.
-    std::uint64_t path_hint_serial_ = 0;
-    std::chrono::milliseconds path_hint_hide_after_ = path_hint_hide_after;
+    std::unique_ptr<AccountController> account_;
+    std::unique_ptr<PreferencesController> preferences_;
     std::vector<std::string> installed_callbacks_;
 };
 

@@ -57,7 +57,7 @@ void App::set_mode(Mode mode) {
     window().write_selected_mode(static_cast<int>(mode));
 }
 
-void App::set_view(int value) {
+void App::set_view(ui::View::Value value) {
     store_.data.settings.view = value == ui::View::Kanban ? View::Kanban : View::Classic;
     save_state();
     window().write_view(value);

@@ -169,7 +169,7 @@ void App::on_agent_event(std::string_view id, acp::AgentEvent event) {
             } else if constexpr (std::is_same_v<E, acp::AgentEvent::StartFailed>) {
                 drop_session(id);
                 if (e.not_signed_in) {
-                    set_account_state(AccountState::SignedOut);
+                    account_->set_account_state(AccountState::SignedOut);
                     fail_turn(id, tr_now("You are not signed in to Orilo. Sign in, then send the "
                                          "message again."));
                 } else {
@@ -276,8 +276,7 @@ void App::on_permission_requested(std::string_view id,
     save_transcript(id);
 }
 
-void App::answer_permission(std::string_view request_id, int choice) {
-    const auto answer = static_cast<ui::PermissionChoice::Value>(choice);
+void App::answer_permission(std::string_view request_id, ui::PermissionChoice::Value answer) {
     const std::optional<std::string> selected = store_.data.settings.selected_conversation;
     if (!selected)
         return;
@@ -389,7 +388,7 @@ void App::finish_turn(std::string_view id, acp::TurnOutcome outcome) {
              transcript(id),
              cancelled ? conversation::TurnEnd::Stopped : conversation::TurnEnd::Answered))
         sync_items(id, change);
-    refresh_usage();
+    account_->refresh_usage();
 
     if (cancelled)
         add_notice(id, tr_now("Stopped."), NoticeLevel::Info);

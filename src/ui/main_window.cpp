@@ -18,11 +18,11 @@
 
 namespace orilo::ui {
 
+// The version is the build's until the core writes one.
 MainWindow::MainWindow(QObject* parent) : QObject(parent), version_(QStringLiteral(ORILO_VERSION)) {
-    for (QAbstractItemModel** model :
-         {&items_, &cards_, &conversations_, &usage_rows_, &lanes_, &column_heights_,
-          &project_filter_, &recent_folders_, &running_commands_, &languages_})
-        *model = new ListModel({}, {}, this);
+#define ORILO_EMPTY_MODEL(name) name##_ = new ListModel({}, {}, this);
+    ORILO_MAIN_WINDOW_MODELS(ORILO_EMPTY_MODEL)
+#undef ORILO_EMPTY_MODEL
 }
 
 MainWindow::~MainWindow() {

@@ -25,6 +25,6 @@ QtObject {
         })
 
     function update(i) {
-        MainWindow.conversations = bench_case.full;
+        harness.set_state("conversations", bench_case.full);
     }
 }

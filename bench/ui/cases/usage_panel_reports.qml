@@ -49,6 +49,6 @@ QtObject {
             const percent = (i * 7 + r * 31) % 101;
             harness.set_row(MainWindow.usage_rows, r, [titles[r], percent, percent + " % used", (100 - percent) + " % left", resets[r], true]);
         }
-        MainWindow.usage_updated_text = "Updated " + i + " s ago";
+        harness.set_state("usage_updated_text", "Updated " + i + " s ago");
     }
 }

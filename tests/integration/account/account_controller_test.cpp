@@ -124,10 +124,10 @@ class AccountTest : public testing::Test {
             adjust(data.settings);
         ASSERT_TRUE(write_state(dir_ / "state.json", data));
         window_ = std::make_unique<ui::MainWindow>();
-        // What the start-up checks post is applied only once the loop below runs, so the
-        // clocks are in place by then.
-        app_ = App::create(*window_, runtime_, Store::load(dir_));
-        app_->set_clocks([this] { return mono_; }, [this] { return utc_; });
+        App::Options options;
+        options.clocks = {[this] { return mono_; }, [this] { return utc_; }};
+        options.preferences.path_hint_hide_after = path_hint_hide_after_;
+        app_ = App::create(*window_, runtime_, Store::load(dir_), std::move(options));
     }
 
     void stop() {
@@ -214,6 +214,7 @@ class AccountTest : public testing::Test {
     fs::path dir_, scenario_, record_;
     MonotonicInstant mono_{std::chrono::seconds(10'000)};
     client::UtcInstant utc_{std::chrono::milliseconds(1772100000000)};  // 2026-02-26 10:00 UTC
+    std::chrono::milliseconds path_hint_hide_after_ = path_hint_hide_after;
     WorkerRuntime runtime_;
     std::unique_ptr<ui::MainWindow> window_;
     std::shared_ptr<App> app_;
@@ -325,7 +326,7 @@ TEST_F(AccountTest, TheUsagePanelShowsTheReport) {
 
     // A later answer without a report keeps the rows and the counts, but not the pause.
     scenario({{"estado", {session(true), status("Pro")}}});
-    app_->run_checks();
+    app_->account().run_checks();
     ASSERT_TRUE(wait_until([&] { return !w().usage_available(); }));
     EXPECT_FALSE(w().usage_paused());
     EXPECT_EQ(usage_rows().count(), 3);
@@ -345,7 +346,7 @@ TEST_F(AccountTest, WithoutAClient) {
     EXPECT_EQ(w().orilo_binary_label(), "");
 
     // The path set in Settings: the checks run again and find it.
-    app_->set_orilo_binary("  " FAKE_ORILO_PATH "\t");
+    app_->preferences().set_orilo_binary("  " FAKE_ORILO_PATH "\t");
     EXPECT_EQ(w().orilo_binary_setting(), FAKE_ORILO_PATH);
     EXPECT_EQ(app_->store().data.settings.orilo_binary, std::string(FAKE_ORILO_PATH));
     EXPECT_EQ(w().account_state(), 0);
@@ -353,7 +354,7 @@ TEST_F(AccountTest, WithoutAClient) {
     ASSERT_TRUE(wait_until([&] { return w().account_state() == 4; }));
 
     // Blanks store no path.
-    app_->set_orilo_binary("   ");
+    app_->preferences().set_orilo_binary("   ");
     EXPECT_FALSE(app_->store().data.settings.orilo_binary.has_value());
     EXPECT_EQ(w().orilo_binary_setting(), "");
     EXPECT_EQ(read_state(dir_ / "state.json").value().settings.orilo_binary, std::nullopt);
@@ -371,7 +372,7 @@ TEST_F(AccountTest, UsageAgeOverTime) {
                           {119, "Updated 1 min ago"}, {120, "Updated 2 min ago"}};
     for (const Case& c : cases) {
         mono_ = report + std::chrono::seconds(c.seconds);
-        app_->update_usage_age();
+        app_->account().update_usage_age();
         EXPECT_EQ(w().usage_updated_text(), c.text) << c.seconds;
     }
     EXPECT_FALSE(w().usage_refreshing()) << "the panel is not shown";
@@ -385,16 +386,16 @@ TEST_F(AccountTest, TheShownPanelRefreshesAfterThirtySeconds) {
     const MonotonicInstant report = mono_;
     w().write_view(2);
     mono_ = report + 29s;
-    app_->update_usage_age();
+    app_->account().update_usage_age();
     EXPECT_FALSE(w().usage_refreshing());
 
     scenario({{"estado", {{{"sleep_ms", 300}}, session(true), status("Team", kFullUsage)}}});
     mono_ = report + 30s;
-    app_->update_usage_age();
+    app_->account().update_usage_age();
     EXPECT_TRUE(w().usage_refreshing());
     mono_ = report + 31s;
-    app_->update_usage_age();
-    app_->refresh_usage();
+    app_->account().update_usage_age();
+    app_->account().refresh_usage();
     ASSERT_TRUE(wait_until([&] { return !w().usage_refreshing(); }));
     EXPECT_EQ(runs_of("estado"), before + 1) << "one refresh at a time";
     EXPECT_EQ(w().account_plan(), "Team");
@@ -407,10 +408,10 @@ TEST_F(AccountTest, OpeningThePanelRefreshesAReportOlderThanFiveSeconds) {
     const int before = runs_of("estado");
     const MonotonicInstant report = mono_;
     mono_ = report + 3s;
-    app_->usage_opened();
+    app_->account().usage_opened();
     EXPECT_FALSE(w().usage_refreshing());
     mono_ = report + 6s;
-    app_->usage_opened();
+    app_->account().usage_opened();
     EXPECT_TRUE(w().usage_refreshing());
     ASSERT_TRUE(wait_until([&] { return !w().usage_refreshing(); }));
     EXPECT_EQ(runs_of("estado"), before + 1);
@@ -422,8 +423,8 @@ TEST_F(AccountTest, NoRefreshUnlessSignedIn) {
     ASSERT_TRUE(wait_until([&] { return settled_state(); }));
     wait_for_runs_of("estado");
     const int before = runs_of("estado");
-    app_->refresh_usage();
-    app_->usage_opened();
+    app_->account().refresh_usage();
+    app_->account().usage_opened();
     EXPECT_FALSE(w().usage_refreshing());
     EXPECT_EQ(runs_of("estado"), before);
 }
@@ -439,7 +440,7 @@ TEST_F(AccountTest, AFailedRefreshIsRetriedOnlyAfterThirtySecondsAndTheCheckIsAp
 
     scenario({{"estado", {{{"stderr", "network down"}}, {{"exit", 1}}}}});
     mono_ = report + 30s;
-    app_->update_usage_age();
+    app_->account().update_usage_age();
     ASSERT_TRUE(w().usage_refreshing());
     ASSERT_TRUE(wait_until([&] { return runs_of("estado") == before + 1; }));
     // The check that the failure starts answers slowly.
@@ -450,12 +451,12 @@ TEST_F(AccountTest, AFailedRefreshIsRetriedOnlyAfterThirtySecondsAndTheCheckIsAp
 
     for (int s = 31; s < 60; ++s) {
         mono_ = report + std::chrono::seconds(s);
-        app_->update_usage_age();
+        app_->account().update_usage_age();
         EXPECT_FALSE(w().usage_refreshing()) << s;
     }
     EXPECT_EQ(runs_of("estado"), before + 2);
     mono_ = report + 60s;
-    app_->update_usage_age();
+    app_->account().update_usage_age();
     EXPECT_TRUE(w().usage_refreshing()) << "retried 30 s after the failed attempt";
 
     ASSERT_TRUE(wait_until([&] { return w().account_plan() == "Team"; }));
@@ -467,8 +468,8 @@ TEST_F(AccountTest, ALateStatusAfterASignOutIsDropped) {
     wait_for_runs_of("estado");
     scenario({{"estado", {{{"sleep_ms", 400}}, session(true), status("Pro", kFullUsage)}},
               {"salir", {event_line({{"event", "logged_out"}, {"message", "Bye."}})}}});
-    app_->run_checks();
-    app_->sign_out();
+    app_->account().run_checks();
+    app_->account().sign_out();
     ASSERT_TRUE(wait_until([&] { return w().account_state() == 1; }));
     EXPECT_EQ(w().account_error(), "") << "what the client says on success is no error note";
     EXPECT_EQ(w().account_email(), "");
@@ -484,7 +485,7 @@ TEST_F(AccountTest, ACheckThatFindsNoClientDropsTheCheckBeforeIt) {
     scenario({{"estado", {{{"sleep_ms", 400}}, session(true), status("Pro", kFullUsage)}}});
     start();
     ASSERT_TRUE(wait_until([&] { return runs_of("estado") == 1; }));
-    app_->set_orilo_binary("/nonexistent/orilo");
+    app_->preferences().set_orilo_binary("/nonexistent/orilo");
     EXPECT_EQ(w().account_state(), 3);
     wait_for_runs_of("estado");
     EXPECT_EQ(w().account_state(), 3);
@@ -502,8 +503,8 @@ TEST_F(AccountTest, ALateSignedOutDoesNotEndAWaitingSignIn) {
               {"login",
                {event_line({{"event", "authorize_url"}, {"url", "https://orilo.example/a"}}),
                 {{"sleep_ms", 5000}}}}});
-    app_->run_checks();
-    app_->sign_in();
+    app_->account().run_checks();
+    app_->account().sign_in();
     EXPECT_EQ(w().account_state(), 2);
     ASSERT_TRUE(wait_until([&] { return !w().sign_in_url().isEmpty(); }));
     wait_for_runs_of("estado");
@@ -539,13 +540,13 @@ TEST_F(AccountTest, AnAddressTheBrowserIsNotGivenShowsTheHandText) {
     scenario({{"login",
                {event_line({{"event", "authorize_url"}, {"url", "file:///etc/passwd"}}),
                 {{"sleep_ms", 5000}}}}});
-    app_->sign_in();
+    app_->account().sign_in();
     ASSERT_TRUE(wait_until([&] { return !w().sign_in_url().isEmpty(); }));
     EXPECT_EQ(w().account_error(), "Could not open the browser. Open the address above by hand.");
     EXPECT_EQ(w().account_state(), 2);
     settle(200ms);
     EXPECT_EQ(opened(), "");
-    app_->cancel_sign_in();
+    app_->account().cancel_sign_in();
 }
 
 TEST_F(AccountTest, ASecondSignInStopsTheFirstAndCancelEndsAtOnce) {
@@ -556,15 +557,15 @@ TEST_F(AccountTest, ASecondSignInStopsTheFirstAndCancelEndsAtOnce) {
                {event_line({{"event", "authorize_url"}, {"url", "https://orilo.example/a"}}),
                 {{"sleep_ms", 600}},
                 event_line({{"event", "logged_in"}, {"email", "ada@example.com"}})}}});
-    app_->sign_in();
+    app_->account().sign_in();
     ASSERT_TRUE(wait_until([&] { return runs_of("login") == 1; }));
-    app_->sign_in();
+    app_->account().sign_in();
     ASSERT_TRUE(wait_until([&] { return runs_of("login") == 2; }));
     const std::vector<int> pids = pids_of("login");
     ASSERT_TRUE(wait_until([&] { return gone(pids[0]); })) << "the first client is killed";
     EXPECT_FALSE(gone(pids[1]));
 
-    app_->cancel_sign_in();
+    app_->account().cancel_sign_in();
     EXPECT_EQ(w().account_state(), 1) << "at once";
     ASSERT_TRUE(wait_until([&] { return gone(pids[1]); }));
     settle(800ms);
@@ -574,7 +575,7 @@ TEST_F(AccountTest, ASecondSignInStopsTheFirstAndCancelEndsAtOnce) {
 TEST_F(AccountTest, AFailedSignOutStillSignsTheScreensOut) {
     start_signed_in();
     scenario({{"salir", {{{"stderr", "server said no"}}, {{"exit", 1}}}}});
-    app_->sign_out();
+    app_->account().sign_out();
     ASSERT_TRUE(wait_until([&] { return w().account_state() == 1; }));
     EXPECT_EQ(w().account_error(), "orilo code failed: server said no");
     EXPECT_EQ(w().account_email(), "");
@@ -594,9 +595,10 @@ client::TerminalLinkReport link_report(client::TerminalLinkOutcome::Kind kind, b
 
 TEST_F(AccountTest, APathHintWithALineStaysUntilDismissed) {
     scenario({});
+    path_hint_hide_after_ = 50ms;
     start();
-    app_->set_path_hint_hide_after(50ms);
-    app_->show_terminal_link_result(link_report(client::TerminalLinkOutcome::Kind::UpToDate, true));
+    app_->preferences().show_terminal_link_result(
+        link_report(client::TerminalLinkOutcome::Kind::UpToDate, true));
     EXPECT_TRUE(w().path_hint_visible());
     EXPECT_EQ(w().path_hint_title(), "One line to use orilo in your terminal");
     EXPECT_EQ(w().path_hint_command(), "export PATH=\"$HOME/.local/bin:$PATH\"");
@@ -608,32 +610,37 @@ TEST_F(AccountTest, APathHintWithALineStaysUntilDismissed) {
     EXPECT_TRUE(read_state(dir_ / "state.json").value().settings.path_hint_dismissed);
 
     // Never again: a later run only announces, and one that installed nothing shows nothing.
-    app_->show_terminal_link_result(link_report(client::TerminalLinkOutcome::Kind::UpToDate, true));
+    app_->preferences().show_terminal_link_result(
+        link_report(client::TerminalLinkOutcome::Kind::UpToDate, true));
     EXPECT_FALSE(w().path_hint_visible());
-    app_->show_terminal_link_result(link_report(client::TerminalLinkOutcome::Kind::Updated, true));
+    app_->preferences().show_terminal_link_result(
+        link_report(client::TerminalLinkOutcome::Kind::Updated, true));
     EXPECT_TRUE(w().path_hint_visible());
     EXPECT_EQ(w().path_hint_command(), "");
 }
 
 TEST_F(AccountTest, AHintWithoutALineHidesItself) {
     scenario({});
-    start();
     EXPECT_EQ(path_hint_hide_after, 9s);
-    app_->set_path_hint_hide_after(50ms);
-    app_->show_terminal_link_result(link_report(client::TerminalLinkOutcome::Kind::Updated, false));
+    path_hint_hide_after_ = 50ms;
+    start();
+    app_->preferences().show_terminal_link_result(
+        link_report(client::TerminalLinkOutcome::Kind::Updated, false));
     EXPECT_TRUE(w().path_hint_visible());
     EXPECT_EQ(w().path_hint_title(), "orilo 2.4.0 is now also available in your terminal");
     EXPECT_EQ(w().path_hint_text(), "Run `orilo` in the folder of a project.");
     ASSERT_TRUE(wait_until([&] { return !w().path_hint_visible(); }));
 
     // Dismissing it stores nothing.
-    app_->show_terminal_link_result(link_report(client::TerminalLinkOutcome::Kind::Updated, false));
+    app_->preferences().show_terminal_link_result(
+        link_report(client::TerminalLinkOutcome::Kind::Updated, false));
     window_->dismiss_path_hint();
     EXPECT_FALSE(app_->store().data.settings.path_hint_dismissed);
 
     // The timer of a hint without a line does not hide a later one with a line.
-    app_->show_terminal_link_result(link_report(client::TerminalLinkOutcome::Kind::Updated, false));
-    app_->show_terminal_link_result(
+    app_->preferences().show_terminal_link_result(
+        link_report(client::TerminalLinkOutcome::Kind::Updated, false));
+    app_->preferences().show_terminal_link_result(
         link_report(client::TerminalLinkOutcome::Kind::NewlyInstalled, true));
     settle(300ms);
     EXPECT_TRUE(w().path_hint_visible());
@@ -645,7 +652,7 @@ TEST_F(AccountTest, AFailedLinkOnlyWritesALine) {
     auto report = link_report(client::TerminalLinkOutcome::Kind::LinkFailed, true);
     report.outcome.message = "no space left";
     testing::internal::CaptureStderr();
-    app_->show_terminal_link_result(report);
+    app_->preferences().show_terminal_link_result(report);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "orilo-desktop: the terminal orilo command was not updated: no space left\n");
     EXPECT_FALSE(w().path_hint_visible());

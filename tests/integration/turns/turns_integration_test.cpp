@@ -102,7 +102,7 @@ TEST_F(WholeTurns, AStreamedAnswerWithAToolAndAnAnsweredPermission) {
 
     app().send_message("Build it");
     ASSERT_TRUE(wait_for([&] { return has_pending_approval(); }));
-    app().answer_permission("50", 0);
+    app().answer_permission("50", ui::PermissionChoice::Allow);
     ASSERT_TRUE(wait_for([&] { return !running(); }));
 
     const std::vector<Item> saved = saved_items();

@@ -13,7 +13,7 @@ Item {
 
     function reset() {
         harness.reset();
-        MainWindow.account_state = AccountState.SignedIn;
+        harness.set_state("account_state", AccountState.SignedIn);
         MainWindow.theme.dark = true;
         MainWindow.theme.reduced_motion = true;
         harness.select_language("en");
@@ -43,14 +43,14 @@ Item {
     // Gives MainWindow a board: {cards, lanes, counts, filter, all_projects, filter_id,
     // filter_name, content_height}; what is left out gets a one-lane, all-projects default.
     function show(b) {
-        MainWindow.board_all_projects = b.all_projects === undefined ? true : b.all_projects;
-        MainWindow.board_filter_id = b.filter_id || "";
-        MainWindow.board_filter_name = b.filter_name || "All projects";
-        MainWindow.board_content_height = b.content_height === undefined ? 176 : b.content_height;
-        MainWindow.lanes = lanes(b.lanes || [{}]);
-        MainWindow.column_heights = ints(b.counts || [0, 0, 0, 0]);
-        MainWindow.project_filter = filter(b.filter || [["", "All projects"], ["general", "General"]]);
-        MainWindow.cards = cards(b.cards || []);
+        harness.set_state("board_all_projects", b.all_projects === undefined ? true : b.all_projects);
+        harness.set_state("board_filter_id", b.filter_id || "");
+        harness.set_state("board_filter_name", b.filter_name || "All projects");
+        harness.set_state("board_content_height", b.content_height === undefined ? 176 : b.content_height);
+        harness.set_state("lanes", lanes(b.lanes || [{}]));
+        harness.set_state("column_heights", ints(b.counts || [0, 0, 0, 0]));
+        harness.set_state("project_filter", filter(b.filter || [["", "All projects"], ["general", "General"]]));
+        harness.set_state("cards", cards(b.cards || []));
     }
     function clear() {
         calls = [];

@@ -69,10 +69,10 @@ TestCase {
         verify(!hint.truncated);
         compare(hint.mapToItem(board, hint.width, 0).x, 980);
         const short_width = pill.width;
-        MainWindow.board_filter_name = "A project with a name long enough to take the room of the hint";
+        harness.set_state("board_filter_name", "A project with a name long enough to take the room of the hint");
         tryVerify(() => pill.width > short_width);
         compare(hint.mapToItem(board, hint.width, 0).x, 980);
-        MainWindow.board_filter_name = "A project name so long that it cannot be shown whole in the pill at all, however the row is shared out";
+        harness.set_state("board_filter_name", "A project name so long that it cannot be shown whole in the pill at all, however the row is shared out");
         tryVerify(() => hint.truncated || hint.width === 0);
         verify(pill.mapToItem(board, pill.width, 0).x <= 980);
     }
@@ -234,7 +234,7 @@ TestCase {
             });
         const read = () => [0, 1, 2, 3].map(c => (board.header_repeater.itemAt(c) as BoardColumnHeader).count_text.text);
         compare(read(), ["2", "0", "1", "5"]);
-        MainWindow.column_heights = fixture.ints([]);
+        harness.set_state("column_heights", fixture.ints([]));
         compare(read(), ["0", "0", "0", "0"]);
     }
 

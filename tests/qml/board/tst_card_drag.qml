@@ -216,7 +216,7 @@ TestCase {
                 "call_off": () => harness.remove_rows(MainWindow.cards, 0, 1)
             }, {
                 "tag": "the account is signed out",
-                "call_off": () => MainWindow.account_state = AccountState.SignedOut
+                "call_off": () => harness.set_state("account_state", AccountState.SignedOut)
             }, {
                 "tag": "the board is hidden",
                 "call_off": () => board.visible = false

@@ -65,8 +65,8 @@ TestCase {
 
     function swap_the_filter(name, args) {
         if (name === "set_kanban_project") {
-            MainWindow.project_filter = fixture.filter(projects(3));
-            MainWindow.board_filter_id = args[0];
+            harness.set_state("project_filter", fixture.filter(projects(3)));
+            harness.set_state("board_filter_id", args[0]);
         }
     }
     function test_choosing_while_the_entries_are_replaced() {

@@ -518,7 +518,7 @@ TestCase {
         const popup = open(menu.conversation);
         let closed = 0;
         popup.closed.connect(() => closed += 1);
-        MainWindow.account_state = AccountState.SignedOut;
+        harness.set_state("account_state", AccountState.SignedOut);
         compare(closed, 1);
         wait_closed();
         // No menu opens over the sign-in page.

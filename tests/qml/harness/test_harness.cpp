@@ -1,6 +1,6 @@
 #include "test_harness.h"
 
-#include <QMetaProperty>
+#include <QHash>
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -22,18 +22,14 @@ TestHarness::TestHarness(QQmlEngine& engine, PoTranslator& translator)
 TestHarness::~TestHarness() = default;
 
 void TestHarness::reset() {
-    MainWindow fresh;
-    const QMetaObject* meta = window_->metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        QMetaProperty property = meta->property(i);
-        if (!property.isWritable())
-            continue;
-        QVariant initial = property.read(&fresh);
-        if (initial.canConvert<QAbstractItemModel*>())
-            initial = QVariant::fromValue(
-                static_cast<QAbstractItemModel*>(new ListModel({}, {}, window_.get())));
-        property.write(window_.get(), initial);
-    }
+    const MainWindow fresh;
+    window_->write_view(fresh.view());
+#define ORILO_RESET_STATE(type, name, initial) window_->write_##name(fresh.name());
+    ORILO_MAIN_WINDOW_STATE(ORILO_RESET_STATE)
+#undef ORILO_RESET_STATE
+#define ORILO_RESET_MODEL(name) window_->write_##name(new ListModel({}, {}, window_.get()));
+    ORILO_MAIN_WINDOW_MODELS(ORILO_RESET_MODEL)
+#undef ORILO_RESET_MODEL
     window_->theme()->write_dark(false);
     window_->theme()->write_reduced_motion(false);
 }
@@ -79,8 +75,66 @@ void TestHarness::remove_rows(ListModel* model, int index, int count) {
     model->remove(index, count);
 }
 
+void TestHarness::set_state(const QString& name, const QVariant& value) {
+    report(write_state(*window_, name, value));
+}
+
 void TestHarness::apply_fixture(const QVariantMap& fixture) {
     report(orilo::ui::apply_fixture(*window_, fixture, this));
+}
+
+namespace {
+
+template <typename T>
+bool write_value(const QVariant& value, void (MainWindow::*write)(const T&), MainWindow& window) {
+    if (!value.canConvert<T>())
+        return false;
+    (window.*write)(value.value<T>());
+    return true;
+}
+
+bool write_model(const QVariant& value, void (MainWindow::*write)(QAbstractItemModel*),
+                 MainWindow& window) {
+    QAbstractItemModel* model = nullptr;
+    if (!value.isNull()) {
+        model = qobject_cast<QAbstractItemModel*>(value.value<QObject*>());
+        if (!model)
+            return false;
+    }
+    (window.*write)(model);
+    return true;
+}
+
+}  // namespace
+
+Status<QString> write_state(MainWindow& window, const QString& name, const QVariant& value) {
+    using Writer = bool (*)(MainWindow&, const QVariant&);
+    static const QHash<QString, Writer> writers = {{QStringLiteral("view"),
+                                                    [](MainWindow& w, const QVariant& v) {
+                                                        if (!v.canConvert<int>())
+                                                            return false;
+                                                        w.write_view(v.toInt());
+                                                        return true;
+                                                    }},
+#define ORILO_STATE_WRITER(type, name, initial)                     \
+    {QStringLiteral(#name), [](MainWindow& w, const QVariant& v) {  \
+         return write_value<type>(v, &MainWindow::write_##name, w); \
+     }},
+                                                   ORILO_MAIN_WINDOW_STATE(ORILO_STATE_WRITER)
+#undef ORILO_STATE_WRITER
+#define ORILO_MODEL_WRITER(name)                                   \
+    {QStringLiteral(#name), [](MainWindow& w, const QVariant& v) { \
+         return write_model(v, &MainWindow::write_##name, w);      \
+     }},
+                                                       ORILO_MAIN_WINDOW_MODELS(ORILO_MODEL_WRITER)
+#undef ORILO_MODEL_WRITER
+    };
+    const auto writer = writers.find(name);
+    if (writer == writers.end())
+        return fail(QStringLiteral("MainWindow has no property %1").arg(name));
+    if (!(*writer)(window, value))
+        return fail(QStringLiteral("property %1 does not take that value").arg(name));
+    return Unit{};
 }
 
 Status<QString> apply_fixture(MainWindow& window, const QVariantMap& fixture, QObject* owner) {
@@ -93,11 +147,8 @@ Status<QString> apply_fixture(MainWindow& window, const QVariantMap& fixture, QO
 
     const QVariantMap properties = fixture.value(QStringLiteral("properties")).toMap();
     for (auto it = properties.begin(); it != properties.end(); ++it) {
-        const QByteArray name = it.key().toUtf8();
-        if (window.metaObject()->indexOfProperty(name.constData()) < 0)
-            return fail(QStringLiteral("MainWindow has no property %1").arg(it.key()));
-        if (!window.setProperty(name.constData(), it.value()))
-            return fail(QStringLiteral("property %1 does not take that value").arg(it.key()));
+        if (auto written = write_state(window, it.key(), it.value()); !written)
+            return written;
     }
 
     const QVariantMap models = fixture.value(QStringLiteral("models")).toMap();
@@ -105,10 +156,7 @@ Status<QString> apply_fixture(MainWindow& window, const QVariantMap& fixture, QO
         auto made = fixture_model(it.value().toMap(), owner);
         if (!made)
             return fail(QStringLiteral("model %1: %2").arg(it.key(), made.error()));
-        const QByteArray name = it.key().toUtf8();
-        if (window.metaObject()->indexOfProperty(name.constData()) < 0 ||
-            !window.setProperty(name.constData(),
-                                QVariant::fromValue(static_cast<QAbstractItemModel*>(*made)))) {
+        if (!write_state(window, it.key(), QVariant::fromValue(static_cast<QObject*>(*made)))) {
             delete *made;
             return fail(QStringLiteral("MainWindow has no model %1").arg(it.key()));
         }

@@ -19,6 +19,8 @@ namespace orilo::ui {
 //           "models": {"items": {"roles": [...], "rows": [[...], ...]}}}.
 // The models' form, nested child models included, is described in fixture_models.h.
 Status<QString> apply_fixture(MainWindow& window, const QVariantMap& fixture, QObject* owner);
+// Writes one MainWindow property or model by name, as the core would: the screens cannot.
+Status<QString> write_state(MainWindow& window, const QString& name, const QVariant& value);
 
 // What QML tests and ui-shot reach as `harness`: the engine's MainWindow with every callback
 // recorded, models made from plain lists, fixtures, the language and a reset.
@@ -47,7 +49,8 @@ class TestHarness : public QObject {
     Q_INVOKABLE void insert_rows(orilo::ui::ListModel* model, int index, const QVariantList& rows);
     Q_INVOKABLE void remove_rows(orilo::ui::ListModel* model, int index, int count);
 
-    // See apply_fixture above.
+    // See write_state and apply_fixture above; a failure throws a JavaScript error.
+    Q_INVOKABLE void set_state(const QString& name, const QVariant& value);
     Q_INVOKABLE void apply_fixture(const QVariantMap& fixture);
 
   signals:

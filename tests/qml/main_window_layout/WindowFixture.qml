@@ -12,7 +12,7 @@ Item {
 
     function reset() {
         harness.reset();
-        MainWindow.account_state = 4;
+        harness.set_state("account_state", 4);
         MainWindow.theme.dark = true;
         MainWindow.theme.reduced_motion = true;
         WindowState.adding_project = false;

@@ -9,9 +9,9 @@ TestCase {
 
     function init() {
         fixture.reset();
-        MainWindow.path_hint_visible = true;
-        MainWindow.path_hint_title = "Title of the hint";
-        MainWindow.path_hint_text = "Text of the hint";
+        harness.set_state("path_hint_visible", true);
+        harness.set_state("path_hint_title", "Title of the hint");
+        harness.set_state("path_hint_text", "Text of the hint");
         window = createTemporaryObject(main_component, test);
         fixture.show_window(test, window);
     }
@@ -155,8 +155,8 @@ TestCase {
                 }]);
     }
     function test_press_on_an_element_that_cannot_be_clicked(data) {
-        MainWindow.path_hint_visible = data.hint;
-        MainWindow.account_state = data.state;
+        harness.set_state("path_hint_visible", data.hint);
+        harness.set_state("account_state", data.state);
         part(data.part).Accessible.pressAction();
         compare(fixture.calls, []);
         verify(!WindowState.adding_project);
@@ -167,11 +167,11 @@ TestCase {
         const row = findChild(part("view_switch"), "view_switch_options");
         const options = Array.from(row.children).filter(child => child.label !== undefined);
         compare(options.length, 2);
-        MainWindow.account_state = 1;
+        harness.set_state("account_state", 1);
         for (const option of options)
             option.Accessible.pressAction();
         compare(fixture.calls, []);
-        MainWindow.account_state = 4;
+        harness.set_state("account_state", 4);
         options[1].Accessible.pressAction();
         compare(fixture.calls, ['set_view(1)']);
     }
@@ -184,7 +184,7 @@ TestCase {
     }
 
     function test_account_name_reports_the_address() {
-        MainWindow.account_email = "ana@example.com";
+        harness.set_state("account_email", "ana@example.com");
         compare(part("account_name").Accessible.name, "ana@example.com");
     }
 

@@ -48,8 +48,8 @@ TestCase {
     }
     function test_layers(data) {
         MainWindow.view = data.view;
-        MainWindow.selected_id = data.selected;
-        MainWindow.selected_has_workdir = data.workdir;
+        harness.set_state("selected_id", data.selected);
+        harness.set_state("selected_has_workdir", data.workdir);
         compare(shown("conversation_stack"), data.stack);
         compare(part("conversation_stack").x, data.view === 0 ? 0 : -24);
         compare(part("welcome_pane").active, data.welcome);
@@ -111,10 +111,10 @@ TestCase {
 
     function test_page_inputs_follow_the_root_while_hidden() {
         MainWindow.view = 1;
-        MainWindow.selected_id = "c1";
-        MainWindow.selected_has_workdir = true;
-        MainWindow.selected_title = "Fix the build";
-        MainWindow.selected_workdir = "~/src/app";
+        harness.set_state("selected_id", "c1");
+        harness.set_state("selected_has_workdir", true);
+        harness.set_state("selected_title", "Fix the build");
+        harness.set_state("selected_workdir", "~/src/app");
         const pane = window.pages.conversation_pane;
         verify(!part("conversation_stack").visible);
         compare(pane.title, "Fix the build");
@@ -143,13 +143,13 @@ TestCase {
                 "page": "conversation_pane",
                 "view": 0,
                 "workdir": true,
-                "leave": () => MainWindow.selected_has_workdir = false
+                "leave": () => harness.set_state("selected_has_workdir", false)
             }, {
                 "tag": "new conversation page, folder chosen",
                 "page": "new_conversation_page",
                 "view": 0,
                 "workdir": false,
-                "leave": () => MainWindow.selected_has_workdir = true
+                "leave": () => harness.set_state("selected_has_workdir", true)
             }, {
                 "tag": "usage panel, to classic",
                 "page": "usage_panel",
@@ -166,8 +166,8 @@ TestCase {
     }
     function test_leaving_layer_keeps_no_keyboard_focus(data) {
         MainWindow.view = data.view;
-        MainWindow.selected_id = "c1";
-        MainWindow.selected_has_workdir = data.workdir;
+        harness.set_state("selected_id", "c1");
+        harness.set_state("selected_has_workdir", data.workdir);
         const input = createTemporaryQmlObject("import QtQuick; TextInput { width: 200; height: 30 }", window.pages[data.page]);
         input.forceActiveFocus();
         verify(input.activeFocus);
@@ -185,7 +185,7 @@ TestCase {
                     }));
     }
     function test_sign_in_layer_blocks_every_state_but_signed_in(data) {
-        MainWindow.account_state = data.state;
+        harness.set_state("account_state", data.state);
         const layer = part("sign_in_layer");
         compare(layer.visible, data.state !== 4);
         mouseClick(part("new_conversation_button"));
@@ -194,9 +194,9 @@ TestCase {
     }
 
     function test_sign_in_layer_takes_input_while_fading_out() {
-        MainWindow.account_state = 1;
+        harness.set_state("account_state", 1);
         MainWindow.theme.reduced_motion = false;
-        MainWindow.account_state = 4;
+        harness.set_state("account_state", 4);
         const layer = part("sign_in_layer");
         verify(layer.opacity > 0);
         verify(layer.visible);
@@ -208,9 +208,9 @@ TestCase {
     }
 
     function test_sign_in_page_inputs_and_callbacks() {
-        MainWindow.account_state = 2;
-        MainWindow.account_error = "Waiting";
-        MainWindow.sign_in_url = "https://orilo.example/device";
+        harness.set_state("account_state", 2);
+        harness.set_state("account_error", "Waiting");
+        harness.set_state("sign_in_url", "https://orilo.example/device");
         const page = part("sign_in_layer").sign_in_page;
         compare(page.account_state, 2);
         compare(page.note, "Waiting");
@@ -228,7 +228,7 @@ TestCase {
         WindowState.add_project_clicked();
         const input = part("new_project_input");
         tryVerify(() => input.activeFocus);
-        MainWindow.account_state = 1;
+        harness.set_state("account_state", 1);
         verify(!input.activeFocus);
         input.forceActiveFocus();
         verify(!input.activeFocus);

@@ -9,8 +9,8 @@ TestCase {
 
     function init() {
         fixture.reset();
-        MainWindow.path_hint_title = "One line to use orilo in your terminal";
-        MainWindow.path_hint_text = "~/.local/bin is not on your PATH. Add this line to ~/.zshrc or ~/.bashrc:";
+        harness.set_state("path_hint_title", "One line to use orilo in your terminal");
+        harness.set_state("path_hint_text", "~/.local/bin is not on your PATH. Add this line to ~/.zshrc or ~/.bashrc:");
         window = createTemporaryObject(main_component, test);
         fixture.show_window(test, window);
     }
@@ -30,8 +30,8 @@ TestCase {
             }];
     }
     function test_position(data) {
-        MainWindow.path_hint_command = data.command;
-        MainWindow.path_hint_visible = true;
+        harness.set_state("path_hint_command", data.command);
+        harness.set_state("path_hint_visible", true);
         const banner = part("path_hint_banner");
         const title = part("path_hint_title");
         const text = part("path_hint_text");
@@ -45,10 +45,10 @@ TestCase {
     }
 
     function test_long_text_grows_upwards() {
-        MainWindow.path_hint_visible = true;
+        harness.set_state("path_hint_visible", true);
         const banner = part("path_hint_banner");
         const short_height = banner.height;
-        MainWindow.path_hint_text = "A long explanation ".repeat(12);
+        harness.set_state("path_hint_text", "A long explanation ".repeat(12));
         verify(banner.height > short_height);
         compare(banner.y + banner.height, window.height - 20);
     }
@@ -60,8 +60,8 @@ TestCase {
                     }));
     }
     function test_shown_only_when_signed_in(data) {
-        MainWindow.path_hint_visible = true;
-        MainWindow.account_state = data.state;
+        harness.set_state("path_hint_visible", true);
+        harness.set_state("account_state", data.state);
         const banner = part("path_hint_banner");
         compare(banner.opacity, data.state === 4 ? 1 : 0);
         compare(banner.visible, data.state === 4);
@@ -75,7 +75,7 @@ TestCase {
     }
 
     function test_close_raises_dismiss() {
-        MainWindow.path_hint_visible = true;
+        harness.set_state("path_hint_visible", true);
         mouseClick(part("banner_close_button"));
         compare(fixture.calls, ['dismiss_path_hint()']);
         part("banner_close_button").Accessible.pressAction();
@@ -87,7 +87,7 @@ TestCase {
     // The card keeps the wheel and hover from the page beneath it; beside the card the page
     // gets both.
     function test_card_takes_wheel_and_hover() {
-        MainWindow.path_hint_visible = true;
+        harness.set_state("path_hint_visible", true);
         const banner = part("path_hint_banner");
         const page = createTemporaryQmlObject("import QtQuick; MouseArea { anchors.fill: parent; hoverEnabled: true; property int wheels: 0; onWheel: wheel => wheels += 1 }", window.pages);
         const beside = banner.mapToItem(window.contentItem, -40, banner.height / 2);

@@ -317,7 +317,7 @@ TestCase {
             }];
     }
     function test_sign_out_button(data) {
-        MainWindow.account_state = data.state;
+        harness.set_state("account_state", data.state);
         const button = part("sign_out_button");
         compare(button.width, data.width);
         compare(button.enabled, data.state === 4);

@@ -78,7 +78,7 @@ TestCase {
     }
 
     function test_plan_usage_footer_takes_its_cell() {
-        MainWindow.account_email = "ana@example.com";
+        harness.set_state("account_email", "ana@example.com");
         const account = part("account_row");
         const footer = part("plan_usage_footer");
         verify(footer.height > 0);
@@ -91,7 +91,7 @@ TestCase {
         compare(account.height, 28 + 12);
         const name = part("account_name");
         compare(name.mapToItem(account, 0, 0).y, 6 + (28 - name.height) / 2);
-        MainWindow.account_plan = "Pro";
+        harness.set_state("account_plan", "Pro");
         verify(account.height >= 40);
         verify(name.mapToItem(account, 0, 0).y < 6 + (28 - name.height) / 2);
     }
@@ -113,7 +113,7 @@ TestCase {
             }];
     }
     function test_plan_line(data) {
-        MainWindow.account_plan = data.plan;
+        harness.set_state("account_plan", data.plan);
         const line = part("account_plan_line");
         compare(line.text, data.text);
         compare(line.Accessible.name, data.text);
@@ -132,7 +132,7 @@ TestCase {
             }];
     }
     function test_project_list_height(data) {
-        MainWindow.conversations = fixture.conversation_rows(data.kinds);
+        harness.set_state("conversations", fixture.conversation_rows(data.kinds));
         const list = part("project_list");
         if (data.kinds.length === 0) {
             tryCompare(list, "preferred_height", 90);

@@ -27,12 +27,12 @@ TestCase {
     function init() {
         harness.reset();
         harness.select_language("en");
-        MainWindow.account_state = AccountState.SignedIn;
-        MainWindow.account_email = "ada@example.com";
+        harness.set_state("account_state", AccountState.SignedIn);
+        harness.set_state("account_email", "ada@example.com");
         MainWindow.theme.dark = true;
         MainWindow.theme.reduced_motion = true;
-        MainWindow.languages = languages();
-        MainWindow.language_name = "System (English)";
+        harness.set_state("languages", languages());
+        harness.set_state("language_name", "System (English)");
         WindowState.language_menu_open = false;
         calls = [];
         on_call = null;
@@ -118,7 +118,7 @@ TestCase {
             }];
     }
     function test_enter_raises_the_text_as_typed(data) {
-        MainWindow.orilo_binary_setting = data.setting;
+        harness.set_state("orilo_binary_setting", data.setting);
         const page = open_page();
         const input = part(page, "path_input");
         compare(input.text, data.setting, "the field starts from the stored setting");
@@ -131,7 +131,7 @@ TestCase {
         keyClick(Qt.Key_X);
         keyClick(Qt.Key_Space);
         // A refresh of the setting while typing leaves the typed text alone.
-        MainWindow.orilo_binary_setting = "/elsewhere";
+        harness.set_state("orilo_binary_setting", "/elsewhere");
         compare(input.text, "  /x ");
         keyClick(data.key);
         compare(calls, ['set_orilo_binary("  /x ")']);
@@ -151,7 +151,7 @@ TestCase {
     }
     function test_switch_clicked_twice(data) {
         MainWindow.theme.reduced_motion = false;
-        MainWindow.keep_terminal_command = false;
+        harness.set_state("keep_terminal_command", false);
         const page = open_page();
         const toggle = part(page, data.name);
         verify(!toggle.checked);
@@ -162,7 +162,7 @@ TestCase {
         compare(calls, [data.callback + "(true)", data.callback + "(false)"]);
         verify(!closed(), "clicks inside keep the page open");
         // Once clicked, the switch keeps the user's value.
-        MainWindow.keep_terminal_command = true;
+        harness.set_state("keep_terminal_command", true);
         MainWindow.theme.reduced_motion = true;
         verify(!toggle.checked);
     }
@@ -184,7 +184,7 @@ TestCase {
             }];
     }
     function test_language_row_closes_then_raises(data) {
-        MainWindow.language_code = data.in_use || "";
+        harness.set_state("language_code", data.in_use || "");
         const page = open_page();
         mouseClick(part(page, "language_button"));
         verify(WindowState.language_menu_open);
@@ -195,8 +195,8 @@ TestCase {
         let open_during_call = null;
         on_call = (name, args) => {
             open_during_call = WindowState.language_menu_open;
-            MainWindow.languages = languages();
-            MainWindow.language_code = args[0];
+            harness.set_state("languages", languages());
+            harness.set_state("language_code", args[0]);
         };
         const row = Array.from(menu.children).filter(child => child.row !== undefined)[data.row];
         verify(row);
@@ -224,7 +224,7 @@ TestCase {
             }];
     }
     function test_marked_row_follows_the_language_in_use(data) {
-        MainWindow.language_code = data.code;
+        harness.set_state("language_code", data.code);
         WindowState.language_menu_open = true;
         const page = open_page();
         const menu = part(page, "language_menu").item;
@@ -334,9 +334,9 @@ TestCase {
             }];
     }
     function test_client_status(data) {
-        MainWindow.orilo_binary_setting = data.setting || "";
-        MainWindow.orilo_binary_label = data.label;
-        MainWindow.orilo_binary_path = data.path;
+        harness.set_state("orilo_binary_setting", data.setting || "");
+        harness.set_state("orilo_binary_label", data.label);
+        harness.set_state("orilo_binary_path", data.path);
         const page = open_page();
         const status = part(page, "status_block");
         compare(status.active, data.status);
@@ -345,7 +345,7 @@ TestCase {
         compare(part(page, "path_hint").text, data.hint);
         compare(part(page, "path_input").text, data.setting || "");
         // Live: the client found again after a change of the setting.
-        MainWindow.orilo_binary_label = "orilo code 1.5.0 on PATH";
+        harness.set_state("orilo_binary_label", "orilo code 1.5.0 on PATH");
         verify(status.active);
         compare(findChild(status.item, "status_text").text, "orilo code 1.5.0 on PATH");
     }
@@ -366,8 +366,8 @@ TestCase {
             }];
     }
     function test_account(data) {
-        MainWindow.account_email = data.email;
-        MainWindow.account_message = data.message;
+        harness.set_state("account_email", data.email);
+        harness.set_state("account_message", data.message);
         const page = open_page();
         compare(part(page, "account_line").text, data.line);
         compare(part(page, "account_note_loader").active, data.note);
@@ -386,7 +386,7 @@ TestCase {
         const page = open_page();
         harness.select_language("es");
         compare(part(page, "account_line").text, "ada@example.com");
-        MainWindow.account_email = "";
+        harness.set_state("account_email", "");
         compare(part(page, "account_line").text, "Sin sesión iniciada");
         compare(part(page, "path_hint").text, "Intro para guardar. Vacío: el que trae la app, luego el PATH y las carpetas de instalación.");
     }
@@ -394,13 +394,13 @@ TestCase {
     // Texts from the client are shown as they are: as rich text an image tag would read files.
     function test_client_texts_stay_plain() {
         const markup = '<img src="file:///etc/passwd"><b>x</b>';
-        MainWindow.account_email = markup;
-        MainWindow.account_message = markup;
-        MainWindow.orilo_binary_path = markup;
-        MainWindow.orilo_binary_label = markup;
-        MainWindow.language_name = markup;
+        harness.set_state("account_email", markup);
+        harness.set_state("account_message", markup);
+        harness.set_state("orilo_binary_path", markup);
+        harness.set_state("orilo_binary_label", markup);
+        harness.set_state("language_name", markup);
         WindowState.language_menu_open = true;
-        MainWindow.languages = harness.make_model(["code", "label"], [["", markup]]);
+        harness.set_state("languages", harness.make_model(["code", "label"], [["", markup]]));
         const page = open_page();
         const texts = [];
         const walk = item => {

@@ -28,7 +28,7 @@ TestCase {
         fixture.reset();
     }
     function show(rows) {
-        MainWindow.conversations = fixture.model(rows);
+        harness.set_state("conversations", fixture.model(rows));
         list = createTemporaryObject(list_component, test);
         waitForRendering(list);
         return list;

@@ -100,8 +100,8 @@ TestCase {
     function test_plan_usage_footer(data) {
         if (data.language)
             harness.select_language(data.language);
-        MainWindow.usage_available = data.available;
-        MainWindow.usage_month_percent = data.percent;
+        harness.set_state("usage_available", data.available);
+        harness.set_state("usage_month_percent", data.percent);
         MainWindow.view = data.view;
         const footer = createTemporaryObject(footer_component, test);
         const label = part(footer, "plan_usage_label");
@@ -132,11 +132,11 @@ TestCase {
 
     // A report that goes away takes the percentage and the meter with it.
     function test_plan_usage_footer_loses_its_report() {
-        MainWindow.usage_available = true;
-        MainWindow.usage_month_percent = 42;
+        harness.set_state("usage_available", true);
+        harness.set_state("usage_month_percent", 42);
         const footer = createTemporaryObject(footer_component, test);
         const tall = footer.height;
-        MainWindow.usage_available = false;
+        harness.set_state("usage_available", false);
         compare(part(footer, "plan_usage_percent").text, "");
         verify(!part(footer, "plan_usage_meter").item);
         compare(footer.height, tall - 12);
@@ -226,7 +226,7 @@ TestCase {
     function test_welcome_pane(data) {
         if (data.language)
             harness.select_language(data.language);
-        MainWindow.has_projects = data.projects;
+        harness.set_state("has_projects", data.projects);
         const pane = createTemporaryObject(welcome_component, test);
         const heading = part(pane, "welcome_heading");
         compare(heading.text, data.heading);
@@ -308,7 +308,7 @@ TestCase {
             }];
     }
     function test_account_plan_line(data) {
-        MainWindow.account_plan = data.plan;
+        harness.set_state("account_plan", data.plan);
         const line = createTemporaryObject(plan_component, test);
         compare(line.text, data.text);
         compare(line.Accessible.name, data.text);
@@ -321,7 +321,7 @@ TestCase {
     // technology, selectable and copyable whole, scrolled to its last character by End.
     function test_path_hint_field() {
         const line = 'export PATH="/home/someone/with/a/rather/long/folder/name/.local/bin:$PATH"';
-        MainWindow.path_hint_command = line;
+        harness.set_state("path_hint_command", line);
         const box = createTemporaryObject(command_component, test);
         const field = box.input;
         waitForRendering(field);
@@ -358,10 +358,10 @@ TestCase {
         compare(field.font.family, "Geist Mono");
         field.set_selection(0, line.length);
         compare(field.selectedText, line);
-        MainWindow.path_hint_command = "export PATH=\"/x:$PATH\"";
+        harness.set_state("path_hint_command", "export PATH=\"/x:$PATH\"");
         compare(field.text, "export PATH=\"/x:$PATH\"");
         // A new long line shows from its start too.
-        MainWindow.path_hint_command = line + " # again";
+        harness.set_state("path_hint_command", line + " # again");
         compare(field.positionAt(1, field.height / 2), 0);
     }
 }

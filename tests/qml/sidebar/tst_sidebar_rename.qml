@@ -45,7 +45,7 @@ TestCase {
         elsewhere.clicks = 0;
     }
     function show(rows) {
-        MainWindow.conversations = fixture.model(rows);
+        harness.set_state("conversations", fixture.model(rows));
         list = createTemporaryObject(list_component, test);
         waitForRendering(list);
         return list;

@@ -24,7 +24,7 @@ TestCase {
 
     function init() {
         fixture.reset();
-        MainWindow.account_email = "ana@example.com";
+        harness.set_state("account_email", "ana@example.com");
         window = createTemporaryObject(main_component, test);
         fixture.show_window(test, window);
     }
@@ -34,7 +34,7 @@ TestCase {
         return found;
     }
     function show_rows(rows) {
-        MainWindow.conversations = harness.make_model(["id", "title", "kind", "count"], rows);
+        harness.set_state("conversations", harness.make_model(["id", "title", "kind", "count"], rows));
         waitForRendering(window.contentItem);
         return part("project_list");
     }

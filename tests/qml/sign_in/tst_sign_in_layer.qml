@@ -11,7 +11,7 @@ TestCase {
 
     function init() {
         fixture.reset();
-        MainWindow.account_state = AccountState.Checking;
+        harness.set_state("account_state", AccountState.Checking);
         window = createTemporaryObject(main_component, test);
         fixture.show_window(test, window);
     }
@@ -87,10 +87,10 @@ TestCase {
         if (data.language)
             harness.select_language(data.language);
         if (data.url)
-            MainWindow.sign_in_url = data.url;
+            harness.set_state("sign_in_url", data.url);
         if (data.note)
-            MainWindow.account_error = data.note;
-        MainWindow.account_state = data.state;
+            harness.set_state("account_error", data.note);
+        harness.set_state("account_state", data.state);
         compare([part("sign_in_title").text, part("sign_in_explanation").text], data.texts);
         compare(shown_blocks(), data.blocks);
         if (data.address !== undefined)
@@ -100,7 +100,7 @@ TestCase {
     function test_a_note_is_one_plain_line_below_the_block() {
         const card = part("sign_in_card");
         const without = card.height;
-        MainWindow.account_error = "a<br>b";
+        harness.set_state("account_error", "a<br>b");
         waitForRendering(window.contentItem);
         const note = part("sign_in_note").item;
         verify(note);
@@ -110,14 +110,14 @@ TestCase {
         const spinner = part("session_check_block");
         verify(note.parent.y > spinner.y + spinner.height);
         compare(card.height, without + note.height + 12);
-        MainWindow.account_error = "";
+        harness.set_state("account_error", "");
         waitForRendering(window.contentItem);
         compare(part("sign_in_note").item, null);
         compare(card.height, without);
     }
 
     function test_the_command_is_the_configured_one() {
-        MainWindow.account_state = AccountState.AccountProblem;
+        harness.set_state("account_state", AccountState.AccountProblem);
         const field = part("install_command_field");
         verify(MainWindow.install_command !== "");
         compare(field.text, MainWindow.install_command);
@@ -157,8 +157,8 @@ TestCase {
     }
     function test_each_button_raises_its_callback_once(data) {
         if (data.url)
-            MainWindow.sign_in_url = data.url;
-        MainWindow.account_state = data.state;
+            harness.set_state("sign_in_url", data.url);
+        harness.set_state("account_state", data.state);
         waitForRendering(window.contentItem);
         const button = part(data.button);
         fixture.clear();
@@ -170,7 +170,7 @@ TestCase {
     }
 
     function test_the_missing_client_page_opens_the_settings_over_the_layer() {
-        MainWindow.account_state = AccountState.AccountProblem;
+        harness.set_state("account_state", AccountState.AccountProblem);
         waitForRendering(window.contentItem);
         compare(WindowState.settings_popup, null);
         mouseClick(part("sign_in_settings_button"));
@@ -188,21 +188,21 @@ TestCase {
 
     function test_reduced_motion_hides_the_layer_at_once() {
         MainWindow.theme.reduced_motion = true;
-        MainWindow.account_state = AccountState.SignedOut;
+        harness.set_state("account_state", AccountState.SignedOut);
         const layer = part("sign_in_layer");
         compare(layer.opacity, 1);
-        MainWindow.account_state = AccountState.SignedIn;
+        harness.set_state("account_state", AccountState.SignedIn);
         compare(layer.opacity, 0);
         compare(layer.visible, false);
-        MainWindow.account_state = AccountState.SignedOut;
+        harness.set_state("account_state", AccountState.SignedOut);
         compare(layer.opacity, 1);
     }
 
     function test_signing_in_fades_the_layer_out() {
         MainWindow.theme.reduced_motion = false;
-        MainWindow.account_state = AccountState.WaitingForBrowser;
+        harness.set_state("account_state", AccountState.WaitingForBrowser);
         const layer = part("sign_in_layer");
-        MainWindow.account_state = AccountState.SignedIn;
+        harness.set_state("account_state", AccountState.SignedIn);
         verify(layer.visible);
         tryCompare(layer, "visible", false);
         compare(layer.opacity, 0);
@@ -212,7 +212,7 @@ TestCase {
     // layer still covers the window until the content is there.
     function test_the_layer_stays_until_the_content_has_loaded() {
         MainWindow.theme.reduced_motion = true;
-        MainWindow.account_state = AccountState.SignedIn;
+        harness.set_state("account_state", AccountState.SignedIn);
         const other = createTemporaryObject(main_component, test);
         other.visible = true;
         const layer = findChild(other.contentItem, "sign_in_layer");

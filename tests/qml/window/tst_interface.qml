@@ -41,6 +41,22 @@ TestCase {
         compare(MainWindow.install_command, command);
     }
 
+    // Only the core writes the state: what a screen wrote would be lost at the next refresh.
+    function test_state_is_read_only_to_the_screens() {
+        const names = ["selected_title", "account_state", "usage_available", "board_content_height", "items"];
+        for (const name of names) {
+            const before = MainWindow[name];
+            let refused = false;
+            try {
+                MainWindow[name] = name === "items" ? null : before + 1;
+            } catch (error) {
+                refused = true;
+            }
+            verify(refused, name);
+            compare(MainWindow[name], before, name);
+        }
+    }
+
     function test_callbacks_reach_the_core() {
         MainWindow.send_message("hola");
         MainWindow.stop();
@@ -76,7 +92,7 @@ TestCase {
     // A kept model changed row by row keeps each delegate; a replaced model is simply shown.
     function test_rows_by_role_name() {
         const model = harness.make_model(["id", "title", "kind"], [["a", "First", 1], ["b", "Second", 1]]);
-        MainWindow.conversations = model;
+        harness.set_state("conversations", model);
         const list = createTemporaryObject(list_component, test);
         list.forceLayout();
         compare(list.count, 2);
@@ -91,7 +107,7 @@ TestCase {
         compare(list.itemAtIndex(1).text, "Inserted");
         compare(list.itemAtIndex(0), first);
         compare(model.get(1).title, "Inserted");
-        MainWindow.conversations = harness.make_model(["id", "title", "kind"], [["z", "Other", 1]]);
+        harness.set_state("conversations", harness.make_model(["id", "title", "kind"], [["z", "Other", 1]]));
         compare(list.count, 1);
         compare(list.itemAtIndex(0).text, "Other");
     }
@@ -109,7 +125,7 @@ TestCase {
     }
 
     function test_column_counts_as_a_one_role_model() {
-        MainWindow.column_heights = harness.make_model(["value"], [[2], [0], [5], [1]]);
+        harness.set_state("column_heights", harness.make_model(["value"], [[2], [0], [5], [1]]));
         const repeater = createTemporaryObject(counts_component, test);
         compare(repeater.count, 4);
         compare([0, 1, 2, 3].map(i => repeater.itemAt(i).value), [2, 0, 5, 1]);

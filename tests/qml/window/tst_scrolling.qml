@@ -140,9 +140,9 @@ TestCase {
 
     // The main window's trackers with its message list: follow flag set and clear.
     function test_message_list_follows_its_end() {
-        MainWindow.account_state = 4;
-        MainWindow.selected_id = "c1";
-        MainWindow.selected_has_workdir = true;
+        harness.set_state("account_state", 4);
+        harness.set_state("selected_id", "c1");
+        harness.set_state("selected_has_workdir", true);
         const main = createTemporaryObject(main_component, test);
         main.visible = true;
         tryVerify(() => main.content_ready, 5000, "the content under the sign-in layer loads");
@@ -153,7 +153,7 @@ TestCase {
         const end = () => list.originY + Math.max(0, list.contentHeight - list.height);
         compare(list.height, 820 - 56 - 62 - pane.composer_block_height);
         const items = message_rows(100);
-        MainWindow.items = items;
+        harness.set_state("items", items);
         compare(pane.follow_end, true);
         tryVerify(() => list.contentY === end() && list.contentY > 0, 1000, "following: new content keeps the end in view");
         pane.follow_end = false;
@@ -172,20 +172,20 @@ TestCase {
         // Another conversation always starts at its end, even when the user had scrolled up.
         pane.follow_end = false;
         list.contentY = list.originY;
-        MainWindow.selected_id = "c2";
-        MainWindow.items = message_rows(150);
+        harness.set_state("selected_id", "c2");
+        harness.set_state("items", message_rows(150));
         compare(pane.follow_end, true);
         tryVerify(() => list.contentY === end() && list.contentY > 0, 1000);
-        MainWindow.items = message_rows(3); // shorter than the view
+        harness.set_state("items", message_rows(3)); // shorter than the view
         tryCompare(list, "contentY", list.originY);
     }
 
     // The core selects the conversation at start-up, before the window's content has loaded.
     function test_a_conversation_selected_before_the_content_loads_starts_at_its_end() {
-        MainWindow.account_state = 4;
-        MainWindow.selected_id = "c1";
-        MainWindow.selected_has_workdir = true;
-        MainWindow.items = message_rows(100);
+        harness.set_state("account_state", 4);
+        harness.set_state("selected_id", "c1");
+        harness.set_state("selected_has_workdir", true);
+        harness.set_state("items", message_rows(100));
         const main = createTemporaryObject(main_component, test);
         main.visible = true;
         verify(!main.content_ready);

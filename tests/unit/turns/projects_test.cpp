@@ -122,10 +122,10 @@ TEST_F(Projects, RenamingToTheTranslatedDefaultStoresTheEnglishOne) {
 
 TEST_F(Projects, ViewAndMode) {
     start();
-    app().set_view(2);
+    app().set_view(ui::View::Usage);
     EXPECT_EQ(window_.view(), 2);
     EXPECT_EQ(saved_state().settings.view, View::Classic);
-    app().set_view(1);
+    app().set_view(ui::View::Kanban);
     EXPECT_EQ(saved_state().settings.view, View::Kanban);
     app().select_conversation("c2");
     EXPECT_EQ(window_.view(), 0);
@@ -209,7 +209,7 @@ TEST_F(WorkingFolder, NoDialogAtAllIsNotedUnderTheInput) {
     app().note_no_folder_dialog("c1");  // the user has gone on meanwhile
     EXPECT_EQ(window_.workdir_error(), QString());
 
-    app().set_language("es");
+    app().preferences().set_language("es");
     app().note_no_folder_dialog("c2");
     EXPECT_EQ(window_.workdir_error().toStdString(),
               "No se pudo abrir ningún diálogo de carpetas. Escribe arriba la ruta de la carpeta.");

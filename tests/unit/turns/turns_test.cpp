@@ -223,7 +223,7 @@ TEST_F(Turns, TheTranscriptIsSavedAtTheTurnsStepsButNotOnStreamedUpdates) {
     update(U::AssistantDelta{" there", false});
     EXPECT_EQ(saved_items().size(), 5u);
 
-    app().answer_permission("7", 0);
+    app().answer_permission("7", ui::PermissionChoice::Allow);
     EXPECT_EQ(session().take(), (Strings{"prompt hi", "answer allow 7 [\"allow\",\"reject\"]"}));
     EXPECT_EQ(saved_items().size(), 6u);
 
@@ -264,7 +264,7 @@ TEST_F(Turns, AllowAllSwitchesToAutoOnlyWhenItAnswersARequest) {
     start_turns();
     app().send_message("go");
     session().take();
-    app().answer_permission("gone", 1);
+    app().answer_permission("gone", ui::PermissionChoice::AllowAll);
     EXPECT_EQ(conversation("c1").mode, Mode::Ask);
     EXPECT_EQ(saved_state().conversations[0].mode, Mode::Ask);
     EXPECT_TRUE(session().take().empty());
@@ -274,7 +274,7 @@ TEST_F(Turns, AllowAllSwitchesToAutoOnlyWhenItAnswersARequest) {
     permission("t0", "bash", json::object(), 10);
     app().stop_turn();
     session().take();
-    app().answer_permission("10", 1);
+    app().answer_permission("10", ui::PermissionChoice::AllowAll);
     EXPECT_EQ(conversation("c1").mode, Mode::Ask);
     EXPECT_EQ(saved_state().conversations[0].mode, Mode::Ask);
     EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::Pending);
@@ -285,8 +285,8 @@ TEST_F(Turns, AllowAllSwitchesToAutoOnlyWhenItAnswersARequest) {
     session().take();
     permission("t1", "bash", json::object(), 11);
     permission("t2", "bash", json::object(), 12);
-    app().answer_permission("11", 1);
-    app().answer_permission("12", 5);
+    app().answer_permission("11", ui::PermissionChoice::AllowAll);
+    app().answer_permission("12", static_cast<ui::PermissionChoice::Value>(5));
     EXPECT_EQ(session().take(), (Strings{"answer allow 11 [\"allow\",\"reject\"]",
                                          "answer reject 12 [\"allow\",\"reject\"]"}));
     EXPECT_EQ(item<ApprovalItem>(4).state, ApprovalState::AllowedAll);
@@ -309,13 +309,13 @@ TEST_F(Turns, RequestsWaitAndAreAnsweredUnderTheirOwnIds) {
     EXPECT_EQ(item<ApprovalItem>(3).detail, "echo two");
     EXPECT_EQ(app().agents().at("c1").pending.size(), 2u);
 
-    app().answer_permission("5001", 0);
+    app().answer_permission("5001", ui::PermissionChoice::Allow);
     EXPECT_EQ(session().take(), Strings{"answer allow 5001 [\"allow\",\"reject\"]"});
     EXPECT_EQ(item<ApprovalItem>(2).state, ApprovalState::Allowed);
     EXPECT_EQ(item<ApprovalItem>(3).state, ApprovalState::Pending);
-    app().answer_permission("5001", 0);
+    app().answer_permission("5001", ui::PermissionChoice::Allow);
     EXPECT_TRUE(session().take().empty());
-    app().answer_permission("5002", 2);
+    app().answer_permission("5002", ui::PermissionChoice::Deny);
     EXPECT_EQ(session().take(), Strings{"answer reject 5002 [\"allow\",\"reject\"]"});
     EXPECT_EQ(item<ApprovalItem>(3).state, ApprovalState::Denied);
 
@@ -323,9 +323,9 @@ TEST_F(Turns, RequestsWaitAndAreAnsweredUnderTheirOwnIds) {
     permission("t2", "bash", json::object(), 7);
     permission("t3", "bash", json::object(), "7");
     permission("t4", "bash", json::object(), 5001);
-    app().answer_permission("\"7\"", 0);
-    app().answer_permission("5001", 0);
-    app().answer_permission("7", 2);
+    app().answer_permission("\"7\"", ui::PermissionChoice::Allow);
+    app().answer_permission("5001", ui::PermissionChoice::Allow);
+    app().answer_permission("7", ui::PermissionChoice::Deny);
     EXPECT_EQ(session().take(), (Strings{"answer allow \"7\" [\"allow\",\"reject\"]",
                                          "answer allow 5001 [\"allow\",\"reject\"]",
                                          "answer reject 7 [\"allow\",\"reject\"]"}));

@@ -78,7 +78,8 @@ TEST(MainWindowInterface, StartsWithTheInitialValues) {
             known != initial_values.end() ? known->second : QVariant(QMetaType(property.typeId()));
         EXPECT_EQ(value, expected);
         EXPECT_TRUE(property.hasNotifySignal());
-        EXPECT_TRUE(property.isWritable());
+        // The core writes the state; of the screens, only the view is written as well.
+        EXPECT_EQ(property.isWritable(), qstrcmp(property.name(), "view") == 0);
     }
     EXPECT_FALSE(window.theme()->dark());
     EXPECT_FALSE(window.theme()->reduced_motion());
@@ -96,16 +97,27 @@ TEST(MainWindowInterface, InstallCommandIsTheBuildSettingAndReadOnly) {
     EXPECT_EQ(command.toStdString(), i18n::install_command());
 }
 
+// The core's writer of each state property, by the property's name.
+using Writer = void (*)(MainWindow&, const QVariant&);
+#define ORILO_TEST_WRITER(type, name, initial) \
+    {#name, [](MainWindow& w, const QVariant& v) { w.write_##name(v.value<type>()); }},
+const std::map<std::string, Writer> writers = {
+    {"view", [](MainWindow& w, const QVariant& v) { w.write_view(v.toInt()); }},
+    ORILO_MAIN_WINDOW_STATE(ORILO_TEST_WRITER)};
+#undef ORILO_TEST_WRITER
+
 TEST(MainWindowInterface, EveryPropertyIsWrittenAndNotifiedOnce) {
     MainWindow window;
     for (const QMetaProperty& property : state_properties(window)) {
         SCOPED_TRACE(property.name());
         const QVariant value = other_value(property, property.read(&window));
         QSignalSpy changed(&window, property.notifySignal());
-        ASSERT_TRUE(property.write(&window, value));
+        const auto writer = writers.find(property.name());
+        ASSERT_NE(writer, writers.end());
+        writer->second(window, value);
         EXPECT_EQ(property.read(&window), value);
         EXPECT_EQ(changed.count(), 1);
-        property.write(&window, value);  // the same value again is no change
+        writer->second(window, value);  // the same value again is no change
         EXPECT_EQ(changed.count(), 1);
     }
 }

@@ -1,12 +1,13 @@
 // Account, sign-in and plan usage.
 
+#include "app/account_controller.h"
+
 #include <algorithm>
 #include <asio.hpp>
 #include <utility>
 
 #include "app/account_initial.h"
-#include "app/account_state.h"
-#include "app/app.h"
+#include "app/row_variants.h"
 #include "app/usage_schedule.h"
 #include "client/account_commands.h"
 #include "client/usage_text.h"
@@ -15,6 +16,7 @@
 #include "i18n/tr.h"
 #include "runtime/oneshot.h"
 #include "runtime/worker_runtime.h"
+#include "ui/screen_enums.h"
 #include "view/usage_rows.h"
 
 namespace orilo::app {
@@ -22,48 +24,66 @@ namespace {
 
 using Kind = TaskGenerations::Kind;
 
-asio::awaitable<void> version_check_task(client::OriloBinary binary, QtMainThreadPoster poster) {
+using Post = AccountController::Post;
+
+asio::awaitable<void> version_check_task(client::OriloBinary binary, Post post) {
     std::optional<std::string> version = co_await client::probe_orilo_version(binary);
-    poster.post([binary = std::move(binary), version = std::move(version)] {
-        App::with_app([&](App& app) { app.apply_client_version(binary, version); });
+    post([binary = std::move(binary), version = std::move(version)](AccountController& account) {
+        account.apply_client_version(binary, version);
     });
 }
 
 asio::awaitable<void> status_task(client::OriloBinary binary, TaskGenerations::Ticket ticket,
-                                  QtMainThreadPoster poster) {
+                                  Post post) {
     AccountStatusResult result = co_await client::account::query_status(std::move(binary));
-    poster.post([ticket, result = std::move(result)]() mutable {
-        App::with_app([&](App& app) { app.apply_account_status(ticket, std::move(result)); });
+    post([ticket, result = std::move(result)](AccountController& account) mutable {
+        account.apply_account_status(ticket, std::move(result));
     });
 }
 
 asio::awaitable<void> status_refresh_task(client::OriloBinary binary,
-                                          TaskGenerations::Ticket ticket,
-                                          QtMainThreadPoster poster) {
+                                          TaskGenerations::Ticket ticket, Post post) {
     AccountStatusResult result = co_await client::account::query_status(std::move(binary));
-    poster.post([ticket, result = std::move(result)]() mutable {
-        App::with_app([&](App& app) { app.apply_usage_refresh(ticket, std::move(result)); });
+    post([ticket, result = std::move(result)](AccountController& account) mutable {
+        account.apply_usage_refresh(ticket, std::move(result));
     });
 }
 
 }  // namespace
 
-void App::set_clocks(MonotonicClock monotonic, UtcClock utc) {
-    monotonic_now_ = std::move(monotonic);
-    utc_now_ = std::move(utc);
+AccountController::AccountController(ui::MainWindow& window, WorkerRuntime& runtime,
+                                     QtMainThreadPoster poster, Clocks clocks, Links links)
+    : window_(window),
+      runtime_(runtime),
+      poster_(std::move(poster)),
+      clocks_(std::move(clocks)),
+      links_(std::move(links)),
+      usage_rows_(usage_roles()) {
+    window.write_usage_rows(usage_rows_.model());
+    // The timer goes with the controller, and its connection with it.
+    usage_timer_.setInterval(1000);
+    QObject::connect(&usage_timer_, &QTimer::timeout, [this] { update_usage_age(); });
+    usage_timer_.start();
 }
 
-void App::set_account_state(AccountState state) {
-    account_state_ = state;
-    window().write_account_state(static_cast<int>(state));
+AccountController::Post AccountController::poster() const {
+    return [poster = poster_,
+            with_self = links_.with_self](std::function<void(AccountController&)> f) mutable {
+        poster.post([with_self, f = std::move(f)] { with_self(f); });
+    };
 }
 
-void App::run_checks() {
-    ui::MainWindow& w = window();
+void AccountController::set_account_state(AccountState state) {
+    state_ = state;
+    window_.get().write_account_state(static_cast<int>(state));
+}
+
+void AccountController::run_checks() {
+    ui::MainWindow& w = window_.get();
     // Even a check that finds no client replaces the checks before it.
     const TaskGenerations::Ticket ticket = generations_.start(Kind::Check);
     w.write_account_error({});
-    auto located = locate_client();
+    auto located = links_.locate_client();
     if (!located) {
         w.write_orilo_binary_path({});
         w.write_orilo_binary_label({});
@@ -74,25 +94,26 @@ void App::run_checks() {
     const client::OriloBinary& binary = located.value();
     w.write_orilo_binary_path(qstr(binary.display_name()));
     w.write_orilo_binary_label(qstr(binary.source_label(std::nullopt)));
-    if (account_state_ != AccountState::SignedIn)
+    if (state_ != AccountState::SignedIn)
         set_account_state(AccountState::Checking);
-    runtime_.spawn(version_check_task(binary, poster_));
-    runtime_.spawn(status_task(binary, ticket, poster_));
+    runtime_.spawn(version_check_task(binary, poster()));
+    runtime_.spawn(status_task(binary, ticket, poster()));
 }
 
-void App::apply_client_version(const client::OriloBinary& binary,
-                               const std::optional<std::string>& version) {
+void AccountController::apply_client_version(const client::OriloBinary& binary,
+                                             const std::optional<std::string>& version) {
     // A probe of a client that is no longer the located one never shows.
-    auto located = locate_client();
+    auto located = links_.locate_client();
     if (!located || !(located.value() == binary))
         return;
-    window().write_orilo_binary_label(qstr(binary.source_label(version)));
+    window_.get().write_orilo_binary_label(qstr(binary.source_label(version)));
 }
 
-void App::apply_account_status(TaskGenerations::Ticket ticket, AccountStatusResult result) {
+void AccountController::apply_account_status(TaskGenerations::Ticket ticket,
+                                             AccountStatusResult result) {
     if (!generations_.current(ticket))
         return;
-    ui::MainWindow& w = window();
+    ui::MainWindow& w = window_.get();
     if (!result) {
         w.write_account_error(qstr(result.error().text()));
         set_account_state(AccountState::AccountProblem);
@@ -114,9 +135,9 @@ void App::apply_account_status(TaskGenerations::Ticket ticket, AccountStatusResu
     set_account_state(AccountState::SignedIn);
 }
 
-void App::sign_in() {
-    auto located = locate_client();
-    ui::MainWindow& w = window();
+void AccountController::sign_in() {
+    auto located = links_.locate_client();
+    ui::MainWindow& w = window_.get();
     if (!located) {
         w.write_account_error(qstr(located.error()));
         set_account_state(AccountState::AccountProblem);
@@ -126,23 +147,24 @@ void App::sign_in() {
     // Dropping the older slot stops a sign-in that still runs.
     pending_sign_in_.reset();
     pending_sign_in_ = std::make_shared<OneShotSender<Unit>>(std::move(cancel));
-    const TaskGenerations::Ticket ticket = start_account_task(Kind::SignIn);
+    const TaskGenerations::Ticket ticket = start_task(Kind::SignIn);
     w.write_account_error({});
     w.write_sign_in_url({});
     set_account_state(AccountState::WaitingForBrowser);
     runtime_.spawn(client::sign_in_task(
         std::move(located).value(), std::move(cancelled),
-        [poster = poster_, ticket](client::SignInEvent event) mutable {
-            poster.post([ticket, event = std::move(event)] {
-                App::with_app([&](App& app) { app.on_sign_in_event(ticket, event); });
+        [post = poster(), ticket](client::SignInEvent event) {
+            post([ticket, event = std::move(event)](AccountController& account) {
+                account.on_sign_in_event(ticket, event);
             });
         }));
 }
 
-void App::on_sign_in_event(TaskGenerations::Ticket ticket, const client::SignInEvent& event) {
+void AccountController::on_sign_in_event(TaskGenerations::Ticket ticket,
+                                         const client::SignInEvent& event) {
     if (!generations_.current(ticket))
         return;
-    ui::MainWindow& w = window();
+    ui::MainWindow& w = window_.get();
     switch (event.kind) {
         case client::SignInEvent::Kind::AuthorizeUrl:
             w.write_sign_in_url(qstr(event.text));
@@ -167,52 +189,50 @@ void App::on_sign_in_event(TaskGenerations::Ticket ticket, const client::SignInE
     }
 }
 
-void App::cancel_sign_in() {
+void AccountController::cancel_sign_in() {
     end_sign_in();
     set_account_state(AccountState::SignedOut);
 }
 
-void App::end_sign_in() {
+void AccountController::end_sign_in() {
     // The task kills a client that still runs; whatever it already posted is dropped.
     pending_sign_in_.reset();
     generations_.supersede(Kind::SignIn);
 }
 
-void App::sign_out() {
-    auto located = locate_client();
+void AccountController::sign_out() {
+    auto located = links_.locate_client();
     if (!located)
         return;
-    stop_all_sessions();
-    const TaskGenerations::Ticket ticket = start_account_task(Kind::SignOut);
+    links_.stop_sessions();
+    const TaskGenerations::Ticket ticket = start_task(Kind::SignOut);
     runtime_.spawn(client::sign_out_task(
-        std::move(located).value(),
-        [poster = poster_, ticket](client::SignOutResult result) mutable {
-            poster.post([ticket, result = std::move(result)]() mutable {
-                App::with_app([&](App& app) { app.apply_sign_out(ticket, std::move(result)); });
+        std::move(located).value(), [post = poster(), ticket](client::SignOutResult result) {
+            post([ticket, result = std::move(result)](AccountController& account) mutable {
+                account.apply_sign_out(ticket, std::move(result));
             });
         }));
 }
 
-void App::apply_sign_out(TaskGenerations::Ticket ticket, client::SignOutResult result) {
+void AccountController::apply_sign_out(TaskGenerations::Ticket ticket,
+                                       client::SignOutResult result) {
     if (!generations_.current(ticket))
         return;
     // A check or refresh started while the client signed out may have read the old session.
     generations_.supersede(Kind::Check);
     generations_.supersede(Kind::Refresh);
     end_refresh();
-    ui::MainWindow& w = window();
+    ui::MainWindow& w = window_.get();
     w.write_account_email({});
     w.write_account_plan({});
     w.write_account_message({});
     // The note tells only of a failure: what the client says on success is no error.
     w.write_account_error(result ? QString() : qstr(result.error().text()));
     set_account_state(AccountState::SignedOut);
-    refresh_sidebar();
-    refresh_pane(true);
-    refresh_board();
+    links_.signed_out();
 }
 
-TaskGenerations::Ticket App::start_account_task(TaskGenerations::Kind kind) {
+TaskGenerations::Ticket AccountController::start_task(TaskGenerations::Kind kind) {
     const TaskGenerations::Ticket ticket = generations_.start(kind);
     // A sign-in or sign-out drops the refresh under way, so none runs any more.
     if (kind == Kind::SignIn || kind == Kind::SignOut)
@@ -220,27 +240,28 @@ TaskGenerations::Ticket App::start_account_task(TaskGenerations::Kind kind) {
     return ticket;
 }
 
-void App::end_refresh() {
+void AccountController::end_refresh() {
     if (!usage_refreshing_)
         return;
     usage_refreshing_ = false;
-    window().write_usage_refreshing(false);
+    window_.get().write_usage_refreshing(false);
 }
 
-void App::refresh_usage() {
-    if (usage_refreshing_ || account_state_ != AccountState::SignedIn)
+void AccountController::refresh_usage() {
+    if (usage_refreshing_ || state_ != AccountState::SignedIn)
         return;
-    usage_refresh_attempted_at_ = monotonic_now_();
-    auto located = locate_client();
+    usage_refresh_attempted_at_ = clocks_.monotonic();
+    auto located = links_.locate_client();
     if (!located)
         return;
     usage_refreshing_ = true;
-    window().write_usage_refreshing(true);
+    window_.get().write_usage_refreshing(true);
     const TaskGenerations::Ticket ticket = generations_.start(Kind::Refresh);
-    runtime_.spawn(status_refresh_task(std::move(located).value(), ticket, poster_));
+    runtime_.spawn(status_refresh_task(std::move(located).value(), ticket, poster()));
 }
 
-void App::apply_usage_refresh(TaskGenerations::Ticket ticket, AccountStatusResult result) {
+void AccountController::apply_usage_refresh(TaskGenerations::Ticket ticket,
+                                            AccountStatusResult result) {
     if (!generations_.current(ticket))
         return;
     end_refresh();
@@ -250,26 +271,26 @@ void App::apply_usage_refresh(TaskGenerations::Ticket ticket, AccountStatusResul
         return;
     }
     const client::AccountStatus& status = result.value();
-    ui::MainWindow& w = window();
+    ui::MainWindow& w = window_.get();
     w.write_account_plan(qstr(status.plan));
     w.write_account_message(qstr(status.message));
     update_usage(status);
 }
 
-void App::usage_opened() {
-    if (opened_refresh_due(usage_updated_at_, monotonic_now_()))
+void AccountController::usage_opened() {
+    if (opened_refresh_due(usage_updated_at_, clocks_.monotonic()))
         refresh_usage();
 }
 
-void App::update_usage_age() {
-    if (!window_)
+void AccountController::update_usage_age() {
+    if (!window_.alive())
         return;
-    ui::MainWindow& w = window();
+    ui::MainWindow& w = window_.get();
     if (!usage_updated_at_) {
         w.write_usage_updated_text({});
         return;
     }
-    const MonotonicInstant now = monotonic_now_();
+    const MonotonicInstant now = clocks_.monotonic();
     w.write_usage_updated_text(
         qstr(view::usage_age_text(view::whole_seconds_since(*usage_updated_at_, now))));
     if (panel_refresh_due(w.view() == ui::View::Usage, usage_updated_at_,
@@ -277,9 +298,9 @@ void App::update_usage_age() {
         refresh_usage();
 }
 
-void App::update_usage(const client::AccountStatus& status) {
-    usage_updated_at_ = monotonic_now_();
-    ui::MainWindow& w = window();
+void AccountController::update_usage(const client::AccountStatus& status) {
+    usage_updated_at_ = clocks_.monotonic();
+    ui::MainWindow& w = window_.get();
     w.write_usage_message(qstr(status.message));
     if (!status.usage) {
         w.write_usage_available(false);
@@ -288,7 +309,7 @@ void App::update_usage(const client::AccountStatus& status) {
         w.write_usage_paused(false);
     } else {
         const client::UsageReport& report = *status.usage;
-        const auto rows = view::usage_rows(report, utc_now_());
+        const auto rows = view::usage_rows(report, clocks_.utc());
         view::sync_by_position(usage_rows_, std::vector<view::UsageRow>(rows.begin(), rows.end()));
         const auto language = i18n::current_language();
         w.write_usage_month_percent(
@@ -305,6 +326,18 @@ void App::update_usage(const client::AccountStatus& status) {
         w.write_usage_available(true);
     }
     update_usage_age();
+}
+
+}  // namespace orilo::app
+
+namespace orilo::app {
+
+void AccountController::open_site() const {
+    client::open_url(client::service_base(service_url_) + "/cuenta");
+}
+
+void AccountController::open_usage_page() const {
+    client::open_url(client::usage_page_url(service_url_, i18n::current_language()));
 }
 
 }  // namespace orilo::app

@@ -91,7 +91,7 @@ void RefreshSidebar(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         bench.app->store().data.conversations[1].title = "Renamed " + std::to_string(i++);
-        bench.app->refresh_sidebar();
+        bench.app->workspace().refresh_sidebar();
         // What the event loop does after each rebuild: the replaced models go.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -107,7 +107,7 @@ void RefreshBoard(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         bench.app->store().data.conversations[1].title = "Renamed " + std::to_string(i++);
-        bench.app->refresh_board();
+        bench.app->workspace().refresh_board();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.SetComplexityN(state.range(0));
@@ -128,11 +128,11 @@ void RefreshBoardAfterADelete(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         conversations = all;
-        bench.app->refresh_board();
+        bench.app->workspace().refresh_board();
         conversations = fewer;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
-        bench.app->refresh_board();
+        bench.app->workspace().refresh_board();
     }
     state.SetComplexityN(state.range(0));
 }
@@ -192,12 +192,12 @@ void FillSidebar(benchmark::State& state, bool with_view) {
         state.PauseTiming();
         bench.app->store().data.conversations.clear();
         bench.app->store().data.projects.clear();
-        bench.app->refresh_sidebar();
+        bench.app->workspace().refresh_sidebar();
         bench.app->store().data.conversations = all;
         bench.app->store().data.projects = projects;
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        bench.app->refresh_sidebar();
+        bench.app->workspace().refresh_sidebar();
     }
 }
 BENCHMARK_CAPTURE(FillSidebar, bare, false)->Unit(benchmark::kMillisecond);

@@ -83,7 +83,7 @@ void RefreshSidebar(benchmark::State& state) {
     for (auto _ : state) {
         // One title changes, so one row is set.
         bench.app->store().data.conversations[1].title = "Renamed " + std::to_string(i++);
-        bench.app->refresh_sidebar();
+        bench.app->workspace().refresh_sidebar();
     }
 }
 BENCHMARK(RefreshSidebar)->Unit(benchmark::kMillisecond);
@@ -93,7 +93,7 @@ void RefreshBoard(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         bench.app->store().data.conversations[1].title = "Renamed " + std::to_string(i++);
-        bench.app->refresh_board();
+        bench.app->workspace().refresh_board();
     }
 }
 BENCHMARK(RefreshBoard)->Unit(benchmark::kMillisecond);
@@ -107,11 +107,13 @@ void StreamUpdates(benchmark::State& state) {
     double start_ns = 0;
     double end_ns = 0;
     for (auto _ : state) {
-        bench.app->select_conversation("c" + std::to_string(state.iterations() % 40 + 1));
+        bench.app->workspace().select_conversation("c" +
+                                                   std::to_string(state.iterations() % 40 + 1));
         const std::string id = *bench.app->store().data.settings.selected_conversation;
         Transcript& transcript = bench.app->transcript(id);
         bench.app->running_ids().insert(id);
-        bench.app->sync_items(id, conversation::append_user_item(transcript, "Explain it"));
+        bench.app->workspace().sync_items(id,
+                                          conversation::append_user_item(transcript, "Explain it"));
         for (int u = 0; u < kUpdates; ++u) {
             std::string chunk = "word" + std::to_string(u % 97) + " ";
             if (u % 40 == 39)
@@ -119,7 +121,8 @@ void StreamUpdates(benchmark::State& state) {
             if (u % 400 == 200)
                 chunk += "\n\n```cpp\nint x = 1;\n```\n\n";
             const auto t0 = std::chrono::steady_clock::now();
-            bench.app->sync_items(id, conversation::append_answer_text(transcript, chunk));
+            bench.app->workspace().sync_items(id,
+                                              conversation::append_answer_text(transcript, chunk));
             const auto ns =
                 std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
                     .count();

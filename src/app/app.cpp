@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
@@ -10,7 +8,6 @@
 
 #include "app/agent_sessions.h"
 #include "app/window_geometry.h"
-#include "client/web.h"
 #include "i18n/tr.h"
 #include "store/data_dir.h"
 #include "store/state_file.h"
@@ -22,23 +19,36 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
     : runtime_(runtime),
       window_(&window),
       window_thread_(std::this_thread::get_id()),
-      items_(item_roles()),
-      cards_(card_roles()),
-      conversations_(conversation_roles()),
-      lanes_(lane_roles()),
       store_(std::move(store)),
       sessions_(std::make_unique<AgentSessions>()) {
+    WorkspaceController::Links workspace_links;
+    workspace_links.with_self = [](std::function<void(WorkspaceController&)> f) {
+        with_app([&](App& app) { f(app.workspace()); });
+    };
+    workspace_links.save_state = [this] { save_state(); };
+    workspace_links.transcript = [this](std::string_view id) -> Transcript& {
+        return transcript(id);
+    };
+    workspace_links.open_transcript = [this](std::string_view id) -> const Transcript* {
+        const auto open = transcripts_.find(id);
+        return open == transcripts_.end() ? nullptr : &open->second;
+    };
+    workspace_links.close_transcript = [this](std::string_view id) { close_transcript(id); };
+    workspace_links.forget_transcript = [this](std::string_view id) { forget_transcript(id); };
+    workspace_links.stop_session = [this](std::string_view id) { stop_session(id); };
+    workspace_links.running_ids = [this]() -> const view::IdSet& { return running_ids_; };
+    workspace_links.just_moved_ids = [this]() -> const view::IdSet& { return just_moved_ids_; };
+    workspace_links.show_running_commands = [this] { refresh_running_commands(); };
+    workspace_ = std::make_unique<WorkspaceController>(
+        window, runtime, poster_, store_, options.workspace, std::move(workspace_links));
+
     AccountController::Links links;
     links.locate_client = [this] { return locate_client(); };
     links.with_self = [](std::function<void(AccountController&)> f) {
         with_app([&](App& app) { f(app.account()); });
     };
     links.stop_sessions = [this] { stop_all_sessions(); };
-    links.signed_out = [this] {
-        refresh_sidebar();
-        refresh_pane(true);
-        refresh_board();
-    };
+    links.signed_out = [this] { workspace_->refresh_lists(); };
     account_ = std::make_unique<AccountController>(window, runtime, poster_,
                                                    std::move(options.clocks), std::move(links));
 
@@ -49,9 +59,7 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
     preference_links.save_state = [this] { save_state(); };
     preference_links.client_changed = [this] { account_->run_checks(); };
     preference_links.language_changed = [this] {
-        refresh_sidebar();
-        refresh_pane(true);
-        refresh_board();
+        workspace_->refresh_lists();
         account_->run_checks();
     };
     preferences_ =
@@ -75,11 +83,6 @@ std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime,
     // posts queued until it does, so they must not be dropped.
     app->poster_.set_loop_running(true);
 
-    window.write_items(app->items_.model());
-    window.write_cards(app->cards_.model());
-    window.write_conversations(app->conversations_.model());
-    window.write_lanes(app->lanes_.model());
-
     app->preferences_->show();
     const Settings& settings = app->store_.data.settings;
     window.write_view(settings.view == View::Kanban ? ui::View::Kanban : ui::View::Classic);
@@ -88,9 +91,7 @@ std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime,
     app->preferences_->apply_language();
     app->install_callbacks();
 
-    app->refresh_sidebar();
-    app->refresh_pane(true);
-    app->refresh_board();
+    app->workspace_->refresh_lists();
     app->account_->run_checks();
     app->preferences_->start_terminal_link();
     return app;
@@ -102,10 +103,6 @@ ui::MainWindow& App::window() const {
         std::abort();
     }
     return *window_;
-}
-
-view::RowMarks App::marks() const {
-    return {fresh_ids_, leaving_ids_, running_ids_, just_moved_ids_};
 }
 
 bool App::write_state_file(bool report) {
@@ -256,7 +253,7 @@ Result<client::OriloBinary, std::string> App::locate_client() const {
 }
 
 void App::save_on_exit() {
-    finish_fading();
+    workspace_->finish_fading();
     {
         ui::MainWindow& main_window = window();
         QQuickWindow* shown = main_window.window();
@@ -277,41 +274,6 @@ void App::save_on_exit() {
         save_transcript(id);
 
     stop_all_sessions();
-}
-
-// --- handled here ---
-
-void App::toggle_project(std::string_view id) {
-    if (Project* project = store_.find_project(id))
-        project->expanded = !project->expanded;
-    save_state();
-    refresh_sidebar();
-}
-
-void App::toggle_archived() {
-    store_.data.settings.archived_expanded = !store_.data.settings.archived_expanded;
-    save_state();
-    refresh_sidebar();
-}
-
-void App::rename_project(std::string_view id, std::string_view name) {
-    if (!store_.rename_project(id, name))
-        return;
-    save_state();
-    refresh_sidebar();
-    refresh_board();
-}
-
-void App::open_link(std::string_view address) {
-    if (client::is_web_url(address))
-        client::open_url(address);
-}
-
-void App::copy_text(const QString& text) {
-    // The clipboard keeps the text for as long as the program runs, as X11 and Wayland expect
-    // of the program that owns the selection.
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(text, QClipboard::Clipboard);
 }
 
 }  // namespace orilo::app

@@ -25,6 +25,7 @@
 #include "app/preferences_controller.h"
 #include "app/row_variants.h"
 #include "app/running_job.h"
+#include "app/workspace_controller.h"
 #include "client/account_events.h"
 #include "client/orilo_binary.h"
 #include "client/terminal_link_report.h"
@@ -58,6 +59,7 @@ class App : public std::enable_shared_from_this<App> {
   public:
     // What tests set in place of the program's own: clocks and limits.
     struct Options {
+        WorkspaceController::Limits workspace;
         AccountController::Clocks clocks;
         PreferencesController::Limits preferences;
     };
@@ -101,50 +103,7 @@ class App : public std::enable_shared_from_this<App> {
     // and every open transcript, stops every session.
     void save_on_exit();
 
-    // Handled here.
-    void toggle_project(std::string_view id);
-    void toggle_archived();
-    void rename_project(std::string_view id, std::string_view name);
-    void open_link(std::string_view address);
-    void copy_text(const QString& text);
-
-    // Rows of the sidebar, the pane and the board.
-    void refresh_sidebar();
-    void refresh_pane(bool refill);
-    void refresh_board();
     void refresh_running_commands();
-    // Follows one transcript change of a conversation in its rows, while an answer streams.
-    void sync_items(std::string_view id, conversation::ItemChange change);
-
-    // Card editing.
-    void start_new_card(std::string_view project_id);
-    void edit_card(std::string_view id);
-    void move_card(std::string_view id, int column);
-    void open_card(std::string_view id);
-    void save_card(std::string_view key, std::string_view title, std::string_view description);
-    void set_kanban_project(std::string_view id);
-
-    // Projects and conversations.
-    void create_project(std::string_view name);
-    void delete_project(std::string_view id, bool delete_conversations);
-    void new_conversation(std::string_view project_id);
-    void rename_conversation(std::string_view id, std::string_view title);
-    void select_conversation(std::string_view id);
-    void restore_conversation(std::string_view id);
-    void remove_conversation(std::string_view id, bool delete_it);
-    void mark_fresh(std::string_view id);
-    void set_workdir(std::string_view text);
-    void choose_folder();
-    // The folder dialog's answer, taken exactly as picked: set only while that conversation is
-    // still selected and still has no folder.
-    void apply_chosen_folder(std::string_view conversation_id, std::string_view folder);
-    // No folder dialog could be shown: the note below the folder input says so, on the same
-    // terms as an answer.
-    void note_no_folder_dialog(std::string_view conversation_id);
-    void set_mode(Mode mode);
-    void set_view(ui::View::Value value);
-    // A title equal to the translated default is stored as the English default.
-    static std::string canonical_title(std::string_view title);
 
     // Conversation turns.
     void send_message(std::string_view text);
@@ -167,6 +126,9 @@ class App : public std::enable_shared_from_this<App> {
     const AgentHandles& agents() const;
     const view::IdSet& just_moved_ids() const { return just_moved_ids_; }
 
+    // Projects, conversations, folders, the board and the rows of the lists.
+    WorkspaceController& workspace() { return *workspace_; }
+
     // Account, sign-in and plan usage.
     AccountController& account() { return *account_; }
 
@@ -185,8 +147,6 @@ class App : public std::enable_shared_from_this<App> {
     const std::map<std::string, Transcript, std::less<>>& transcripts() const {
         return transcripts_;
     }
-    const BoardEditor& board_editor() const { return board_editor_; }
-    const view::IdSet& fresh_ids() const { return fresh_ids_; }
     // For the turns: the open transcripts and running conversations.
     // Opened from its file first when it is not open.
     Transcript& transcript(std::string_view id);
@@ -214,9 +174,6 @@ class App : public std::enable_shared_from_this<App> {
                              std::uint64_t turn);
     // Ends the session at once and the turn with `outcome`, closing what it left open.
     void end_session_and_turn(std::string_view id, acp::TurnOutcome outcome);
-    // A resolved working folder: stored for the selected conversation, or its error shown.
-    void use_workdir(const Result<std::string, std::string>& resolved);
-    bool still_choosing_folder(std::string_view conversation_id) const;
     // Finishes what an open transcript left in flight, saves it and drops it from memory: it
     // may hold what the agent streamed after the last save. One that could not be saved stays.
     void close_transcript(std::string_view id);
@@ -231,39 +188,12 @@ class App : public std::enable_shared_from_this<App> {
     void after_save(bool state_written, std::string_view transcript_written);
     void tell_save_result();
     std::vector<std::string> unsaved_ids() const;
-    // The steps of a delete or archive once its rows have faded out.
-    void finish_delete_project(const std::string& id, bool delete_conversations);
-    void finish_remove_conversation(const std::string& id, bool delete_it);
-    // Runs the work once the rows have faded, or when the program closes before that: a
-    // delete the user confirmed must not come back at the next start.
-    void after_fade(std::function<void(App&)> work);
-    void finish_fading();
-    // Refills the message rows of the selected conversation from its transcript.
-    void fill_items(const std::string& id, bool running);
-    // Sets the row of the streaming item whose update waits for the next frame.
-    void set_streamed_row();
-    void scroll_items_soon();
-    view::RowMarks marks() const;
 
     WorkerRuntime& runtime_;
     QPointer<ui::MainWindow> window_;
     std::thread::id window_thread_;
-    ui::KeptRowModel<view::ItemRow> items_;
-    // A streaming item's updates reach its row once per frame: the row index waiting.
-    std::optional<std::size_t> streamed_row_;
-    OncePerFrame streamed_rows_{[this] { set_streamed_row(); }};
-    bool scroll_pending_ = false;
-    ui::KeptRowModel<view::CardRow> cards_;
-    ui::KeptRowModel<view::ConversationRow> conversations_;
-    ui::KeptRowModel<view::LaneRow> lanes_;
     Store store_;
 
-    // Mutable interface state; none of it is stored.
-    BoardEditor board_editor_;
-    std::string folder_error_;
-    std::optional<std::string> composer_conversation_;
-    // The conversation whose messages items_ holds: its rows are kept while it stays.
-    std::optional<std::string> items_conversation_;
     // The running commands last written to the window.
     std::optional<std::vector<RunningJob>> shown_jobs_;
     std::map<std::string, Transcript, std::less<>> transcripts_;
@@ -276,11 +206,6 @@ class App : public std::enable_shared_from_this<App> {
     bool save_notice_pending_ = false;
     view::IdSet running_ids_;
     view::IdSet just_moved_ids_;
-    view::IdSet leaving_ids_;
-    // What waits for its rows to fade, in the order it was asked for.
-    std::map<std::uint64_t, std::function<void(App&)>> fading_work_;
-    std::uint64_t next_fading_work_ = 0;
-    view::IdSet fresh_ids_;
     std::map<std::string, std::vector<RunningJob>, std::less<>> running_jobs_;
     std::map<std::string, conversation::TurnState, std::less<>> turn_states_;
     // Counts each conversation's turns, so that a late timer knows its turn is over.
@@ -289,6 +214,7 @@ class App : public std::enable_shared_from_this<App> {
     std::unique_ptr<AgentSessions> sessions_;
 
     QtMainThreadPoster poster_;
+    std::unique_ptr<WorkspaceController> workspace_;
     std::unique_ptr<AccountController> account_;
     std::unique_ptr<PreferencesController> preferences_;
     std::vector<std::string> installed_callbacks_;

@@ -1,7 +1,11 @@
 // The window's 45 callbacks, installed in the order of the interface table. Each holds a weak
 // reference to the controller and does nothing once it is gone.
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "app/app.h"
+#include "client/web.h"
 
 namespace orilo::app {
 namespace {
@@ -27,52 +31,66 @@ Mode mode_of(int value) {
 struct App::WindowHandlers {
     App& a;
 
-    void create_project(const QString& name) { a.create_project(utf8(name)); }
-    void toggle_project(const QString& project_id) { a.toggle_project(utf8(project_id)); }
-    void new_conversation(const QString& project_id) { a.new_conversation(utf8(project_id)); }
-    void select_conversation(const QString& id) { a.select_conversation(utf8(id)); }
-    void toggle_archived() { a.toggle_archived(); }
-    void restore_conversation(const QString& id) { a.restore_conversation(utf8(id)); }
-    void choose_folder() { a.choose_folder(); }
-    void set_workdir(const QString& path) { a.set_workdir(utf8(path)); }
+    void create_project(const QString& name) { a.workspace_->create_project(utf8(name)); }
+    void toggle_project(const QString& project_id) {
+        a.workspace_->toggle_project(utf8(project_id));
+    }
+    void new_conversation(const QString& project_id) {
+        a.workspace_->new_conversation(utf8(project_id));
+    }
+    void select_conversation(const QString& id) { a.workspace_->select_conversation(utf8(id)); }
+    void toggle_archived() { a.workspace_->toggle_archived(); }
+    void restore_conversation(const QString& id) { a.workspace_->restore_conversation(utf8(id)); }
+    void choose_folder() { a.workspace_->choose_folder(); }
+    void set_workdir(const QString& path) { a.workspace_->set_workdir(utf8(path)); }
     void send_message(const QString& text) { a.send_message(utf8(text)); }
     void stop() { a.stop_turn(); }
-    void set_mode(int mode) { a.set_mode(mode_of(mode)); }
+    void set_mode(int mode) { a.workspace_->set_mode(mode_of(mode)); }
     void answer_permission(const QString& request_id, int choice) {
         a.answer_permission(utf8(request_id), static_cast<ui::PermissionChoice::Value>(choice));
     }
-    void set_view(int view) { a.set_view(static_cast<ui::View::Value>(view)); }
+    void set_view(int view) { a.workspace_->set_view(static_cast<ui::View::Value>(view)); }
     void set_dark(bool dark) { a.preferences_->set_dark(dark); }
     void set_reduced_motion(bool reduce) { a.preferences_->set_reduced_motion(reduce); }
     void set_language(const QString& code) { a.preferences_->set_language(utf8(code)); }
-    void set_kanban_project(const QString& project_id) { a.set_kanban_project(utf8(project_id)); }
-    void move_card(const QString& id, int column) { a.move_card(utf8(id), column); }
-    void open_card(const QString& id) { a.open_card(utf8(id)); }
-    void archive_card(const QString& id) { a.remove_conversation(utf8(id), false); }
-    void delete_card(const QString& id) { a.remove_conversation(utf8(id), true); }
-    void edit_card(const QString& id) { a.edit_card(utf8(id)); }
-    void start_new_card(const QString& project_id) { a.start_new_card(utf8(project_id)); }
+    void set_kanban_project(const QString& project_id) {
+        a.workspace_->set_kanban_project(utf8(project_id));
+    }
+    void move_card(const QString& id, int column) { a.workspace_->move_card(utf8(id), column); }
+    void open_card(const QString& id) { a.workspace_->open_card(utf8(id)); }
+    void archive_card(const QString& id) { a.workspace_->remove_conversation(utf8(id), false); }
+    void delete_card(const QString& id) { a.workspace_->remove_conversation(utf8(id), true); }
+    void edit_card(const QString& id) { a.workspace_->edit_card(utf8(id)); }
+    void start_new_card(const QString& project_id) {
+        a.workspace_->start_new_card(utf8(project_id));
+    }
     void save_card(const QString& key, const QString& title, const QString& description) {
-        a.save_card(utf8(key), utf8(title), utf8(description));
+        a.workspace_->save_card(utf8(key), utf8(title), utf8(description));
     }
-    void refresh_board() {
-        a.board_editor_ = BoardEditor{};
-        a.refresh_board();
-    }
+    void refresh_board() { a.workspace_->reset_board(); }
     void save_details(const QString& conversation_id, const QString& title,
                       const QString& description) {
         // The popover names the conversation it was opened on: the selection may have moved
         // on since.
         const std::string conversation = utf8(conversation_id);
         if (a.store_.find_conversation(conversation))
-            a.save_card(conversation, utf8(title), utf8(description));
+            a.workspace_->save_card(conversation, utf8(title), utf8(description));
     }
     void sign_in() { a.account_->sign_in(); }
     void cancel_sign_in() { a.account_->cancel_sign_in(); }
     void sign_out() { a.account_->sign_out(); }
-    void open_link(const QString& url) { a.open_link(utf8(url)); }
+    void open_link(const QString& url) {
+        const std::string address = utf8(url);
+        if (client::is_web_url(address))
+            client::open_url(address);
+    }
     void kill_job(const QString& job_id) { a.kill_job(utf8(job_id)); }
-    void copy_text(const QString& text) { a.copy_text(text); }
+    void copy_text(const QString& text) {
+        // The clipboard keeps the text for as long as the program runs, as X11 and Wayland
+        // expect of the program that owns the selection.
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text, QClipboard::Clipboard);
+    }
     void retry_checks() { a.account_->run_checks(); }
     void usage_opened() { a.account_->usage_opened(); }
     void refresh_usage() { a.account_->refresh_usage(); }
@@ -80,15 +98,19 @@ struct App::WindowHandlers {
     void set_orilo_binary(const QString& path) { a.preferences_->set_orilo_binary(utf8(path)); }
     void open_site() { a.account_->open_site(); }
     void rename_conversation(const QString& id, const QString& title) {
-        a.rename_conversation(utf8(id), utf8(title));
+        a.workspace_->rename_conversation(utf8(id), utf8(title));
     }
     void rename_project(const QString& project_id, const QString& name) {
-        a.rename_project(utf8(project_id), utf8(name));
+        a.workspace_->rename_project(utf8(project_id), utf8(name));
     }
-    void archive_conversation(const QString& id) { a.remove_conversation(utf8(id), false); }
-    void delete_conversation(const QString& id) { a.remove_conversation(utf8(id), true); }
+    void archive_conversation(const QString& id) {
+        a.workspace_->remove_conversation(utf8(id), false);
+    }
+    void delete_conversation(const QString& id) {
+        a.workspace_->remove_conversation(utf8(id), true);
+    }
     void delete_project(const QString& project_id, bool delete_conversations) {
-        a.delete_project(utf8(project_id), delete_conversations);
+        a.workspace_->delete_project(utf8(project_id), delete_conversations);
     }
     void set_keep_terminal_command(bool keep) { a.preferences_->set_keep_terminal_command(keep); }
     void dismiss_path_hint() { a.preferences_->dismiss_path_hint(); }

@@ -3,15 +3,15 @@
 
 #include <QTimer>
 
-#include "app/app.h"
+#include "app/workspace_controller.h"
 #include "view/item_row.h"
 
 namespace orilo::app {
 
-void App::fill_items(const std::string& id, bool running) {
+void WorkspaceController::fill_items(const std::string& id, bool running) {
     streamed_row_.reset();
     streamed_rows_.cancel();
-    const std::vector<Item>& items = transcript(id).items;
+    const std::vector<Item>& items = links_.transcript(id).items;
     const TimeStamp now = view::now_ms();
     std::vector<view::ItemRow> rows;
     rows.reserve(items.size());
@@ -27,21 +27,29 @@ void App::fill_items(const std::string& id, bool running) {
     items_.reset(std::move(rows));
 }
 
+void WorkspaceController::settle_last_item(std::string_view id) {
+    if (store_.data.settings.selected_conversation != id)
+        return;
+    const std::vector<Item>& items = links_.transcript(id).items;
+    if (!items.empty() && items.size() - 1 < items_.size())
+        items_.set(items.size() - 1, view::item_row(items.back(), false, view::now_ms()));
+}
+
 // One scroll to the end for the changes of a frame, 16 ms after the first.
-void App::scroll_items_soon() {
+void WorkspaceController::scroll_items_soon() {
     if (scroll_pending_)
         return;
     scroll_pending_ = true;
-    QTimer::singleShot(16, [] {
-        with_app([](App& app) {
+    QTimer::singleShot(16, [with_self = links_.with_self] {
+        with_self([](WorkspaceController& app) {
             app.scroll_pending_ = false;
-            if (app.window_)
-                app.window_->invoke_scroll_to_bottom();
+            if (app.window_.alive())
+                app.window_.get().invoke_scroll_to_bottom();
         });
     });
 }
 
-void App::set_streamed_row() {
+void WorkspaceController::set_streamed_row() {
     if (!streamed_row_)
         return;
     const std::size_t index = *streamed_row_;
@@ -49,26 +57,26 @@ void App::set_streamed_row() {
     const std::optional<std::string>& selected = store_.data.settings.selected_conversation;
     if (!selected)
         return;
-    auto open = transcripts_.find(*selected);
-    if (open == transcripts_.end() || index >= open->second.items.size() || index >= items_.size())
+    const Transcript* open = links_.open_transcript(*selected);
+    if (!open || index >= open->items.size() || index >= items_.size())
         return;
-    const std::vector<Item>& items = open->second.items;
-    const bool streaming = running_ids_.contains(*selected) && index + 1 == items.size();
+    const std::vector<Item>& items = open->items;
+    const bool streaming = links_.running_ids().contains(*selected) && index + 1 == items.size();
     items_.set(index, view::item_row(items[index], streaming, view::now_ms()));
     scroll_items_soon();
 }
 
-void App::sync_items(std::string_view id, conversation::ItemChange change) {
+void WorkspaceController::sync_items(std::string_view id, conversation::ItemChange change) {
     if (store_.data.settings.selected_conversation != id)
         return;
-    auto open = transcripts_.find(id);
-    if (open == transcripts_.end())
+    const Transcript* open = links_.open_transcript(id);
+    if (!open)
         return;
-    const std::vector<Item>& items = open->second.items;
+    const std::vector<Item>& items = open->items;
     const std::size_t index = change.index;
     if (change.kind == conversation::ItemChange::None || index >= items.size())
         return;
-    const bool streaming = running_ids_.contains(id) && index + 1 == items.size();
+    const bool streaming = links_.running_ids().contains(id) && index + 1 == items.size();
 
     // A streaming item changes with every piece the agent sends: its row is set once per
     // frame. Any other change first sets the row still waiting, so rows change in order.

@@ -2,9 +2,9 @@
 
 #include <QTimer>
 
-#include "app/app.h"
 #include "app/folder_dialog.h"
 #include "app/workdir_input.h"
+#include "app/workspace_controller.h"
 #include "i18n/tr.h"
 #include "store/clock.h"
 #include "store/data_dir.h"
@@ -12,34 +12,48 @@
 
 namespace orilo::app {
 
-namespace {
-// Rows fade out for this long before they are archived or deleted.
-constexpr int kLeavingFadeMs = 260;
-}  // namespace
+WorkspaceController::WorkspaceController(ui::MainWindow& window, WorkerRuntime& runtime,
+                                         QtMainThreadPoster poster, Store& store, Limits limits,
+                                         Links links)
+    : window_(window),
+      runtime_(runtime),
+      poster_(std::move(poster)),
+      store_(store),
+      limits_(limits),
+      links_(std::move(links)),
+      items_(item_roles()),
+      cards_(card_roles()),
+      conversations_(conversation_roles()),
+      lanes_(lane_roles()) {
+    window.write_items(items_.model());
+    window.write_cards(cards_.model());
+    window.write_conversations(conversations_.model());
+    window.write_lanes(lanes_.model());
+}
 
-std::string App::canonical_title(std::string_view title) {
+std::string WorkspaceController::canonical_title(std::string_view title) {
     if (text::trim(title) == i18n::tr(i18n::current_language(), "New conversation"))
         return "New conversation";
     return std::string(title);
 }
 
-void App::select_conversation(std::string_view id) {
+void WorkspaceController::select_conversation(std::string_view id) {
     const std::optional<std::string>& selected = store_.data.settings.selected_conversation;
     if (!selected || *selected != id)
         composer_conversation_.reset();
     store_.data.settings.selected_conversation = std::string(id);
     folder_error_.clear();
-    save_state();
+    links_.save_state();
     set_view(ui::View::Classic);
     refresh_sidebar();
     refresh_pane(true);
-    window().invoke_focus_composer();
+    window_.get().invoke_focus_composer();
 }
 
-void App::mark_fresh(std::string_view id) {
+void WorkspaceController::mark_fresh(std::string_view id) {
     fresh_ids_.insert(std::string(id));
-    QTimer::singleShot(900, [id = std::string(id)] {
-        with_app([&](App& app) {
+    QTimer::singleShot(limits_.fresh_for, [with_self = links_.with_self, id = std::string(id)] {
+        with_self([&](WorkspaceController& app) {
             app.fresh_ids_.erase(id);
             app.refresh_sidebar();
             app.refresh_board();
@@ -47,31 +61,52 @@ void App::mark_fresh(std::string_view id) {
     });
 }
 
-void App::set_mode(Mode mode) {
+void WorkspaceController::set_mode(Mode mode) {
     const std::optional<std::string> selected = store_.data.settings.selected_conversation;
     if (!selected)
         return;
     if (Conversation* conversation = store_.find_conversation(*selected))
         conversation->mode = mode;
-    save_state();
-    window().write_selected_mode(static_cast<int>(mode));
+    links_.save_state();
+    window_.get().write_selected_mode(static_cast<int>(mode));
 }
 
-void App::set_view(ui::View::Value value) {
+void WorkspaceController::set_view(ui::View::Value value) {
     store_.data.settings.view = value == ui::View::Kanban ? View::Kanban : View::Classic;
-    save_state();
-    window().write_view(value);
+    links_.save_state();
+    window_.get().write_view(value);
 }
 
-void App::create_project(std::string_view name) {
-    const std::string id = store_.create_project(name);
-    mark_fresh(id);
-    save_state();
+void WorkspaceController::toggle_project(std::string_view id) {
+    if (Project* project = store_.find_project(id))
+        project->expanded = !project->expanded;
+    links_.save_state();
+    refresh_sidebar();
+}
+
+void WorkspaceController::toggle_archived() {
+    store_.data.settings.archived_expanded = !store_.data.settings.archived_expanded;
+    links_.save_state();
+    refresh_sidebar();
+}
+
+void WorkspaceController::rename_project(std::string_view id, std::string_view name) {
+    if (!store_.rename_project(id, name))
+        return;
+    links_.save_state();
     refresh_sidebar();
     refresh_board();
 }
 
-void App::delete_project(std::string_view id, bool delete_conversations) {
+void WorkspaceController::create_project(std::string_view name) {
+    const std::string id = store_.create_project(name);
+    mark_fresh(id);
+    links_.save_state();
+    refresh_sidebar();
+    refresh_board();
+}
+
+void WorkspaceController::delete_project(std::string_view id, bool delete_conversations) {
     // A second delete while the first one's rows fade (a double click) would act on a project
     // that the first one has already taken away.
     if (id == kGeneralProjectId || !store_.find_project(id) || leaving_ids_.contains(id))
@@ -85,12 +120,12 @@ void App::delete_project(std::string_view id, bool delete_conversations) {
     }
     refresh_sidebar();
     refresh_board();
-    after_fade([id = std::string(id), delete_conversations](App& app) {
+    after_fade([id = std::string(id), delete_conversations](WorkspaceController& app) {
         app.finish_delete_project(id, delete_conversations);
     });
 }
 
-void App::finish_delete_project(const std::string& id, bool delete_conversations) {
+void WorkspaceController::finish_delete_project(const std::string& id, bool delete_conversations) {
     // Sessions end and transcripts are closed before the store deletes their files.
     if (delete_conversations && id != kGeneralProjectId && store_.find_project(id)) {
         std::vector<std::string> doomed;
@@ -99,8 +134,8 @@ void App::finish_delete_project(const std::string& id, bool delete_conversations
                 doomed.push_back(conversation.id);
         }
         for (const std::string& conversation : doomed) {
-            stop_session(conversation);
-            close_transcript(conversation);
+            links_.stop_session(conversation);
+            links_.close_transcript(conversation);
         }
     }
     const std::optional<std::vector<std::string>> deleted =
@@ -108,15 +143,15 @@ void App::finish_delete_project(const std::string& id, bool delete_conversations
     leaving_ids_.erase(id);
     for (const std::string& conversation : deleted.value_or(std::vector<std::string>{})) {
         leaving_ids_.erase(conversation);
-        forget_transcript(conversation);
+        links_.forget_transcript(conversation);
     }
-    save_state();
+    links_.save_state();
     refresh_sidebar();
     refresh_pane(true);
     refresh_board();
 }
 
-void App::new_conversation(std::string_view project_id) {
+void WorkspaceController::new_conversation(std::string_view project_id) {
     const std::string id = store_.create_conversation(project_id, "New conversation", "", false);
     // The project it was filed under (General for an unknown id) opens, so the selected row
     // shows in the sidebar.
@@ -124,86 +159,86 @@ void App::new_conversation(std::string_view project_id) {
         project->expanded = true;
     folder_error_.clear();
     mark_fresh(id);
-    save_state();
+    links_.save_state();
     select_conversation(id);
     refresh_board();
 }
 
-void App::rename_conversation(std::string_view id, std::string_view title) {
+void WorkspaceController::rename_conversation(std::string_view id, std::string_view title) {
     if (!store_.rename_conversation(id, canonical_title(title)))
         return;
-    save_state();
+    links_.save_state();
     refresh_sidebar();
     refresh_board();
     if (store_.data.settings.selected_conversation == id)
         refresh_pane(false);
 }
 
-void App::restore_conversation(std::string_view id) {
+void WorkspaceController::restore_conversation(std::string_view id) {
     if (Conversation* conversation = store_.find_conversation(id))
         conversation->archived = false;
-    save_state();
+    links_.save_state();
     refresh_sidebar();
     refresh_pane(true);
     refresh_board();
 }
 
-void App::remove_conversation(std::string_view id, bool delete_it) {
+void WorkspaceController::remove_conversation(std::string_view id, bool delete_it) {
     leaving_ids_.insert(std::string(id));
     refresh_board();
     refresh_sidebar();
-    after_fade([id = std::string(id), delete_it](App& app) {
+    after_fade([id = std::string(id), delete_it](WorkspaceController& app) {
         app.finish_remove_conversation(id, delete_it);
     });
 }
 
-void App::after_fade(std::function<void(App&)> work) {
+void WorkspaceController::after_fade(std::function<void(WorkspaceController&)> work) {
     const std::uint64_t key = next_fading_work_++;
     fading_work_.emplace(key, std::move(work));
-    QTimer::singleShot(kLeavingFadeMs, [key] {
-        with_app([key](App& app) {
+    QTimer::singleShot(limits_.leaving_fade, [with_self = links_.with_self, key] {
+        with_self([key](WorkspaceController& app) {
             const auto found = app.fading_work_.find(key);
             if (found == app.fading_work_.end())
                 return;
-            const std::function<void(App&)> due = std::move(found->second);
+            const std::function<void(WorkspaceController&)> due = std::move(found->second);
             app.fading_work_.erase(found);
             due(app);
         });
     });
 }
 
-void App::finish_fading() {
+void WorkspaceController::finish_fading() {
     while (!fading_work_.empty()) {
         const auto first = fading_work_.begin();
-        const std::function<void(App&)> work = std::move(first->second);
+        const std::function<void(WorkspaceController&)> work = std::move(first->second);
         fading_work_.erase(first);
         work(*this);
     }
 }
 
-void App::finish_remove_conversation(const std::string& id, bool delete_it) {
-    stop_session(id);
+void WorkspaceController::finish_remove_conversation(const std::string& id, bool delete_it) {
+    links_.stop_session(id);
     leaving_ids_.erase(id);
-    close_transcript(id);
+    links_.close_transcript(id);
     if (delete_it) {
         store_.delete_conversation(id);
-        forget_transcript(id);
+        links_.forget_transcript(id);
     } else if (Conversation* conversation = store_.find_conversation(id)) {
         conversation->archived = true;
     }
-    save_state();
+    links_.save_state();
     refresh_sidebar();
     refresh_pane(true);
     refresh_board();
 }
 
-void App::set_workdir(std::string_view text) {
+void WorkspaceController::set_workdir(std::string_view text) {
     if (const std::optional<Result<std::string, std::string>> resolved =
             resolve_workdir_input(text))
         use_workdir(*resolved);
 }
 
-void App::use_workdir(const Result<std::string, std::string>& resolved) {
+void WorkspaceController::use_workdir(const Result<std::string, std::string>& resolved) {
     if (!resolved.ok()) {
         folder_error_ = resolved.error();
         refresh_pane(false);
@@ -217,27 +252,30 @@ void App::use_workdir(const Result<std::string, std::string>& resolved) {
         conversation->updated_at = unix_ms_now();
     }
     folder_error_.clear();
-    save_state();
+    links_.save_state();
     refresh_pane(true);
     refresh_board();
-    window().invoke_focus_composer();
+    window_.get().invoke_focus_composer();
 }
 
-void App::choose_folder() {
+void WorkspaceController::choose_folder() {
     const std::vector<std::string> recent = store_.recent_workdirs(1);
     FolderRequest request;
     request.conversation_id = store_.data.settings.selected_conversation.value_or(std::string());
     request.title = i18n::tr(i18n::current_language(), "Choose a working folder");
     request.start_folder = recent.empty() ? home_dir_or_dot().string() : recent.front();
     open_folder_dialog(
-        std::move(request), runtime_, post_to_main(),
-        [](std::string id, std::string folder) {
-            with_app([&](App& app) { app.apply_chosen_folder(id, folder); });
+        std::move(request), runtime_,
+        [poster = poster_](Closure task) mutable { poster.post(std::move(task)); },
+        [with_self = links_.with_self](std::string id, std::string folder) {
+            with_self([&](WorkspaceController& app) { app.apply_chosen_folder(id, folder); });
         },
-        [](std::string id) { with_app([&](App& app) { app.note_no_folder_dialog(id); }); });
+        [with_self = links_.with_self](std::string id) {
+            with_self([&](WorkspaceController& app) { app.note_no_folder_dialog(id); });
+        });
 }
 
-bool App::still_choosing_folder(std::string_view conversation_id) const {
+bool WorkspaceController::still_choosing_folder(std::string_view conversation_id) const {
     // The dialog may have stayed open while the user went to another conversation.
     if (conversation_id.empty() || store_.data.settings.selected_conversation != conversation_id)
         return false;
@@ -245,12 +283,13 @@ bool App::still_choosing_folder(std::string_view conversation_id) const {
     return conversation && !conversation->workdir;
 }
 
-void App::apply_chosen_folder(std::string_view conversation_id, std::string_view folder) {
+void WorkspaceController::apply_chosen_folder(std::string_view conversation_id,
+                                              std::string_view folder) {
     if (still_choosing_folder(conversation_id))
         use_workdir(resolve_chosen_folder(folder));
 }
 
-void App::note_no_folder_dialog(std::string_view conversation_id) {
+void WorkspaceController::note_no_folder_dialog(std::string_view conversation_id) {
     if (!still_choosing_folder(conversation_id))
         return;
     folder_error_ = i18n::tr(i18n::current_language(),

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "app/app.h"
+#include "app/workspace_controller.h"
 #include "i18n/tr.h"
 #include "store/clock.h"
 #include "store/paths.h"
@@ -14,16 +14,26 @@
 
 namespace orilo::app {
 
-void App::refresh_sidebar() {
+view::RowMarks WorkspaceController::marks() const {
+    return {fresh_ids_, leaving_ids_, links_.running_ids(), links_.just_moved_ids()};
+}
+
+void WorkspaceController::refresh_lists() {
+    refresh_sidebar();
+    refresh_pane(true);
+    refresh_board();
+}
+
+void WorkspaceController::refresh_sidebar() {
     std::vector<view::ConversationRow> rows =
         view::sidebar_rows(store_.data, marks(), i18n::current_language());
-    ui::MainWindow& main_window = window();
+    ui::MainWindow& main_window = window_.get();
     main_window.write_has_projects(!store_.data.projects.empty());
     view::sync_model(conversations_, std::move(rows), view::conversation_row_key);
 }
 
-void App::refresh_pane(bool refill) {
-    ui::MainWindow& main_window = window();
+void WorkspaceController::refresh_pane(bool refill) {
+    ui::MainWindow& main_window = window_.get();
     const std::optional<std::string>& selected = store_.data.settings.selected_conversation;
     const Conversation* found = selected ? store_.find_conversation(*selected) : nullptr;
     if (!found) {
@@ -34,8 +44,8 @@ void App::refresh_pane(bool refill) {
         return;
     }
     const Conversation conversation = *found;
-    ensure_transcript(conversation.id);
-    const bool running = running_ids_.contains(conversation.id);
+    links_.transcript(conversation.id);
+    const bool running = links_.running_ids().contains(conversation.id);
 
     main_window.write_selected_id(qstr(conversation.id));
     main_window.write_selected_title(
@@ -48,7 +58,7 @@ void App::refresh_pane(bool refill) {
     main_window.write_selected_mode(static_cast<int>(conversation.mode));
     main_window.write_selected_running(running);
 
-    refresh_running_commands();
+    links_.show_running_commands();
     main_window.write_workdir_error(qstr(folder_error_));
     main_window.write_recent_folders(
         recent_folder_model(view::recent_folder_rows(store_.recent_workdirs(4))));
@@ -63,14 +73,14 @@ void App::refresh_pane(bool refill) {
         return;
     composer_conversation_ = conversation.id;
     const std::optional<std::string> draft =
-        initial_draft(conversation, transcript(conversation.id).items);
+        initial_draft(conversation, links_.transcript(conversation.id).items);
     main_window.invoke_set_composer_text(qstr(draft.value_or(std::string())));
 }
 
-void App::refresh_board() {
+void WorkspaceController::refresh_board() {
     view::BoardRows rows =
         view::board_rows(store_.data, board_editor_, marks(), i18n::current_language());
-    ui::MainWindow& main_window = window();
+    ui::MainWindow& main_window = window_.get();
     view::sync_model(cards_, std::move(rows.cards), view::card_row_key);
     view::sync_model(lanes_, std::move(rows.lanes), view::lane_row_key);
     main_window.write_board_content_height(rows.height);
@@ -81,20 +91,25 @@ void App::refresh_board() {
     main_window.write_project_filter(project_filter_model(rows.project_filter));
 }
 
-void App::start_new_card(std::string_view project_id) {
+void WorkspaceController::reset_board() {
+    board_editor_ = BoardEditor{};
+    refresh_board();
+}
+
+void WorkspaceController::start_new_card(std::string_view project_id) {
     board_editor_ = BoardEditor::new_card(project_id.empty() ? std::string(kGeneralProjectId)
                                                              : std::string(project_id));
     refresh_board();
 }
 
-void App::edit_card(std::string_view id) {
+void WorkspaceController::edit_card(std::string_view id) {
     if (!store_.find_conversation(id))
         return;
     board_editor_ = BoardEditor::editing(std::string(id));
     refresh_board();
 }
 
-void App::move_card(std::string_view id, int column) {
+void WorkspaceController::move_card(std::string_view id, int column) {
     if (column < 0 || column > 3)
         return;
     const auto target = static_cast<Column>(column);
@@ -106,21 +121,22 @@ void App::move_card(std::string_view id, int column) {
     conversation->column = target;
     conversation->updated_at = unix_ms_now();
     const bool selected = store_.data.settings.selected_conversation == id;
-    save_state();
+    links_.save_state();
     refresh_sidebar();
     if (selected)
         refresh_pane(false);
     refresh_board();
 }
 
-void App::open_card(std::string_view id) {
+void WorkspaceController::open_card(std::string_view id) {
     board_editor_ = BoardEditor{};
     composer_conversation_.reset();
     select_conversation(id);
     refresh_board();
 }
 
-void App::save_card(std::string_view key, std::string_view title, std::string_view description) {
+void WorkspaceController::save_card(std::string_view key, std::string_view title,
+                                    std::string_view description) {
     const std::string canonical = canonical_title(title);
     if (key == kNewCardId) {
         if (board_editor_.kind != BoardEditor::Kind::NewCard)
@@ -137,7 +153,7 @@ void App::save_card(std::string_view key, std::string_view title, std::string_vi
         if (board_editor_.kind == BoardEditor::Kind::Editing && board_editor_.id == key)
             board_editor_ = BoardEditor{};
     }
-    save_state();
+    links_.save_state();
     refresh_sidebar();
     refresh_board();
     if (key != kNewCardId && store_.data.settings.selected_conversation == key) {
@@ -146,11 +162,11 @@ void App::save_card(std::string_view key, std::string_view title, std::string_vi
     }
 }
 
-void App::set_kanban_project(std::string_view id) {
+void WorkspaceController::set_kanban_project(std::string_view id) {
     board_editor_ = BoardEditor{};
     store_.data.settings.kanban_project =
         id.empty() ? std::nullopt : std::optional<std::string>(std::string(id));
-    save_state();
+    links_.save_state();
     refresh_board();
 }
 

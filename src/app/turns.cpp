@@ -97,10 +97,10 @@ void App::send_message(std::string_view message) {
 
     save_state();
     save_transcript(id);
-    sync_items(id, change);
-    refresh_pane(false);
-    refresh_sidebar();
-    refresh_board();
+    workspace_->sync_items(id, change);
+    workspace_->refresh_pane(false);
+    workspace_->refresh_sidebar();
+    workspace_->refresh_board();
 
     if (!sessions_->handles.contains(id)) {
         Result<client::OriloBinary, std::string> located = locate_client();
@@ -231,7 +231,7 @@ void App::on_update(std::string_view id, const acp::SessionUpdate& update) {
     }
     const ItemChange change =
         conversation::apply_session_update(transcript(id), turn_state(id), update);
-    sync_items(id, change);
+    workspace_->sync_items(id, change);
 }
 
 void App::on_permission_requested(std::string_view id,
@@ -272,7 +272,7 @@ void App::on_permission_requested(std::string_view id,
         }
     }
     for (const ItemChange& change : changes)
-        sync_items(id, change);
+        workspace_->sync_items(id, change);
     save_transcript(id);
 }
 
@@ -302,14 +302,14 @@ void App::answer_permission(std::string_view request_id, ui::PermissionChoice::V
         decision = acp::PermissionDecision::Allow;
     }
     if (answer == ui::PermissionChoice::AllowAll)
-        set_mode(Mode::Auto);
+        workspace_->set_mode(Mode::Auto);
     send_command(id, {acp::AgentCommand::AnswerPermission{decision, std::move(request.request_id),
                                                           std::move(request.options)}});
 
     ensure_transcript(id);
     for (const ItemChange& change :
          conversation::set_approval_state(transcript(id), turn_state(id), request_id, state))
-        sync_items(id, change);
+        workspace_->sync_items(id, change);
     save_transcript(id);
 }
 
@@ -354,7 +354,7 @@ void App::end_session_and_turn(std::string_view id, acp::TurnOutcome outcome) {
     drop_session(id);
     ensure_transcript(id);
     for (const ItemChange& change : abandon_in_flight(transcript(id)))
-        sync_items(id, change);
+        workspace_->sync_items(id, change);
     finish_turn(id, std::move(outcome));
 }
 
@@ -375,7 +375,7 @@ void App::add_notice(std::string_view id, std::string text, NoticeLevel level) {
     // its terminal escapes and controls would reach the screen raw. The log keeps them.
     const ItemChange change =
         conversation::append_notice_item(transcript(id), text::client_text(text), level);
-    sync_items(id, change);
+    workspace_->sync_items(id, change);
     save_transcript(id);
 }
 
@@ -387,7 +387,7 @@ void App::finish_turn(std::string_view id, acp::TurnOutcome outcome) {
     for (const ItemChange& change : conversation::finish_transcript(
              transcript(id),
              cancelled ? conversation::TurnEnd::Stopped : conversation::TurnEnd::Answered))
-        sync_items(id, change);
+        workspace_->sync_items(id, change);
     account_->refresh_usage();
 
     if (cancelled)
@@ -408,14 +408,10 @@ void App::finish_turn(std::string_view id, acp::TurnOutcome outcome) {
     save_state();
     save_transcript(id);
 
-    if (store_.data.settings.selected_conversation == id) {
-        const std::vector<Item>& items = transcript(id).items;
-        if (!items.empty() && items.size() - 1 < items_.size())
-            items_.set(items.size() - 1, view::item_row(items.back(), false, view::now_ms()));
-    }
-    refresh_pane(false);
-    refresh_sidebar();
-    refresh_board();
+    workspace_->settle_last_item(id);
+    workspace_->refresh_pane(false);
+    workspace_->refresh_sidebar();
+    workspace_->refresh_board();
 }
 
 void App::fail_turn(std::string_view id, std::string text) {
@@ -427,7 +423,7 @@ void App::mark_just_moved(std::string_view id) {
     QTimer::singleShot(kJustMovedMs, [id = std::string(id)] {
         with_app([&](App& app) {
             app.just_moved_ids_.erase(id);
-            app.refresh_board();
+            app.workspace_->refresh_board();
         });
     });
 }
@@ -460,17 +456,15 @@ void App::stop_session(std::string_view id) {
     const std::vector<ItemChange> changes = abandon_in_flight(open->second);
     save_transcript(id);
     for (const ItemChange& change : changes)
-        sync_items(id, change);
+        workspace_->sync_items(id, change);
     if (!was_running)
         return;
     if (store_.data.settings.selected_conversation == id) {
-        const std::vector<Item>& items = open->second.items;
-        if (!items.empty() && items.size() - 1 < items_.size())
-            items_.set(items.size() - 1, view::item_row(items.back(), false, view::now_ms()));
+        workspace_->settle_last_item(id);
         window().write_selected_running(false);
     }
-    refresh_sidebar();
-    refresh_board();
+    workspace_->refresh_sidebar();
+    workspace_->refresh_board();
 }
 
 void App::close_transcript(std::string_view id) {

@@ -43,7 +43,7 @@ TEST_F(NoFolderDialog, ChoosingAFolderEndsWithANoteAndNothingElse) {
         const std::string state_before = testing_support::read_file(data_dir / "state.json");
         const std::vector<std::string> files_before = testing_support::names_in(data_dir);
 
-        app().choose_folder();
+        app().workspace().choose_folder();
         ASSERT_TRUE(wait_for([&] { return !window_.workdir_error().isEmpty(); }));
         EXPECT_EQ(window_.workdir_error().toStdString(),
                   std::string(language) == "en"

@@ -236,7 +236,7 @@ TEST_F(WholeTurns, OutputAfterTheTurnIsSavedWhenTheConversationIsArchived) {
     ASSERT_EQ(items()[1].get_if<ToolItem>()->output, "bye\n");
     ASSERT_EQ(saved_items()[1].get_if<ToolItem>()->output, "");  // streamed, not saved yet
 
-    app().remove_conversation("c1", false);
+    app().workspace().remove_conversation("c1", false);
     ASSERT_TRUE(wait_for([&] { return conversation("c1").archived; }));
     const std::vector<Item> saved = saved_items();
     ASSERT_EQ(saved.size(), 2u);

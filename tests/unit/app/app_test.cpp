@@ -147,14 +147,14 @@ TEST_F(AppTest, CallbacksReachTheirHandlers) {
     EXPECT_TRUE(app_->store().data.settings.archived_expanded);
 
     window_.start_new_card(QString());
-    EXPECT_EQ(app_->board_editor(), BoardEditor::new_card("general"));
+    EXPECT_EQ(app_->workspace().board_editor(), BoardEditor::new_card("general"));
     window_.refresh_board();
-    EXPECT_EQ(app_->board_editor(), BoardEditor{});
+    EXPECT_EQ(app_->workspace().board_editor(), BoardEditor{});
 
     window_.edit_card(QStringLiteral("c2"));
-    EXPECT_EQ(app_->board_editor(), BoardEditor::editing("c2"));
+    EXPECT_EQ(app_->workspace().board_editor(), BoardEditor::editing("c2"));
     window_.open_card(QStringLiteral("c2"));
-    EXPECT_EQ(app_->board_editor(), BoardEditor{});
+    EXPECT_EQ(app_->workspace().board_editor(), BoardEditor{});
     EXPECT_EQ(app_->store().data.settings.selected_conversation, "c2");
     EXPECT_EQ(window_.selected_id(), QStringLiteral("c2"));
     EXPECT_EQ(window_.view(), 0);
@@ -266,7 +266,7 @@ TEST_F(AppTest, AFailedSaveIsToldKeptAndSavedAtTheNextChange) {
         // Standard error is not captured: a captured stream is a file, refused as well.
         testing_support::FileSizeLimit full(16);
         window_.toggle_archived();
-        app_->remove_conversation("c2", false);
+        app_->workspace().remove_conversation("c2", false);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return app_->store().find_conversation("c2")->archived; }, 5000));
         window_.toggle_archived();
@@ -398,16 +398,16 @@ TEST_F(AppTest, CardOperations) {
     const std::size_t before = app_->store().data.conversations.size();
     window_.save_card(QStringLiteral("new-card"), QStringLiteral("  "), QString());
     EXPECT_EQ(app_->store().data.conversations.size(), before);
-    EXPECT_EQ(app_->board_editor(), BoardEditor::new_card("p2"));
+    EXPECT_EQ(app_->workspace().board_editor(), BoardEditor::new_card("p2"));
     window_.save_card(QStringLiteral("new-card"), QStringLiteral("Write tests"), QString());
     EXPECT_EQ(app_->store().data.conversations.size(), before + 1);
-    EXPECT_EQ(app_->board_editor(), BoardEditor{});
-    EXPECT_EQ(app_->fresh_ids().size(), 1u);
+    EXPECT_EQ(app_->workspace().board_editor(), BoardEditor{});
+    EXPECT_EQ(app_->workspace().fresh_ids().size(), 1u);
 
     // Saving a conversation's details leaves an editor open on another card.
     window_.edit_card(QStringLiteral("c2"));
     window_.save_details(QStringLiteral("c1"), QStringLiteral("Plan"), QString());
-    EXPECT_EQ(app_->board_editor(), BoardEditor::editing("c2"));
+    EXPECT_EQ(app_->workspace().board_editor(), BoardEditor::editing("c2"));
     EXPECT_EQ(app_->store().find_conversation("c1")->title, "Plan");
 
     // Details are saved onto the conversation they name, whichever is selected; a name of no
@@ -423,14 +423,14 @@ TEST_F(AppTest, CardOperations) {
     for (const QString& unknown : {QStringLiteral("new-card"), QStringLiteral("gone"), QString()})
         window_.save_details(unknown, QStringLiteral("Stray"), QString());
     EXPECT_EQ(app_->store().data.conversations.size(), count);
-    EXPECT_EQ(app_->board_editor(), BoardEditor::new_card("p2"));
+    EXPECT_EQ(app_->workspace().board_editor(), BoardEditor::new_card("p2"));
     window_.refresh_board();
 
     // The translated default title is stored as the English one.
     i18n::set_current_language("es");
     window_.save_card(QStringLiteral("c2"), QStringLiteral(" Nueva conversación "), QString());
     EXPECT_EQ(app_->store().find_conversation("c2")->title, "New conversation");
-    EXPECT_EQ(app_->board_editor(), BoardEditor{});
+    EXPECT_EQ(app_->workspace().board_editor(), BoardEditor{});
 }
 
 }  // namespace
@@ -447,11 +447,11 @@ TEST_F(AppTest, StreamingAnswerSetsItsRowAndKeepsItsBlocks) {
     Transcript& transcript = app_->transcript("c1");
     app_->running_ids().insert("c1");
 
-    app_->sync_items("c1", conversation::append_user_item(transcript, "Question"));
+    app_->workspace().sync_items("c1", conversation::append_user_item(transcript, "Question"));
     ASSERT_EQ(items.count(), 1);
     EXPECT_TRUE(items.row(0)[streaming_role].toBool());
 
-    app_->sync_items("c1", conversation::append_answer_text(transcript, "First"));
+    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "First"));
     ASSERT_EQ(items.count(), 2);
     EXPECT_FALSE(items.row(0)[streaming_role].toBool());
     EXPECT_TRUE(items.row(1)[streaming_role].toBool());
@@ -462,8 +462,8 @@ TEST_F(AppTest, StreamingAnswerSetsItsRowAndKeepsItsBlocks) {
     QSignalSpy rows_set(&items, &QAbstractItemModel::dataChanged);
     QSignalSpy blocks_set(blocks, &QAbstractItemModel::dataChanged);
     QSignalSpy blocks_added(blocks, &QAbstractItemModel::rowsInserted);
-    app_->sync_items("c1", conversation::append_answer_text(transcript, " words"));
-    app_->sync_items("c1", conversation::append_answer_text(transcript, "\n\nSecond"));
+    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, " words"));
+    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "\n\nSecond"));
     // The second piece came within the same frame: its row is set with the next one.
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows_set.count() == 2; }, 5000));
     ASSERT_EQ(items.count(), 2);
@@ -476,7 +476,7 @@ TEST_F(AppTest, StreamingAnswerSetsItsRowAndKeepsItsBlocks) {
     ASSERT_EQ(blocks->count(), 2);
 
     // Another conversation's changes touch no row.
-    app_->sync_items("c2", conversation::ItemChange::appended(5));
+    app_->workspace().sync_items("c2", conversation::ItemChange::appended(5));
     EXPECT_EQ(items.count(), 2);
 }
 
@@ -489,14 +489,14 @@ TEST_F(AppTest, StreamedPiecesReachTheirRowOncePerFrame) {
     const int streaming_role = item_roles().index_of("streaming");
     Transcript& transcript = app_->transcript("c1");
     app_->running_ids().insert("c1");
-    app_->sync_items("c1", conversation::append_user_item(transcript, "Question"));
-    app_->sync_items("c1", conversation::append_answer_text(transcript, "A"));
+    app_->workspace().sync_items("c1", conversation::append_user_item(transcript, "Question"));
+    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "A"));
     const auto text_of = [&](int row) { return items.row(row)[text_role].toString(); };
 
     QSignalSpy rows_set(&items, &QAbstractItemModel::dataChanged);
     std::string expected = "A";
     for (int i = 0; i < 1000; ++i) {
-        app_->sync_items("c1", conversation::append_answer_text(transcript, "b"));
+        app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "b"));
         expected += 'b';
     }
     // The first piece after a quiet frame is shown at once, the rest wait for the next frame.
@@ -506,19 +506,20 @@ TEST_F(AppTest, StreamedPiecesReachTheirRowOncePerFrame) {
     EXPECT_EQ(text_of(1).toStdString(), expected);
 
     // A piece waiting when a new item arrives is set first, so rows change in order.
-    app_->sync_items("c1", conversation::append_answer_text(transcript, "c"));
-    app_->sync_items("c1", conversation::append_answer_text(transcript, "d"));
-    app_->sync_items("c1", conversation::append_notice_item(transcript, "Note", NoticeLevel::Info));
+    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "c"));
+    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "d"));
+    app_->workspace().sync_items(
+        "c1", conversation::append_notice_item(transcript, "Note", NoticeLevel::Info));
     ASSERT_EQ(items.count(), 3);
     EXPECT_EQ(text_of(1).toStdString(), expected + "cd");
     EXPECT_FALSE(items.row(1)[streaming_role].toBool());
 
     // The turn ends: the last row is set at once, no longer streaming.
-    app_->sync_items("c1", conversation::append_answer_text(transcript, "x"));
-    app_->sync_items("c1", conversation::append_answer_text(transcript, "y"));
-    app_->sync_items("c1", conversation::append_answer_text(transcript, "z"));
+    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "x"));
+    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "y"));
+    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "z"));
     app_->running_ids().erase("c1");
-    app_->sync_items("c1", conversation::ItemChange::changed(3));
+    app_->workspace().sync_items("c1", conversation::ItemChange::changed(3));
     ASSERT_EQ(items.count(), 4);
     EXPECT_EQ(text_of(3), QStringLiteral("xyz"));
     EXPECT_FALSE(items.row(3)[streaming_role].toBool());
@@ -550,8 +551,8 @@ TEST_F(AppTest, ThePaneFillsTheComposerOncePerOpenedConversation) {
     ASSERT_EQ(composer.count(), 1);
     EXPECT_EQ(composer[0][0].toString(), QStringLiteral("Fix the build"));
 
-    app_->refresh_pane(true);
-    app_->refresh_pane(true);
+    app_->workspace().refresh_pane(true);
+    app_->workspace().refresh_pane(true);
     EXPECT_EQ(composer.count(), 1);
 
     window_.select_conversation(QStringLiteral("c2"));
@@ -568,7 +569,7 @@ TEST_F(AppTest, ThePaneFillsTheComposerOncePerOpenedConversation) {
 
     // No selection: no rows, the header keeps its last values.
     app_->store().data.settings.selected_conversation.reset();
-    app_->refresh_pane(true);
+    app_->workspace().refresh_pane(true);
     EXPECT_EQ(window_.selected_id(), QString());
     EXPECT_EQ(window_.selected_title(), QStringLiteral("No folder"));
     EXPECT_EQ(window_.items()->rowCount(), 0);

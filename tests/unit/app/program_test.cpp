@@ -116,9 +116,9 @@ TEST(Program, ArchivesAndDeletesStillFadingWhenTheWindowClosesAreKept) {
         // Closed at once, while the rows are still fading out.
         QTimer::singleShot(0, window.window(), [shown = window.window()] {
             App::with_app([](App& app) {
-                app.remove_conversation("gone", true);
-                app.remove_conversation("kept", false);
-                app.delete_project("p2", false);
+                app.workspace().remove_conversation("gone", true);
+                app.workspace().remove_conversation("kept", false);
+                app.workspace().delete_project("p2", false);
             });
             shown->close();
         });

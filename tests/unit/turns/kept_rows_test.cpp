@@ -280,7 +280,7 @@ TEST_F(KeptRows, ACardBeingEditedSurvivesAProjectDeleteThatMovesOtherCards) {
         QQuickItem* edited = delegates("cards").at("c4");
         EXPECT_EQ(edited->property("mark").toString(), QStringLiteral("kept c4"));
         EXPECT_TRUE(edited->property("editing").toBool());
-        EXPECT_EQ(app().board_editor(), BoardEditor::editing("c4"));
+        EXPECT_EQ(app().workspace().board_editor(), BoardEditor::editing("c4"));
         if (with_conversations) {
             // c2, c5 and c8 each went on their own.
             EXPECT_EQ(removed.count(), 3);
@@ -333,9 +333,9 @@ TEST_F(KeptRows, StopPressedWhileAnotherConversationsJobsComeAndGoStillKillsTheJ
     data.conversations[1].workdir = temp.folder("work-2").string();
     start_lists(std::move(data));
     app().send_message("build");
-    app().select_conversation("c2");
+    app().workspace().select_conversation("c2");
     app().send_message("test");
-    app().select_conversation("c1");
+    app().workspace().select_conversation("c1");
     ASSERT_EQ(recorder.sessions.size(), 2u);
     testing::RecordedSession& first = *recorder.sessions[0];
     testing::RecordedSession& second = *recorder.sessions[1];

@@ -14,7 +14,7 @@ class Projects : public AppFixture {};
 
 TEST_F(Projects, DeletingGeneralDoesNothing) {
     start();
-    app().delete_project("general", true);
+    app().workspace().delete_project("general", true);
     EXPECT_FALSE(sidebar_value(Kind::ProjectHeader, "general", "leaving").toBool());
     EXPECT_FALSE(sidebar_value(Kind::Conversation, "c1", "leaving").toBool());
     QTest::qWait(300);
@@ -26,7 +26,7 @@ TEST_F(Projects, DeletingAProjectWithItsConversationsFadesThemAllFirst) {
     AppData data = sample();
     data.settings.archived_expanded = true;
     start(std::move(data));
-    app().delete_project("p2", true);
+    app().workspace().delete_project("p2", true);
     EXPECT_TRUE(sidebar_value(Kind::ProjectHeader, "p2", "leaving").toBool());
     EXPECT_TRUE(sidebar_value(Kind::Conversation, "c2", "leaving").toBool());
     EXPECT_TRUE(sidebar_value(Kind::Archived, "c3", "leaving").toBool());
@@ -42,7 +42,7 @@ TEST_F(Projects, DeletingAProjectWithItsConversationsFadesThemAllFirst) {
 
 TEST_F(Projects, DeletingAProjectAloneMovesItsConversationsToGeneral) {
     start();
-    app().delete_project("p2", false);
+    app().workspace().delete_project("p2", false);
     EXPECT_TRUE(sidebar_value(Kind::ProjectHeader, "p2", "leaving").toBool());
     EXPECT_FALSE(sidebar_value(Kind::Conversation, "c2", "leaving").toBool());
     ASSERT_TRUE(wait_for([&] { return store().find_project("p2") == nullptr; }));
@@ -52,8 +52,8 @@ TEST_F(Projects, DeletingAProjectAloneMovesItsConversationsToGeneral) {
 
 TEST_F(Projects, ASecondDeleteDuringTheFadeIsIgnored) {
     start();
-    app().delete_project("p2", false);
-    app().delete_project("p2", true);  // the other button, pressed while the menu fades
+    app().workspace().delete_project("p2", false);
+    app().workspace().delete_project("p2", true);  // the other button, pressed while the menu fades
     EXPECT_FALSE(sidebar_value(Kind::Conversation, "c2", "leaving").toBool());
     ASSERT_TRUE(wait_for([&] { return store().find_project("p2") == nullptr; }));
     QTest::qWait(300);
@@ -65,7 +65,7 @@ TEST_F(Projects, ASecondDeleteDuringTheFadeIsIgnored) {
 
 TEST_F(Projects, CreatedProjectsAndConversationsAreFreshForAMoment) {
     start();
-    app().create_project("  Side  ");
+    app().workspace().create_project("  Side  ");
     const Project& created = store().data.projects.back();
     EXPECT_EQ(created.name, "Side");
     EXPECT_TRUE(sidebar_value(Kind::ProjectHeader, created.id, "fresh").toBool());
@@ -73,7 +73,7 @@ TEST_F(Projects, CreatedProjectsAndConversationsAreFreshForAMoment) {
     EXPECT_EQ(store().data.settings.selected_conversation, "c1");
 
     store().find_project("p2")->expanded = false;
-    app().new_conversation("p2");
+    app().workspace().new_conversation("p2");
     const std::string id = store().data.settings.selected_conversation.value();
     EXPECT_NE(id, "c1");
     EXPECT_EQ(conversation(id).title, "New conversation");
@@ -87,16 +87,16 @@ TEST_F(Projects, CreatedProjectsAndConversationsAreFreshForAMoment) {
 TEST_F(Projects, ArchivingKeepsTheSelectionDeletingClearsIt) {
     start();
     std::ofstream(data_dir / "transcripts/c1.json") << "[]";
-    app().remove_conversation("c1", false);
+    app().workspace().remove_conversation("c1", false);
     EXPECT_TRUE(sidebar_value(Kind::Conversation, "c1", "leaving").toBool());
     ASSERT_TRUE(wait_for([&] { return conversation("c1").archived; }));
     EXPECT_EQ(store().data.settings.selected_conversation, "c1");
     EXPECT_TRUE(saved_state().conversations[0].archived);
 
-    app().restore_conversation("c1");
+    app().workspace().restore_conversation("c1");
     EXPECT_FALSE(conversation("c1").archived);
 
-    app().remove_conversation("c1", true);
+    app().workspace().remove_conversation("c1", true);
     ASSERT_TRUE(wait_for([&] { return store().find_conversation("c1") == nullptr; }));
     EXPECT_EQ(store().data.settings.selected_conversation, std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(data_dir / "transcripts/c1.json"));
@@ -108,28 +108,28 @@ TEST_F(Projects, RenamingToTheTranslatedDefaultStoresTheEnglishOne) {
     data.settings.language = "es";
     data.conversations[1].title_set = false;
     start(std::move(data));
-    app().rename_conversation("c2", " Nueva conversación ");
+    app().workspace().rename_conversation("c2", " Nueva conversación ");
     EXPECT_EQ(conversation("c2").title, "New conversation");
     EXPECT_TRUE(conversation("c2").title_set);
     EXPECT_EQ(sidebar_value(Kind::Conversation, "c2", "title").toString(),
               QString::fromUtf8("Nueva conversación"));
 
-    app().rename_conversation("c2", "   ");
+    app().workspace().rename_conversation("c2", "   ");
     EXPECT_EQ(conversation("c2").title, "New conversation");
-    app().rename_conversation("c1", "Plan");
+    app().workspace().rename_conversation("c1", "Plan");
     EXPECT_EQ(window_.selected_title(), QStringLiteral("Plan"));
 }
 
 TEST_F(Projects, ViewAndMode) {
     start();
-    app().set_view(ui::View::Usage);
+    app().workspace().set_view(ui::View::Usage);
     EXPECT_EQ(window_.view(), 2);
     EXPECT_EQ(saved_state().settings.view, View::Classic);
-    app().set_view(ui::View::Kanban);
+    app().workspace().set_view(ui::View::Kanban);
     EXPECT_EQ(saved_state().settings.view, View::Kanban);
-    app().select_conversation("c2");
+    app().workspace().select_conversation("c2");
     EXPECT_EQ(window_.view(), 0);
-    app().set_mode(Mode::Edits);
+    app().workspace().set_mode(Mode::Edits);
     EXPECT_EQ(conversation("c2").mode, Mode::Edits);
     EXPECT_EQ(window_.selected_mode(), 1);
 }
@@ -140,7 +140,7 @@ TEST_F(WorkingFolder, ATypedFolderIsStoredCanonically) {
     start();
     const std::filesystem::path real = temp.folder("real");
     temp.link("linked", real);
-    app().set_workdir("  " + (temp / "linked").string() + " ");
+    app().workspace().set_workdir("  " + (temp / "linked").string() + " ");
     EXPECT_EQ(conversation("c1").workdir, real.string());
     EXPECT_EQ(saved_state().conversations[0].workdir, real.string());
     EXPECT_TRUE(window_.selected_has_workdir());
@@ -152,14 +152,14 @@ TEST_F(WorkingFolder, WhatIsNoFolderShowsAnUntranslatedMessage) {
     data.settings.language = "es";
     start(std::move(data));
     const std::filesystem::path file = temp.file("notes.txt");
-    app().set_workdir(" " + file.string() + "\t");
+    app().workspace().set_workdir(" " + file.string() + "\t");
     EXPECT_EQ(window_.workdir_error().toStdString(),
               file.string() + " is not a folder on this computer.");
     EXPECT_EQ(conversation("c1").workdir, std::nullopt);
 
-    app().set_workdir("   ");
+    app().workspace().set_workdir("   ");
     EXPECT_FALSE(window_.workdir_error().isEmpty());
-    app().select_conversation("c2");
+    app().workspace().select_conversation("c2");
     EXPECT_EQ(window_.workdir_error(), QString());
 }
 
@@ -167,7 +167,7 @@ TEST_F(WorkingFolder, WithoutASelectionNothingIsStored) {
     AppData data = sample();
     data.settings.selected_conversation.reset();
     start(std::move(data));
-    app().set_workdir(temp.path().string());
+    app().workspace().set_workdir(temp.path().string());
     for (const Conversation& c : store().data.conversations)
         EXPECT_EQ(c.workdir, std::nullopt);
 }
@@ -175,17 +175,17 @@ TEST_F(WorkingFolder, WithoutASelectionNothingIsStored) {
 TEST_F(WorkingFolder, TheDialogsAnswerIsDroppedAfterASwitch) {
     start();
     const std::string folder = temp.folder("chosen").string();
-    app().select_conversation("c2");
-    app().apply_chosen_folder("c1", folder);
+    app().workspace().select_conversation("c2");
+    app().workspace().apply_chosen_folder("c1", folder);
     EXPECT_EQ(conversation("c1").workdir, std::nullopt);
     EXPECT_EQ(conversation("c2").workdir, std::nullopt);
 
     conversation("c2").workdir = "/kept";
-    app().apply_chosen_folder("c2", folder);
+    app().workspace().apply_chosen_folder("c2", folder);
     EXPECT_EQ(conversation("c2").workdir, "/kept");
 
-    app().select_conversation("c1");
-    app().apply_chosen_folder("c1", folder);
+    app().workspace().select_conversation("c1");
+    app().workspace().apply_chosen_folder("c1", folder);
     EXPECT_EQ(conversation("c1").workdir, folder);
 }
 
@@ -193,24 +193,24 @@ TEST_F(WorkingFolder, APickedFolderIsTakenExactly) {
     start();
     const std::filesystem::path picked = temp.folder("work ");
     temp.folder("work");  // what trimming would make of it
-    app().apply_chosen_folder("c1", picked.string());
+    app().workspace().apply_chosen_folder("c1", picked.string());
     EXPECT_EQ(conversation("c1").workdir, picked.string());
     EXPECT_EQ(saved_state().conversations[0].workdir, picked.string());
 }
 
 TEST_F(WorkingFolder, NoDialogAtAllIsNotedUnderTheInput) {
     start();
-    app().note_no_folder_dialog("c1");
+    app().workspace().note_no_folder_dialog("c1");
     EXPECT_EQ(window_.workdir_error().toStdString(),
               "No folder dialog could be opened. Type the folder's path above.");
     EXPECT_EQ(conversation("c1").workdir, std::nullopt);
 
-    app().select_conversation("c2");
-    app().note_no_folder_dialog("c1");  // the user has gone on meanwhile
+    app().workspace().select_conversation("c2");
+    app().workspace().note_no_folder_dialog("c1");  // the user has gone on meanwhile
     EXPECT_EQ(window_.workdir_error(), QString());
 
     app().preferences().set_language("es");
-    app().note_no_folder_dialog("c2");
+    app().workspace().note_no_folder_dialog("c2");
     EXPECT_EQ(window_.workdir_error().toStdString(),
               "No se pudo abrir ningún diálogo de carpetas. Escribe arriba la ruta de la carpeta.");
 }
@@ -229,7 +229,7 @@ TEST_F(WorkingFolder, TheDialogFallsBackToZenity) {
     start(std::move(data));
     app().poster().set_loop_running(true);
 
-    app().choose_folder();
+    app().workspace().choose_folder();
     const bool chosen_in_time = wait_for([&] { return conversation("c1").workdir.has_value(); });
     app().poster().set_loop_running(false);
     ::setenv("PATH", path_before.c_str(), 1);

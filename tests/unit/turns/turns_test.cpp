@@ -146,7 +146,7 @@ TEST_F(Turns, MessagesThatAreDropped) {
     EXPECT_TRUE(recorder.sessions.empty());
     EXPECT_TRUE(items().empty());
 
-    app().select_conversation("c2");  // no working folder
+    app().workspace().select_conversation("c2");  // no working folder
     app().send_message("hello");
     EXPECT_TRUE(recorder.sessions.empty());
     EXPECT_TRUE(items("c2").empty());
@@ -155,7 +155,7 @@ TEST_F(Turns, MessagesThatAreDropped) {
     app().send_message("hello");
     EXPECT_TRUE(recorder.sessions.empty());
 
-    app().select_conversation("c1");
+    app().workspace().select_conversation("c1");
     app().send_message("first");
     app().send_message("second");  // the turn still runs
     EXPECT_EQ(session().take(), Strings{"prompt first"});
@@ -176,7 +176,7 @@ TEST_F(Turns, TheTitleComesFromTheMessageOnlyWhileItIsTheDefault) {
     EXPECT_EQ(conversation("c1").title, "Fix the parser");
     for (const char* id : {"c4", "c5", "c2"}) {
         const std::string before = conversation(id).title;
-        app().select_conversation(id);
+        app().workspace().select_conversation(id);
         app().send_message("Something else");
         EXPECT_EQ(conversation(id).title, before) << id;
     }
@@ -253,7 +253,7 @@ TEST_F(Turns, AutoAllowedRequestsAreAnsweredAtOnce) {
     EXPECT_EQ(item<ToolItem>(1).status, ToolStatus::Running);
     EXPECT_EQ(app().agents().at("c1").pending.size(), 3u);
 
-    app().set_mode(Mode::Auto);
+    app().workspace().set_mode(Mode::Auto);
     permission("t5", "bash", json{{"command", "make"}}, 5);
     permission("t6", "bash", json{{"sandbox_permissions", "require_escalated"}}, 6);
     EXPECT_EQ(session().take(), Strings{"answer allow 5 [\"allow\",\"reject\"]"});
@@ -513,7 +513,7 @@ TEST_F(Turns, ArchivingDuringATurnSavesTheFinishedTranscript) {
     RecordedSession& live = session();
     live.take();
 
-    app().remove_conversation("c1", false);
+    app().workspace().remove_conversation("c1", false);
     ASSERT_TRUE(wait_for([&] { return conversation("c1").archived; }));
     EXPECT_EQ(live.take(), Strings{"shutdown"});
     EXPECT_TRUE(live.ended());
@@ -529,7 +529,7 @@ TEST_F(Turns, DeletingDuringATurnStillDeletesTheFile) {
     start_turns();
     app().send_message("go");
     update(U::AssistantDelta{"partial", false});
-    app().remove_conversation("c1", true);
+    app().workspace().remove_conversation("c1", true);
     ASSERT_TRUE(wait_for([&] { return store().find_conversation("c1") == nullptr; }));
     EXPECT_FALSE(std::filesystem::exists(data_dir / "transcripts/c1.json"));
     EXPECT_TRUE(app().agents().empty());

@@ -1,0 +1,166 @@
+#pragma once
+
+// The workspace: projects, conversations and their working folders, the board with its card
+// editor, and the rows of the sidebar, the conversation pane and the board.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/main_thread_poster.h"
+#include "app/once_per_frame.h"
+#include "app/row_variants.h"
+#include "app/window_ref.h"
+#include "conversation/transcript_updates.h"
+#include "runtime/result.h"
+#include "store/kanban_layout.h"
+#include "store/store.h"
+#include "store/transcript.h"
+#include "ui/kept_row_model.h"
+#include "ui/screen_enums.h"
+#include "view/id_set.h"
+
+namespace orilo {
+class WorkerRuntime;
+}  // namespace orilo
+
+namespace orilo::app {
+
+class WorkspaceController {
+  public:
+    struct Limits {
+        // Rows fade out for this long before they are archived or deleted.
+        std::chrono::milliseconds leaving_fade{260};
+        // A new project, conversation or card is marked for this long.
+        std::chrono::milliseconds fresh_for{900};
+    };
+    // What the workspace needs of the rest of the program.
+    struct Links {
+        // Runs f with this controller on the main thread while it still lives.
+        std::function<void(std::function<void(WorkspaceController&)>)> with_self;
+        std::function<void()> save_state;
+        // A conversation's transcript, opened from its file when it is not open.
+        std::function<Transcript&(std::string_view)> transcript;
+        // The transcript when it is open, else null.
+        std::function<const Transcript*(std::string_view)> open_transcript;
+        // Finishes, saves and drops an open transcript; a deleted one is forgotten.
+        std::function<void(std::string_view)> close_transcript;
+        std::function<void(std::string_view)> forget_transcript;
+        // Ends a conversation's agent session before it leaves.
+        std::function<void(std::string_view)> stop_session;
+        // The conversations whose turn runs, and the cards a finished turn just moved.
+        std::function<const view::IdSet&()> running_ids;
+        std::function<const view::IdSet&()> just_moved_ids;
+        // The selected conversation's running commands are shown.
+        std::function<void()> show_running_commands;
+    };
+
+    // store: the program's store, which outlives this controller.
+    WorkspaceController(ui::MainWindow& window, WorkerRuntime& runtime, QtMainThreadPoster poster,
+                        Store& store, Limits limits, Links links);
+    WorkspaceController(const WorkspaceController&) = delete;
+    WorkspaceController& operator=(const WorkspaceController&) = delete;
+
+    // Projects and conversations.
+    void create_project(std::string_view name);
+    void toggle_project(std::string_view id);
+    void rename_project(std::string_view id, std::string_view name);
+    void delete_project(std::string_view id, bool delete_conversations);
+    void toggle_archived();
+    void new_conversation(std::string_view project_id);
+    void rename_conversation(std::string_view id, std::string_view title);
+    void select_conversation(std::string_view id);
+    void restore_conversation(std::string_view id);
+    void remove_conversation(std::string_view id, bool delete_it);
+    void set_mode(Mode mode);
+    void set_view(ui::View::Value value);
+    // A title equal to the translated default is stored as the English default.
+    static std::string canonical_title(std::string_view title);
+
+    // Working folders.
+    void set_workdir(std::string_view text);
+    void choose_folder();
+    // The folder dialog's answer, taken exactly as picked: set only while that conversation is
+    // still selected and still has no folder.
+    void apply_chosen_folder(std::string_view conversation_id, std::string_view folder);
+    // No folder dialog could be shown: the note below the folder input says so, on the same
+    // terms as an answer.
+    void note_no_folder_dialog(std::string_view conversation_id);
+
+    // The board and its card editor.
+    void start_new_card(std::string_view project_id);
+    void edit_card(std::string_view id);
+    void move_card(std::string_view id, int column);
+    void open_card(std::string_view id);
+    void save_card(std::string_view key, std::string_view title, std::string_view description);
+    void set_kanban_project(std::string_view id);
+    // Closes the card editor and builds the board again.
+    void reset_board();
+    const BoardEditor& board_editor() const { return board_editor_; }
+    const view::IdSet& fresh_ids() const { return fresh_ids_; }
+
+    // Rows of the sidebar, the pane and the board.
+    void refresh_sidebar();
+    void refresh_pane(bool refill);
+    void refresh_board();
+    void refresh_lists();
+    // Follows one transcript change of a conversation in its rows, while an answer streams.
+    void sync_items(std::string_view id, conversation::ItemChange change);
+    // The last message row of the selected conversation `id` shows as no longer streaming.
+    void settle_last_item(std::string_view id);
+
+    // Runs the archives and deletes still waiting for their rows to fade.
+    void finish_fading();
+
+  private:
+    void mark_fresh(std::string_view id);
+    // A resolved working folder: stored for the selected conversation, or its error shown.
+    void use_workdir(const Result<std::string, std::string>& resolved);
+    bool still_choosing_folder(std::string_view conversation_id) const;
+    // The steps of a delete or archive once its rows have faded out.
+    void finish_delete_project(const std::string& id, bool delete_conversations);
+    void finish_remove_conversation(const std::string& id, bool delete_it);
+    // Runs the work once the rows have faded, or when the program closes before that: a
+    // delete the user confirmed must not come back at the next start.
+    void after_fade(std::function<void(WorkspaceController&)> work);
+    // Refills the message rows of the selected conversation from its transcript.
+    void fill_items(const std::string& id, bool running);
+    // Sets the row of the streaming item whose update waits for the next frame.
+    void set_streamed_row();
+    void scroll_items_soon();
+    view::RowMarks marks() const;
+
+    WindowRef window_;
+    WorkerRuntime& runtime_;
+    QtMainThreadPoster poster_;
+    Store& store_;
+    Limits limits_;
+    Links links_;
+    ui::KeptRowModel<view::ItemRow> items_;
+    // A streaming item's updates reach its row once per frame: the row index waiting.
+    std::optional<std::size_t> streamed_row_;
+    OncePerFrame streamed_rows_{[this] { set_streamed_row(); }};
+    bool scroll_pending_ = false;
+    ui::KeptRowModel<view::CardRow> cards_;
+    ui::KeptRowModel<view::ConversationRow> conversations_;
+    ui::KeptRowModel<view::LaneRow> lanes_;
+
+    // Interface state; none of it is stored.
+    BoardEditor board_editor_;
+    std::string folder_error_;
+    std::optional<std::string> composer_conversation_;
+    // The conversation whose messages items_ holds: its rows are kept while it stays.
+    std::optional<std::string> items_conversation_;
+    view::IdSet fresh_ids_;
+    view::IdSet leaving_ids_;
+    // What waits for its rows to fade, in the order it was asked for.
+    std::map<std::uint64_t, std::function<void(WorkspaceController&)>> fading_work_;
+    std::uint64_t next_fading_work_ = 0;
+};
+
+}  // namespace orilo::app

@@ -1,0 +1,172 @@
+#include "app/workspace_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app_fixture.h"
+#include "runtime/worker_runtime.h"
+#include "store/state_file.h"
+#include "store/transcript_file.h"
+#include "support/temp_dir.h"
+
+namespace orilo::app {
+namespace {
+
+using namespace std::chrono_literals;
+using Log = std::vector<std::string>;
+using Kind = view::ConversationRow::Kind;
+
+// The workspace alone: a store in a temporary data folder, its open transcripts kept here,
+// and what it asks of the rest of the program as a log.
+class Workspace : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data_dir_ = temp_.folder("data");
+        // Two projects, three conversations (one archived), "c1" selected.
+        AppData data;
+        data.projects = {{"general", "General", 1, true}, {"p2", "Work", 2, true}};
+        data.conversations = {testing::make_conversation("c1", "general", "New conversation", 10),
+                              testing::make_conversation("c2", "p2", "Hello", 20),
+                              testing::make_conversation("c3", "p2", "Old", 5)};
+        data.conversations[2].archived = true;
+        data.conversations[0].workdir = temp_.folder("work").string();
+        data.settings.selected_conversation = "c1";
+        ASSERT_TRUE(write_state(data_dir_ / "state.json", data));
+        store_.emplace(Store::load(data_dir_));
+        for (const char* id : {"c1", "c2", "c3"}) {
+            Transcript transcript;
+            conversation::append_user_item(transcript, std::string("Hello from ") + id);
+            ASSERT_TRUE(write_transcript(*store_->transcript_path(id), transcript));
+        }
+
+        WorkspaceController::Links links;
+        links.with_self = [this](std::function<void(WorkspaceController&)> f) {
+            if (workspace_)
+                f(*workspace_);
+        };
+        links.save_state = [this] { log_.push_back("save"); };
+        links.transcript = [this](std::string_view id) -> Transcript& {
+            auto open = transcripts_.find(std::string(id));
+            if (open == transcripts_.end())
+                open = transcripts_.emplace(std::string(id), store_->load_transcript(id)).first;
+            return open->second;
+        };
+        links.open_transcript = [this](std::string_view id) -> const Transcript* {
+            const auto open = transcripts_.find(std::string(id));
+            return open == transcripts_.end() ? nullptr : &open->second;
+        };
+        links.close_transcript = [this](std::string_view id) {
+            const bool on_disk = std::filesystem::exists(*store_->transcript_path(id));
+            log_.push_back("close " + std::string(id) + (on_disk ? " on disk" : " gone"));
+            transcripts_.erase(std::string(id));
+        };
+        links.forget_transcript = [this](std::string_view id) {
+            log_.push_back("forget " + std::string(id));
+        };
+        links.stop_session = [this](std::string_view id) {
+            log_.push_back("stop " + std::string(id));
+        };
+        links.running_ids = [this]() -> const view::IdSet& { return running_; };
+        links.just_moved_ids = [this]() -> const view::IdSet& { return just_moved_; };
+        links.show_running_commands = [] {};
+        workspace_ = std::make_unique<WorkspaceController>(window_, runtime_, poster_, *store_,
+                                                           WorkspaceController::Limits{10ms, 20ms},
+                                                           std::move(links));
+        workspace_->refresh_lists();
+        log_.clear();
+    }
+    void TearDown() override { workspace_.reset(); }
+
+    Log take_log() { return std::exchange(log_, {}); }
+
+    // The sidebar row's value of `role` for the row of `kind` and `id`; invalid when none.
+    QVariant sidebar_value(Kind kind, const std::string& id, const char* role) {
+        const auto* rows = static_cast<ui::ListModel*>(window_.conversations());
+        const QList<QByteArray>& roles = conversation_roles().names();
+        for (int i = 0; i < rows->count(); ++i) {
+            const auto& row = rows->row(i);
+            if (row[roles.indexOf("kind")].toInt() == static_cast<int>(kind) &&
+                row[roles.indexOf("id")].toString() == QString::fromStdString(id))
+                return row[roles.indexOf(role)];
+        }
+        return {};
+    }
+
+    testing_support::TempDir temp_;
+    std::filesystem::path data_dir_;
+    std::optional<Store> store_;
+    std::map<std::string, Transcript> transcripts_;
+    view::IdSet running_;
+    view::IdSet just_moved_;
+    WorkerRuntime runtime_;
+    QtMainThreadPoster poster_;
+    ui::MainWindow window_;
+    Log log_;
+    std::unique_ptr<WorkspaceController> workspace_;
+};
+
+TEST_F(Workspace, ADeletedProjectEndsItsSessionsBeforeItsFilesGo) {
+    workspace_->delete_project("p2", true);
+    EXPECT_TRUE(take_log().empty()) << "nothing happens while the rows fade";
+    EXPECT_TRUE(sidebar_value(Kind::ProjectHeader, "p2", "leaving").toBool());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store_->find_project("p2"); }, 5000));
+    EXPECT_EQ(take_log(), (Log{"stop c2", "close c2 on disk", "stop c3", "close c3 on disk",
+                               "forget c2", "forget c3", "save"}));
+    EXPECT_FALSE(std::filesystem::exists(*store_->transcript_path("c2")));
+    EXPECT_FALSE(sidebar_value(Kind::ProjectHeader, "p2", "leaving").isValid());
+}
+
+TEST_F(Workspace, WhatStillFadesIsDoneWhenFinishedEarly) {
+    const struct {
+        bool delete_it;
+        Log log;
+    } cases[] = {{false, {"stop c1", "close c1 on disk", "save"}},
+                 {true, {"stop c1", "close c1 on disk", "forget c1", "save"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delete_it);
+        store_->find_conversation("c1")->archived = false;
+        workspace_->remove_conversation("c1", c.delete_it);
+        workspace_->finish_fading();
+        EXPECT_EQ(take_log(), c.log);
+        if (c.delete_it)
+            EXPECT_FALSE(store_->find_conversation("c1"));
+        else
+            EXPECT_TRUE(store_->find_conversation("c1")->archived);
+        // The fade's own timer finds nothing left to do.
+        QTest::qWait(30);
+        EXPECT_TRUE(take_log().empty());
+    }
+}
+
+TEST_F(Workspace, RowsShowTheRunningConversationsTheTurnsName) {
+    EXPECT_FALSE(sidebar_value(Kind::Conversation, "c1", "running").toBool());
+    EXPECT_FALSE(window_.selected_running());
+    running_.insert("c1");
+    workspace_->refresh_sidebar();
+    workspace_->refresh_pane(false);
+    EXPECT_TRUE(sidebar_value(Kind::Conversation, "c1", "running").toBool());
+    EXPECT_TRUE(window_.selected_running());
+}
+
+TEST_F(Workspace, ANewConversationIsSelectedAndMarkedFreshForItsLimit) {
+    workspace_->new_conversation("p2");
+    const std::string id = *store_->data.settings.selected_conversation;
+    EXPECT_NE(id, "c1");
+    EXPECT_EQ(window_.selected_id().toStdString(), id);
+    EXPECT_TRUE(workspace_->fresh_ids().contains(id));
+    EXPECT_TRUE(sidebar_value(Kind::Conversation, id, "fresh").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace_->fresh_ids().empty(); }, 5000));
+    EXPECT_FALSE(sidebar_value(Kind::Conversation, id, "fresh").toBool());
+}
+
+}  // namespace
+}  // namespace orilo::app

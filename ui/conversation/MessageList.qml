@@ -116,6 +116,7 @@ ListView {
         conversation_pane: list.pane
         row: ItemRow {
             source: message.model
+            text_while_streaming: false
         }
         list_width: list.width
     }

@@ -5,8 +5,10 @@ import Orilo
 // so an entry and its block stay while the answer streams in. Only the blocks near the list's
 // view are made: a long answer would otherwise keep thousands of texts to draw and lay out. A
 // block never made takes the height its text measures at the list's width, so a long answer
-// opened whole is not made block by block only to learn its height.
-Column {
+// opened whole is not made block by block only to learn its height. Blocks are placed from
+// running sums of their heights: a block that grows moves only the made blocks after it, and
+// the last one none.
+Item {
     id: list
 
     property var blocks: null
@@ -17,7 +19,109 @@ Column {
 
     signal open_link(string url)
 
-    spacing: 10
+    readonly property real spacing: 10
+
+    // The room of each block counted so far (its height and the space below it; none for a
+    // block without a size, as in a column), in a tree of sums: [0] is unused, [i] holds the
+    // rooms of the blocks from i - (i & -i) to i - 1.
+    property var rooms: []
+    property var sums: [0]
+    property real total: 0
+    // The blocks made now: their places follow the blocks before them.
+    property var made: []
+
+    height: implicitHeight
+    implicitHeight: total > 0 ? total - spacing : 0
+
+    // The top of block `index`: the rooms of the blocks before it.
+    function top_of(index) {
+        const tree = sums;
+        let sum = 0;
+        for (let i = index; i > 0; i -= i & -i)
+            sum += tree[i];
+        return sum;
+    }
+    function grow(index, delta) {
+        const tree = sums;
+        for (let i = index + 1; i < tree.length; i += i & -i)
+            tree[i] += delta;
+        total += delta;
+    }
+    function append_room(room) {
+        const i = rooms.length + 1;
+        rooms.push(room);
+        sums.push(room + top_of(i - 1) - top_of(i - (i & -i)));
+        total += room;
+    }
+    function recount() {
+        const old = rooms;
+        rooms = [];
+        sums = [0];
+        total = 0;
+        for (let i = 0; i < old.length; ++i)
+            append_room(old[i]);
+    }
+    // Puts the made blocks after `index` in their places.
+    function move_made(index) {
+        for (let k = 0; k < made.length; ++k) {
+            const entry = made[k];
+            if (entry.index > index)
+                entry.y = top_of(entry.index);
+        }
+    }
+
+    function block_added(index, entry) {
+        entry.counted = true;
+        if (index >= rooms.length) {
+            append_room(entry.room);
+        } else {
+            rooms.splice(index, 0, entry.room);
+            recount();
+            move_made(index);
+        }
+        entry.y = top_of(index);
+        if (entry.near)
+            made.push(entry);
+    }
+    function block_removed(index, entry) {
+        entry.counted = false;
+        const at = made.indexOf(entry);
+        if (at >= 0)
+            made.splice(at, 1);
+        if (index >= rooms.length)
+            return;
+        if (index === rooms.length - 1) {
+            // The last one is in no other's sum.
+            total -= rooms.pop();
+            sums.pop();
+        } else {
+            rooms.splice(index, 1);
+            recount();
+            move_made(index - 1);
+        }
+    }
+    function room_changed(entry) {
+        const index = entry.index;
+        if (!entry.counted || index >= rooms.length)
+            return;
+        const delta = entry.room - rooms[index];
+        if (delta === 0)
+            return;
+        rooms[index] = entry.room;
+        grow(index, delta);
+        move_made(index);
+    }
+    function near_changed(entry) {
+        if (!entry.counted)
+            return;
+        const at = made.indexOf(entry);
+        if (entry.near && at < 0) {
+            made.push(entry);
+            entry.y = top_of(entry.index);
+        } else if (!entry.near && at >= 0) {
+            made.splice(at, 1);
+        }
+    }
 
     // Blocks this far beyond the view are still made, so scrolling finds them ready.
     readonly property real margin: 1200
@@ -101,11 +205,10 @@ Column {
 
     // The first block whose bottom is at or below y, or the count.
     function first_below(y) {
-        let low = 0, high = repeater.count;
+        let low = 0, high = rooms.length;
         while (low < high) {
             const middle = (low + high) >> 1;
-            const item = repeater.itemAt(middle);
-            if (item && item.y + item.height < y)
+            if (top_of(middle) + Math.max(0, rooms[middle] - spacing) < y)
                 low = middle + 1;
             else
                 high = middle;
@@ -114,11 +217,10 @@ Column {
     }
     // The first block from `from` whose top is below y, or the count.
     function first_after(from, y) {
-        let low = from, high = repeater.count;
+        let low = from, high = rooms.length;
         while (low < high) {
             const middle = (low + high) >> 1;
-            const item = repeater.itemAt(middle);
-            if (!item || item.y <= y)
+            if (top_of(middle) <= y)
                 low = middle + 1;
             else
                 high = middle;
@@ -135,10 +237,8 @@ Column {
     }
 
     // Makes the blocks near the view and lets the others go; only the blocks whose state
-    // changes are visited. The blocks are placed first: blocks just added would all read as
-    // being at the top.
+    // changes are visited.
     function place() {
-        forceLayout();
         const count = repeater.count;
         const first = first_below(view_top - margin);
         const last = first_after(first, view_bottom + margin) - 1;
@@ -215,6 +315,9 @@ Column {
 
         model: list.blocks
 
+        onItemAdded: (index, item) => list.block_added(index, item)
+        onItemRemoved: (index, item) => list.block_removed(index, item)
+
         // Qt 6.4's qmllint does not see this file's ids inside a delegate.
         // qmllint disable unqualified
         delegate: MarkdownBlockEntry {
@@ -229,6 +332,8 @@ Column {
             // added while the answer streams is made at once, while the frame's budget lasts.
             near: list.may_make()
             onOpen_link: url => list.open_link(url)
+            onRoomChanged: list.room_changed(this)
+            onNearChanged: list.near_changed(this)
             Component.onCompleted: {
                 if (!near) {
                     kept_height = list.guessed_height(kind, text);

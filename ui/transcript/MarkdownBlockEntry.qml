@@ -21,6 +21,12 @@ Item {
     readonly property string styled: block ? block.styled : ""
     readonly property string language: block ? block.language : ""
 
+    // What it takes of its list: its height and the space below it, none without a size.
+    property real spacing: 10
+    readonly property real room: width > 0 && height > 0 ? height + spacing : 0
+    // Counted in its list's places.
+    property bool counted: false
+
     height: implicitHeight
     implicitHeight: near ? shown_height : kept_height
 

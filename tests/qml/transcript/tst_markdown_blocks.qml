@@ -538,10 +538,8 @@ TestCase {
         host.blocks = Rows.blocks_model(harness, list);
         const column = host.list_item();
         tryCompare(column, "waiting_count", 0);
-        column.forceLayout();
         const height = column.height;
         host.view_y = 1;
-        column.forceLayout();
         const made = () => {
             let n = 0;
             for (let i = 0; i < 400; ++i)
@@ -555,7 +553,6 @@ TestCase {
 
         // Scrolled to the end: those blocks are made, the first ones let go.
         host.view_y = height - 800;
-        column.forceLayout();
         verify(findChild(column, "block_399").shown_height > 0);
         compare(findChild(column, "block_0").shown_height, 0);
         compare(column.height, height);

@@ -562,4 +562,56 @@ TestCase {
         // A block past this frame's making budget is made at the next frame.
         tryVerify(() => findChild(column, "block_400").shown_height > 0);
     }
+
+    // The blocks as a column puts them, 10 px apart, whatever changes: a block growing at the
+    // end or in the middle, blocks added and removed, a block without a size taking no room.
+    function test_blocks_sit_below_the_ones_before() {
+        const host = createTemporaryObject(view_component, test);
+        const unknown = 99;
+        host.blocks = Rows.blocks_model(harness, [paragraph("one", "one"), {
+                    "kind": unknown
+                }, paragraph("two ".repeat(60), "two ".repeat(60)), paragraph("three", "three")]);
+        const column = host.list_item();
+        const row = (inner, plain) => [0, "", Rows.styled(inner), plain];
+        const check = step => {
+            // Blocks past a frame's making budget are made at the next frames.
+            waitForRendering(column);
+            tryCompare(column, "waiting_count", 0);
+            const entries = Array.from(column.children).filter(c => /^block_[0-9]+$/.test(c.objectName));
+            entries.sort((a, b) => a.index - b.index);
+            let top = 0;
+            for (let i = 0; i < entries.length; ++i) {
+                const entry = entries[i];
+                compare(entry.index, i, step + ": block " + i);
+                tryVerify(() => entry.near, 5000, step + ": block " + i + " made");
+                if (entry.height > 0) {
+                    compare(entry.y, top, step + ": the top of block " + i);
+                    top += entry.height + 10;
+                }
+            }
+            compare(column.height, Math.max(0, top - 10), step + ": the list's height");
+        };
+        check("made");
+        compare(findChild(column, "block_1").height, 0);
+        harness.set_row(host.blocks, 3, row("three ".repeat(80), "three ".repeat(80)));
+        check("the last grew");
+        harness.set_row(host.blocks, 0, row("one ".repeat(90), "one ".repeat(90)));
+        check("the first grew");
+        harness.insert_rows(host.blocks, 2, [row("inserted", "inserted"), row("and more", "and more")]);
+        wait(0);
+        check("two inserted");
+        harness.remove_rows(host.blocks, 1, 2);
+        wait(0);
+        check("two removed");
+        harness.remove_rows(host.blocks, 2, 1);
+        wait(0);
+        check("the last removed");
+        harness.insert_rows(host.blocks, 3, [row("at the end", "at the end")]);
+        wait(0);
+        check("one added at the end");
+        harness.remove_rows(host.blocks, 0, 4);
+        wait(0);
+        check("all removed");
+        compare(column.height, 0);
+    }
 }

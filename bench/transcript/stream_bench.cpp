@@ -183,11 +183,11 @@ class Meter {
     void start() {
         streaming_ = true;
         started_ = now_ms();
-        app::App::with_app([](app::App& app) { app.send_message("Stream the answer"); });
+        app::App::with_app([](app::App& app) { app.turns().send_message("Stream the answer"); });
         auto* poll = new QTimer(window_.window());
         QObject::connect(poll, &QTimer::timeout, window_.window(), [this, poll] {
             const std::shared_ptr<app::App> app = app::App::slot();
-            if (!app || app->running_ids().contains("c1") || samples_.empty())
+            if (!app || app->turns().running_ids().contains("c1") || samples_.empty())
                 return;
             poll->stop();
             sample();

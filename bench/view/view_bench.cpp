@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "app/app.h"
 #include "conversation/transcript_updates.h"
@@ -32,42 +34,50 @@ QGuiApplication& gui() {
     return *application;
 }
 
+// Writes a state of `count` conversations in 20 projects into `dir`.
+void write_bench_state(const fs::path& dir, int count) {
+    fs::remove_all(dir);
+    AppData data;
+    data.projects.push_back({"general", "General", 1, true});
+    for (int p = 1; p < 20; ++p)
+        data.projects.push_back(
+            {"p" + std::to_string(p), "Project " + std::to_string(p), TimeStamp(p + 1), true});
+    for (int i = 0; i < count; ++i) {
+        Conversation c;
+        c.id = "c" + std::to_string(i);
+        c.project_id = data.projects[i % 20].id;
+        c.title = "Conversation " + std::to_string(i);
+        c.description = i % 3 ? "" : "A description that is long enough to wrap twice";
+        c.workdir = "/srv/work/" + std::to_string(i % 50);
+        c.column = static_cast<Column>(i % 4);
+        c.created_at = c.updated_at = 1'700'000'000'000 + TimeStamp(i) * 1000;
+        c.archived = i % 10 == 0;
+        data.conversations.push_back(std::move(c));
+    }
+    data.settings.archived_expanded = true;
+    data.settings.selected_conversation = "c1";
+    data.settings.language = "en";
+    // A bench over an empty store would measure nothing.
+    if (!write_state(dir / "state.json", data)) {
+        std::fputs("view_bench: could not write the state\n", stderr);
+        std::abort();
+    }
+}
+
+fs::path bench_dir() {
+    return fs::temp_directory_path() / ("orilo-view-bench-" + std::to_string(::getpid()));
+}
+
 // A controller on the bare window, over a state of `count` conversations in 20 projects.
 struct Bench {
-    fs::path dir;
+    fs::path dir = bench_dir();
     WorkerRuntime runtime;
     ui::MainWindow window;
     std::shared_ptr<App> app;
 
     explicit Bench(int count) {
         gui();
-        dir = fs::temp_directory_path() / ("orilo-view-bench-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        AppData data;
-        data.projects.push_back({"general", "General", 1, true});
-        for (int p = 1; p < 20; ++p)
-            data.projects.push_back(
-                {"p" + std::to_string(p), "Project " + std::to_string(p), TimeStamp(p + 1), true});
-        for (int i = 0; i < count; ++i) {
-            Conversation c;
-            c.id = "c" + std::to_string(i);
-            c.project_id = data.projects[i % 20].id;
-            c.title = "Conversation " + std::to_string(i);
-            c.description = i % 3 ? "" : "A description that is long enough to wrap twice";
-            c.workdir = "/srv/work/" + std::to_string(i % 50);
-            c.column = static_cast<Column>(i % 4);
-            c.created_at = c.updated_at = 1'700'000'000'000 + TimeStamp(i) * 1000;
-            c.archived = i % 10 == 0;
-            data.conversations.push_back(std::move(c));
-        }
-        data.settings.archived_expanded = true;
-        data.settings.selected_conversation = "c1";
-        data.settings.language = "en";
-        // A bench over an empty store would measure nothing.
-        if (!write_state(dir / "state.json", data)) {
-            std::fputs("view_bench: could not write the state\n", stderr);
-            std::abort();
-        }
+        write_bench_state(dir, count);
         app = App::create(window, runtime, Store::load(dir));
     }
     ~Bench() {
@@ -98,22 +108,68 @@ void RefreshBoard(benchmark::State& state) {
 }
 BENCHMARK(RefreshBoard)->Unit(benchmark::kMillisecond);
 
+// The workspace alone over that state, with the transcripts and running turns it is linked to.
+struct WorkspaceBench {
+    fs::path dir = bench_dir();
+    WorkerRuntime runtime;
+    ui::MainWindow window;
+    std::optional<Store> store;
+    std::map<std::string, Transcript, std::less<>> transcripts;
+    view::IdSet running;
+    view::IdSet none;
+    std::unique_ptr<WorkspaceController> workspace;
+
+    explicit WorkspaceBench(int count) {
+        gui();
+        write_bench_state(dir, count);
+        store.emplace(Store::load(dir));
+        WorkspaceController::Links links;
+        links.with_self = [this](std::function<void(WorkspaceController&)> f) {
+            if (workspace)
+                f(*workspace);
+        };
+        links.save_state = [] {};
+        links.transcript = [this](std::string_view id) -> Transcript& {
+            auto open = transcripts.find(id);
+            if (open == transcripts.end())
+                open = transcripts.emplace(std::string(id), store->load_transcript(id)).first;
+            return open->second;
+        };
+        links.open_transcript = [this](std::string_view id) -> const Transcript* {
+            const auto open = transcripts.find(id);
+            return open == transcripts.end() ? nullptr : &open->second;
+        };
+        links.close_transcript = [](std::string_view) {};
+        links.forget_transcript = [](std::string_view) {};
+        links.stop_session = [](std::string_view) {};
+        links.running_ids = [this]() -> const view::IdSet& { return running; };
+        links.just_moved_ids = [this]() -> const view::IdSet& { return none; };
+        links.show_running_commands = [] {};
+        workspace =
+            std::make_unique<WorkspaceController>(window, runtime, QtMainThreadPoster{}, *store,
+                                                  WorkspaceController::Limits{}, std::move(links));
+        workspace->refresh_lists();
+    }
+    ~WorkspaceBench() {
+        workspace.reset();
+        fs::remove_all(dir);
+    }
+};
+
 // One whole stream of 4,000 updates per iteration; the counters are the mean cost of one
 // update (transcript change and row update) over the first and the last 200.
 void StreamUpdates(benchmark::State& state) {
-    Bench bench(50);
+    WorkspaceBench bench(50);
     constexpr int kUpdates = 4000;
     constexpr int kWindow = 200;
     double start_ns = 0;
     double end_ns = 0;
     for (auto _ : state) {
-        bench.app->workspace().select_conversation("c" +
-                                                   std::to_string(state.iterations() % 40 + 1));
-        const std::string id = *bench.app->store().data.settings.selected_conversation;
-        Transcript& transcript = bench.app->transcript(id);
-        bench.app->running_ids().insert(id);
-        bench.app->workspace().sync_items(id,
-                                          conversation::append_user_item(transcript, "Explain it"));
+        bench.workspace->select_conversation("c" + std::to_string(state.iterations() % 40 + 1));
+        const std::string id = *bench.store->data.settings.selected_conversation;
+        Transcript& transcript = bench.transcripts.at(id);
+        bench.running.insert(id);
+        bench.workspace->sync_items(id, conversation::append_user_item(transcript, "Explain it"));
         for (int u = 0; u < kUpdates; ++u) {
             std::string chunk = "word" + std::to_string(u % 97) + " ";
             if (u % 40 == 39)
@@ -121,8 +177,7 @@ void StreamUpdates(benchmark::State& state) {
             if (u % 400 == 200)
                 chunk += "\n\n```cpp\nint x = 1;\n```\n\n";
             const auto t0 = std::chrono::steady_clock::now();
-            bench.app->workspace().sync_items(id,
-                                              conversation::append_answer_text(transcript, chunk));
+            bench.workspace->sync_items(id, conversation::append_answer_text(transcript, chunk));
             const auto ns =
                 std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
                     .count();
@@ -131,7 +186,7 @@ void StreamUpdates(benchmark::State& state) {
             if (u >= kUpdates - kWindow)
                 end_ns += ns;
         }
-        bench.app->running_ids().erase(id);
+        bench.running.erase(id);
     }
     const double updates = double(state.iterations()) * kWindow;
     state.counters["start_us_per_update"] = start_ns / updates / 1000;

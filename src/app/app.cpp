@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/agent_sessions.h"
+#include "app/in_flight.h"
 #include "app/window_geometry.h"
 #include "i18n/tr.h"
 #include "store/data_dir.h"
@@ -16,11 +16,7 @@
 namespace orilo::app {
 
 App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, Options options)
-    : runtime_(runtime),
-      window_(&window),
-      window_thread_(std::this_thread::get_id()),
-      store_(std::move(store)),
-      sessions_(std::make_unique<AgentSessions>()) {
+    : window_(&window), window_thread_(std::this_thread::get_id()), store_(std::move(store)) {
     WorkspaceController::Links workspace_links;
     workspace_links.with_self = [](std::function<void(WorkspaceController&)> f) {
         with_app([&](App& app) { f(app.workspace()); });
@@ -35,19 +31,47 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
     };
     workspace_links.close_transcript = [this](std::string_view id) { close_transcript(id); };
     workspace_links.forget_transcript = [this](std::string_view id) { forget_transcript(id); };
-    workspace_links.stop_session = [this](std::string_view id) { stop_session(id); };
-    workspace_links.running_ids = [this]() -> const view::IdSet& { return running_ids_; };
-    workspace_links.just_moved_ids = [this]() -> const view::IdSet& { return just_moved_ids_; };
-    workspace_links.show_running_commands = [this] { refresh_running_commands(); };
+    workspace_links.stop_session = [this](std::string_view id) { turns_->stop_session(id); };
+    workspace_links.running_ids = [this]() -> const view::IdSet& { return turns_->running_ids(); };
+    workspace_links.just_moved_ids = [this]() -> const view::IdSet& {
+        return turns_->just_moved_ids();
+    };
+    workspace_links.show_running_commands = [this] { turns_->refresh_running_commands(); };
     workspace_ = std::make_unique<WorkspaceController>(
         window, runtime, poster_, store_, options.workspace, std::move(workspace_links));
+
+    TurnsController::Links turn_links;
+    turn_links.with_self = [](std::function<void(TurnsController&)> f) {
+        with_app([&](App& app) { f(app.turns()); });
+    };
+    turn_links.save_state = [this] { save_state(); };
+    turn_links.save_transcript = [this](std::string_view id) { save_transcript(id); };
+    turn_links.transcript = [this](std::string_view id) -> Transcript& { return transcript(id); };
+    turn_links.open_transcript = [this](std::string_view id) -> Transcript* {
+        const auto open = transcripts_.find(id);
+        return open == transcripts_.end() ? nullptr : &open->second;
+    };
+    turn_links.locate_client = [this] { return locate_client(); };
+    turn_links.show_change = [this](std::string_view id, conversation::ItemChange change) {
+        workspace_->sync_items(id, change);
+    };
+    turn_links.settle_last_item = [this](std::string_view id) { workspace_->settle_last_item(id); };
+    turn_links.refresh_pane = [this](bool refill) { workspace_->refresh_pane(refill); };
+    turn_links.refresh_sidebar = [this] { workspace_->refresh_sidebar(); };
+    turn_links.refresh_board = [this] { workspace_->refresh_board(); };
+    turn_links.set_mode = [this](Mode mode) { workspace_->set_mode(mode); };
+    turn_links.not_signed_in = [this] { account_->set_account_state(AccountState::SignedOut); };
+    turn_links.turn_ended = [this] { account_->refresh_usage(); };
+    turns_ = std::make_unique<TurnsController>(window, runtime, poster_, store_,
+                                               std::move(options.spawner), options.turns,
+                                               std::move(turn_links));
 
     AccountController::Links links;
     links.locate_client = [this] { return locate_client(); };
     links.with_self = [](std::function<void(AccountController&)> f) {
         with_app([&](App& app) { f(app.account()); });
     };
-    links.stop_sessions = [this] { stop_all_sessions(); };
+    links.stop_sessions = [this] { turns_->stop_all_sessions(); };
     links.signed_out = [this] { workspace_->refresh_lists(); };
     account_ = std::make_unique<AccountController>(window, runtime, poster_,
                                                    std::move(options.clocks), std::move(links));
@@ -172,8 +196,9 @@ void App::tell_save_result() {
         const std::string told = *told_save_failure_;
         told_save_failure_.reset();
         if (store_.find_conversation(told))
-            add_notice(told, i18n::tr(i18n::current_language(), "Saved again: nothing was lost."),
-                       NoticeLevel::Info);
+            turns_->add_notice(told,
+                               i18n::tr(i18n::current_language(), "Saved again: nothing was lost."),
+                               NoticeLevel::Info);
     } else if (!all_saved() && !told_save_failure_) {
         // The open conversation is where the user looks; without one, a conversation that
         // could not be saved.
@@ -184,12 +209,13 @@ void App::tell_save_result() {
                          : std::optional<std::string>(unsaved_transcripts_.begin()->first);
         if (target) {
             told_save_failure_ = target;
-            add_notice(*target,
-                       i18n::trf(i18n::tr(i18n::current_language(),
-                                          "Could not save: {}. Your changes are kept while the "
-                                          "program is open and saved again at the next change."),
-                                 last_save_error_),
-                       NoticeLevel::Error);
+            turns_->add_notice(
+                *target,
+                i18n::trf(i18n::tr(i18n::current_language(),
+                                   "Could not save: {}. Your changes are kept while the "
+                                   "program is open and saved again at the next change."),
+                          last_save_error_),
+                NoticeLevel::Error);
         }
     }
 }
@@ -237,8 +263,16 @@ void App::forget_transcript(std::string_view id) {
     unsaved_transcripts_.erase(gone);
 }
 
-void App::ensure_transcript(std::string_view id) {
-    transcript(id);
+void App::close_transcript(std::string_view id) {
+    auto open = transcripts_.find(id);
+    if (open == transcripts_.end())
+        return;
+    abandon_in_flight(open->second);
+    const std::string closed(id);  // id may point into a record that goes away
+    save_transcript(closed);
+    // What could not be saved stays in memory, to be saved again.
+    if (!unsaved_transcripts_.contains(closed))
+        transcripts_.erase(closed);
 }
 
 Transcript& App::transcript(std::string_view id) {
@@ -273,7 +307,7 @@ void App::save_on_exit() {
     for (const std::string& id : open)
         save_transcript(id);
 
-    stop_all_sessions();
+    turns_->stop_all_sessions();
 }
 
 }  // namespace orilo::app

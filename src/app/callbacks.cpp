@@ -43,11 +43,12 @@ struct App::WindowHandlers {
     void restore_conversation(const QString& id) { a.workspace_->restore_conversation(utf8(id)); }
     void choose_folder() { a.workspace_->choose_folder(); }
     void set_workdir(const QString& path) { a.workspace_->set_workdir(utf8(path)); }
-    void send_message(const QString& text) { a.send_message(utf8(text)); }
-    void stop() { a.stop_turn(); }
+    void send_message(const QString& text) { a.turns_->send_message(utf8(text)); }
+    void stop() { a.turns_->stop_turn(); }
     void set_mode(int mode) { a.workspace_->set_mode(mode_of(mode)); }
     void answer_permission(const QString& request_id, int choice) {
-        a.answer_permission(utf8(request_id), static_cast<ui::PermissionChoice::Value>(choice));
+        a.turns_->answer_permission(utf8(request_id),
+                                    static_cast<ui::PermissionChoice::Value>(choice));
     }
     void set_view(int view) { a.workspace_->set_view(static_cast<ui::View::Value>(view)); }
     void set_dark(bool dark) { a.preferences_->set_dark(dark); }
@@ -84,7 +85,7 @@ struct App::WindowHandlers {
         if (client::is_web_url(address))
             client::open_url(address);
     }
-    void kill_job(const QString& job_id) { a.kill_job(utf8(job_id)); }
+    void kill_job(const QString& job_id) { a.turns_->kill_job(utf8(job_id)); }
     void copy_text(const QString& text) {
         // The clipboard keeps the text for as long as the program runs, as X11 and Wayland
         // expect of the program that owns the selection.

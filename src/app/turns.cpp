@@ -8,9 +8,10 @@
 
 #include "app/agent_event_queue.h"
 #include "app/agent_sessions.h"
-#include "app/app.h"
 #include "app/auto_allow.h"
 #include "app/in_flight.h"
+#include "app/row_variants.h"
+#include "app/turns_controller.h"
 #include "conversation/session_updates.h"
 #include "conversation/tool_texts.h"
 #include "i18n/tr.h"
@@ -26,28 +27,35 @@ namespace {
 
 using conversation::ItemChange;
 
-// A card a finished turn moved to In review is marked for this long.
-constexpr int kJustMovedMs = 1600;
-
 std::string tr_now(std::string_view english) {
     return i18n::tr(i18n::current_language(), english);
 }
 
 }  // namespace
 
-void App::set_agent_spawner(AgentSpawner spawner) {
-    sessions_->spawner = std::move(spawner);
+TurnsController::TurnsController(ui::MainWindow& window, WorkerRuntime& runtime,
+                                 QtMainThreadPoster poster, Store& store, AgentSpawner spawner,
+                                 Limits limits, Links links)
+    : window_(window),
+      poster_(std::move(poster)),
+      store_(store),
+      limits_(limits),
+      links_(std::move(links)),
+      sessions_(std::make_unique<AgentSessions>()) {
+    sessions_->spawner = spawner ? std::move(spawner) : runtime_agent_spawner(runtime);
 }
 
-const AgentHandles& App::agents() const {
+TurnsController::~TurnsController() = default;
+
+const AgentHandles& TurnsController::agents() const {
     return sessions_->handles;
 }
 
-conversation::TurnState& App::turn_state(std::string_view id) {
+conversation::TurnState& TurnsController::turn_state(std::string_view id) {
     return turn_states_.try_emplace(std::string(id)).first->second;
 }
 
-bool App::send_command(std::string_view id, acp::AgentCommand command) {
+bool TurnsController::send_command(std::string_view id, acp::AgentCommand command) {
     auto agent = sessions_->handles.find(id);
     if (agent == sessions_->handles.end())
         return false;
@@ -56,7 +64,7 @@ bool App::send_command(std::string_view id, acp::AgentCommand command) {
     return true;
 }
 
-void App::cancel_pending(std::string_view id) {
+void TurnsController::cancel_pending(std::string_view id) {
     auto agent = sessions_->handles.find(id);
     if (agent == sessions_->handles.end())
         return;
@@ -69,7 +77,7 @@ void App::cancel_pending(std::string_view id) {
     }
 }
 
-void App::send_message(std::string_view message) {
+void TurnsController::send_message(std::string_view message) {
     const std::string_view kept = text::trim_end(message);
     if (text::is_blank(kept))
         return;
@@ -83,7 +91,7 @@ void App::send_message(std::string_view message) {
     const std::string workdir = *found->workdir;
     const std::optional<std::string> resume = found->acp_session_id;
 
-    ensure_transcript(id);
+    links_.transcript(id);
     if (Conversation* conversation = store_.find_conversation(id)) {
         if (!conversation->title_set && conversation->title == "New conversation")
             conversation->title = title_from_message(kept);
@@ -93,17 +101,18 @@ void App::send_message(std::string_view message) {
     running_ids_.insert(id);
     ++turn_numbers_[id];
     turn_state(id) = {};
-    const ItemChange change = conversation::append_user_item(transcript(id), std::string(kept));
+    const ItemChange change =
+        conversation::append_user_item(links_.transcript(id), std::string(kept));
 
-    save_state();
-    save_transcript(id);
-    workspace_->sync_items(id, change);
-    workspace_->refresh_pane(false);
-    workspace_->refresh_sidebar();
-    workspace_->refresh_board();
+    links_.save_state();
+    links_.save_transcript(id);
+    links_.show_change(id, change);
+    links_.refresh_pane(false);
+    links_.refresh_sidebar();
+    links_.refresh_board();
 
     if (!sessions_->handles.contains(id)) {
-        Result<client::OriloBinary, std::string> located = locate_client();
+        Result<client::OriloBinary, std::string> located = links_.locate_client();
         if (!located) {
             fail_turn(id, located.error());
             return;
@@ -113,9 +122,9 @@ void App::send_message(std::string_view message) {
     send_command(id, {acp::AgentCommand::Prompt{std::string(kept)}});
 }
 
-void App::start_agent_session(std::string_view id, client::OriloBinary binary,
-                              std::filesystem::path workdir,
-                              std::optional<std::string> resume_session_id) {
+void TurnsController::start_agent_session(std::string_view id, client::OriloBinary binary,
+                                          std::filesystem::path workdir,
+                                          std::optional<std::string> resume_session_id) {
     acp::SessionStart start;
     start.binary = std::move(binary);
     start.workdir = std::move(workdir);
@@ -126,35 +135,34 @@ void App::start_agent_session(std::string_view id, client::OriloBinary binary,
     // would bring back tools and prompts that nothing will ever finish or answer.
     auto session = std::make_shared<const int>(0);
     auto queue = std::make_shared<AgentEventQueue>();
-    acp::AgentEventSink sink = [post = post_to_main(), id = std::string(id), session,
-                                queue](acp::AgentEvent event) {
+    acp::AgentEventSink sink = [poster = poster_, with_self = links_.with_self,
+                                id = std::string(id), session,
+                                queue](acp::AgentEvent event) mutable {
         if (!queue->push(std::move(event)))
             return;
-        post([id, session, queue] {
-            with_app([&](App& app) {
+        poster.post([with_self, id, session, queue] {
+            with_self([&](TurnsController& turns) {
                 for (acp::AgentEvent& waiting : queue->take()) {
-                    const auto live = app.agents().find(id);
-                    if (live == app.agents().end() || live->second.session != session)
+                    const auto live = turns.agents().find(id);
+                    if (live == turns.agents().end() || live->second.session != session)
                         return;
-                    app.on_agent_event(id, std::move(waiting));
+                    turns.on_agent_event(id, std::move(waiting));
                 }
             });
         });
     };
-    if (!sessions_->spawner)
-        sessions_->spawner = runtime_agent_spawner(runtime_);
     AgentHandle handle{
         sessions_->spawner(std::move(start), std::move(sink)), {}, std::move(session)};
     sessions_->handles.insert_or_assign(std::string(id), std::move(handle));
 }
 
-void App::on_agent_event(std::string_view id, acp::AgentEvent event) {
+void TurnsController::on_agent_event(std::string_view id, acp::AgentEvent event) {
     if (!store_.find_conversation(id))
         return;
     // Every event but a failed start comes after the session's start.
     if (auto agent = sessions_->handles.find(id); agent != sessions_->handles.end())
         agent->second.started = true;
-    ensure_transcript(id);
+    links_.transcript(id);
     std::visit(
         [&](auto& e) {
             using E = std::decay_t<decltype(e)>;
@@ -169,7 +177,7 @@ void App::on_agent_event(std::string_view id, acp::AgentEvent event) {
             } else if constexpr (std::is_same_v<E, acp::AgentEvent::StartFailed>) {
                 drop_session(id);
                 if (e.not_signed_in) {
-                    account_->set_account_state(AccountState::SignedOut);
+                    links_.not_signed_in();
                     fail_turn(id, tr_now("You are not signed in to Orilo. Sign in, then send the "
                                          "message again."));
                 } else {
@@ -204,10 +212,11 @@ void App::on_agent_event(std::string_view id, acp::AgentEvent event) {
         event.value);
 }
 
-void App::on_session_started(std::string_view id, const acp::AgentEvent::SessionStarted& started) {
+void TurnsController::on_session_started(std::string_view id,
+                                         const acp::AgentEvent::SessionStarted& started) {
     if (Conversation* conversation = store_.find_conversation(id))
         conversation->acp_session_id = started.session_id;
-    save_state();
+    links_.save_state();
     if (started.resume_failed) {
         add_notice(id,
                    tr_now("The earlier session could not be resumed: Orilo starts this one "
@@ -216,7 +225,7 @@ void App::on_session_started(std::string_view id, const acp::AgentEvent::Session
     }
 }
 
-void App::on_update(std::string_view id, const acp::SessionUpdate& update) {
+void TurnsController::on_update(std::string_view id, const acp::SessionUpdate& update) {
     if (const auto* started = std::get_if<acp::SessionUpdate::JobStarted>(&update.value)) {
         running_jobs_[std::string(id)].push_back({started->job_id, started->label});
         if (store_.data.settings.selected_conversation == id)
@@ -230,12 +239,12 @@ void App::on_update(std::string_view id, const acp::SessionUpdate& update) {
             refresh_running_commands();
     }
     const ItemChange change =
-        conversation::apply_session_update(transcript(id), turn_state(id), update);
-    workspace_->sync_items(id, change);
+        conversation::apply_session_update(links_.transcript(id), turn_state(id), update);
+    links_.show_change(id, change);
 }
 
-void App::on_permission_requested(std::string_view id,
-                                  const acp::AgentEvent::PermissionRequested& request) {
+void TurnsController::on_permission_requested(std::string_view id,
+                                              const acp::AgentEvent::PermissionRequested& request) {
     const std::string key = request_key(request.request_id);
     auto agent = sessions_->handles.find(id);
     // A second request under the id of one still waiting could only be answered together
@@ -246,7 +255,7 @@ void App::on_permission_requested(std::string_view id,
     const Mode mode = conversation->mode;
     const std::string workdir = conversation->workdir.value_or(std::string());
 
-    Transcript& open = transcript(id);
+    Transcript& open = links_.transcript(id);
     std::string tool = request.title;
     if (tool.empty()) {
         const std::size_t index = conversation::latest_tool(open, request.tool_call_id);
@@ -272,11 +281,12 @@ void App::on_permission_requested(std::string_view id,
         }
     }
     for (const ItemChange& change : changes)
-        workspace_->sync_items(id, change);
-    save_transcript(id);
+        links_.show_change(id, change);
+    links_.save_transcript(id);
 }
 
-void App::answer_permission(std::string_view request_id, ui::PermissionChoice::Value answer) {
+void TurnsController::answer_permission(std::string_view request_id,
+                                        ui::PermissionChoice::Value answer) {
     const std::optional<std::string> selected = store_.data.settings.selected_conversation;
     if (!selected)
         return;
@@ -302,18 +312,18 @@ void App::answer_permission(std::string_view request_id, ui::PermissionChoice::V
         decision = acp::PermissionDecision::Allow;
     }
     if (answer == ui::PermissionChoice::AllowAll)
-        workspace_->set_mode(Mode::Auto);
+        links_.set_mode(Mode::Auto);
     send_command(id, {acp::AgentCommand::AnswerPermission{decision, std::move(request.request_id),
                                                           std::move(request.options)}});
 
-    ensure_transcript(id);
+    links_.transcript(id);
     for (const ItemChange& change :
-         conversation::set_approval_state(transcript(id), turn_state(id), request_id, state))
-        workspace_->sync_items(id, change);
-    save_transcript(id);
+         conversation::set_approval_state(links_.transcript(id), turn_state(id), request_id, state))
+        links_.show_change(id, change);
+    links_.save_transcript(id);
 }
 
-void App::stop_turn() {
+void TurnsController::stop_turn() {
     const std::optional<std::string> selected = store_.data.settings.selected_conversation;
     if (!selected)
         return;
@@ -332,14 +342,14 @@ void App::stop_turn() {
     if (!running_ids_.contains(*selected))
         return;
     // An agent that never answers the cancelled prompt would keep the turn running for ever.
-    QTimer::singleShot(cancel_answer_limit_,
-                       [id = *selected, session, turn = turn_numbers_[*selected]] {
-                           with_app([&](App& app) { app.end_unanswered_turn(id, session, turn); });
-                       });
+    QTimer::singleShot(limits_.cancel_answer, [with_self = links_.with_self, id = *selected,
+                                               session, turn = turn_numbers_[*selected]] {
+        with_self([&](TurnsController& turns) { turns.end_unanswered_turn(id, session, turn); });
+    });
 }
 
-void App::end_unanswered_turn(std::string_view id, std::weak_ptr<const int> session,
-                              std::uint64_t turn) {
+void TurnsController::end_unanswered_turn(std::string_view id, std::weak_ptr<const int> session,
+                                          std::uint64_t turn) {
     const auto agent = sessions_->handles.find(id);
     const auto number = turn_numbers_.find(id);
     if (!running_ids_.contains(id) || agent == sessions_->handles.end() ||
@@ -349,46 +359,42 @@ void App::end_unanswered_turn(std::string_view id, std::weak_ptr<const int> sess
     end_session_and_turn(id, {acp::TurnOutcome::Failed{tr_now("orilo code stopped.")}});
 }
 
-void App::end_session_and_turn(std::string_view id, acp::TurnOutcome outcome) {
+void TurnsController::end_session_and_turn(std::string_view id, acp::TurnOutcome outcome) {
     send_command(id, {acp::AgentCommand::Shutdown{}});
     drop_session(id);
-    ensure_transcript(id);
-    for (const ItemChange& change : abandon_in_flight(transcript(id)))
-        workspace_->sync_items(id, change);
+    links_.transcript(id);
+    for (const ItemChange& change : abandon_in_flight(links_.transcript(id)))
+        links_.show_change(id, change);
     finish_turn(id, std::move(outcome));
 }
 
-void App::set_cancel_answer_limit(std::chrono::milliseconds limit) {
-    cancel_answer_limit_ = limit;
-}
-
-void App::kill_job(std::string_view job_id) {
+void TurnsController::kill_job(std::string_view job_id) {
     const std::optional<std::string> selected = store_.data.settings.selected_conversation;
     if (!selected)
         return;
     send_command(*selected, {acp::AgentCommand::KillJob{std::string(job_id)}});
 }
 
-void App::add_notice(std::string_view id, std::string text, NoticeLevel level) {
-    ensure_transcript(id);
+void TurnsController::add_notice(std::string_view id, std::string text, NoticeLevel level) {
+    links_.transcript(id);
     // A notice may carry the client's own words (its standard error, an error it reported):
     // its terminal escapes and controls would reach the screen raw. The log keeps them.
     const ItemChange change =
-        conversation::append_notice_item(transcript(id), text::client_text(text), level);
-    workspace_->sync_items(id, change);
-    save_transcript(id);
+        conversation::append_notice_item(links_.transcript(id), text::client_text(text), level);
+    links_.show_change(id, change);
+    links_.save_transcript(id);
 }
 
-void App::finish_turn(std::string_view id, acp::TurnOutcome outcome) {
+void TurnsController::finish_turn(std::string_view id, acp::TurnOutcome outcome) {
     const bool was_running = running_ids_.erase(std::string(id)) > 0;
     const bool cancelled = std::holds_alternative<acp::TurnOutcome::Cancelled>(outcome.value);
     cancel_pending(id);
-    ensure_transcript(id);
+    links_.transcript(id);
     for (const ItemChange& change : conversation::finish_transcript(
-             transcript(id),
+             links_.transcript(id),
              cancelled ? conversation::TurnEnd::Stopped : conversation::TurnEnd::Answered))
-        workspace_->sync_items(id, change);
-    account_->refresh_usage();
+        links_.show_change(id, change);
+    links_.turn_ended();
 
     if (cancelled)
         add_notice(id, tr_now("Stopped."), NoticeLevel::Info);
@@ -405,30 +411,31 @@ void App::finish_turn(std::string_view id, acp::TurnOutcome outcome) {
                 mark_just_moved(id);
         }
     }
-    save_state();
-    save_transcript(id);
+    links_.save_state();
+    links_.save_transcript(id);
 
-    workspace_->settle_last_item(id);
-    workspace_->refresh_pane(false);
-    workspace_->refresh_sidebar();
-    workspace_->refresh_board();
+    links_.settle_last_item(id);
+    links_.refresh_pane(false);
+    links_.refresh_sidebar();
+    links_.refresh_board();
 }
 
-void App::fail_turn(std::string_view id, std::string text) {
+void TurnsController::fail_turn(std::string_view id, std::string text) {
     finish_turn(id, {acp::TurnOutcome::Failed{std::move(text)}});
 }
 
-void App::mark_just_moved(std::string_view id) {
+void TurnsController::mark_just_moved(std::string_view id) {
     just_moved_ids_.insert(std::string(id));
-    QTimer::singleShot(kJustMovedMs, [id = std::string(id)] {
-        with_app([&](App& app) {
-            app.just_moved_ids_.erase(id);
-            app.workspace_->refresh_board();
-        });
-    });
+    QTimer::singleShot(limits_.just_moved_for,
+                       [with_self = links_.with_self, id = std::string(id)] {
+                           with_self([&](TurnsController& turns) {
+                               turns.just_moved_ids_.erase(id);
+                               turns.links_.refresh_board();
+                           });
+                       });
 }
 
-void App::drop_session(std::string_view id) {
+void TurnsController::drop_session(std::string_view id) {
     if (auto agent = sessions_->handles.find(id); agent != sessions_->handles.end())
         sessions_->handles.erase(agent);
     if (auto jobs = running_jobs_.find(id); jobs != running_jobs_.end())
@@ -436,7 +443,7 @@ void App::drop_session(std::string_view id) {
     refresh_running_commands();
 }
 
-void App::stop_session(std::string_view id) {
+void TurnsController::stop_session(std::string_view id) {
     const auto agent = sessions_->handles.find(id);
     const bool had_session = agent != sessions_->handles.end();
     if (had_session) {
@@ -450,36 +457,24 @@ void App::stop_session(std::string_view id) {
 
     // What the session streamed since the last save is kept, and what it left open is
     // closed, so that no tool keeps spinning and no prompt keeps waiting.
-    auto open = transcripts_.find(id);
-    if (open == transcripts_.end() || (!had_session && !was_running))
+    Transcript* open = links_.open_transcript(id);
+    if (!open || (!had_session && !was_running))
         return;
-    const std::vector<ItemChange> changes = abandon_in_flight(open->second);
-    save_transcript(id);
+    const std::vector<ItemChange> changes = abandon_in_flight(*open);
+    links_.save_transcript(id);
     for (const ItemChange& change : changes)
-        workspace_->sync_items(id, change);
+        links_.show_change(id, change);
     if (!was_running)
         return;
     if (store_.data.settings.selected_conversation == id) {
-        workspace_->settle_last_item(id);
-        window().write_selected_running(false);
+        links_.settle_last_item(id);
+        window_.get().write_selected_running(false);
     }
-    workspace_->refresh_sidebar();
-    workspace_->refresh_board();
+    links_.refresh_sidebar();
+    links_.refresh_board();
 }
 
-void App::close_transcript(std::string_view id) {
-    auto open = transcripts_.find(id);
-    if (open == transcripts_.end())
-        return;
-    abandon_in_flight(open->second);
-    const std::string closed(id);  // id may point into a record that goes away
-    save_transcript(closed);
-    // What could not be saved stays in memory, to be saved again.
-    if (!unsaved_transcripts_.contains(closed))
-        transcripts_.erase(closed);
-}
-
-void App::stop_all_sessions() {
+void TurnsController::stop_all_sessions() {
     std::vector<std::string> live;
     for (const auto& [id, handle] : sessions_->handles)
         live.push_back(id);
@@ -487,7 +482,7 @@ void App::stop_all_sessions() {
         stop_session(id);
 }
 
-void App::refresh_running_commands() {
+void TurnsController::refresh_running_commands() {
     std::vector<RunningJob> rows;
     const std::optional<std::string>& selected = store_.data.settings.selected_conversation;
     if (selected) {
@@ -499,7 +494,7 @@ void App::refresh_running_commands() {
     // A new model would take the delegates, and a press on one of them, with it.
     if (shown_jobs_ == rows)
         return;
-    window().write_running_commands(running_command_model(rows));
+    window_.get().write_running_commands(running_command_model(rows));
     shown_jobs_ = std::move(rows);
 }
 

@@ -29,7 +29,7 @@ json end_turn() {
 // The controller with the real session spawner; the terminal client is fake-orilo.
 class WholeTurns : public testing::AppFixture {
   protected:
-    void start_with(const json& acp) {
+    void start_with(const json& acp, App::Options options = {}) {
         scenario = std::make_unique<testing::FakeOriloScenario>(
             json{{"session_id", "sess-1"}, {"acp", acp}});
         const auto [name, value] = scenario->environment();
@@ -37,7 +37,7 @@ class WholeTurns : public testing::AppFixture {
         AppData data = sample();
         data.conversations[0].workdir = temp.folder("work").string();
         data.settings.orilo_binary = testing::FakeOriloScenario::program().string();
-        start(std::move(data));
+        start(std::move(data), std::move(options));
         app().poster().set_loop_running(true);
     }
     void TearDown() override {
@@ -55,7 +55,7 @@ class WholeTurns : public testing::AppFixture {
         }
         return false;
     }
-    bool running() { return app().running_ids().contains("c1"); }
+    bool running() { return app().turns().running_ids().contains("c1"); }
     int running_jobs() { return static_cast<ui::ListModel*>(window_.running_commands())->count(); }
     std::vector<Item> saved_items() {
         return read_transcript(data_dir / "transcripts/c1.json").value_or(Transcript{}).items;
@@ -100,9 +100,9 @@ TEST_F(WholeTurns, AStreamedAnswerWithAToolAndAnAnsweredPermission) {
                          delta("Built."),
                          end_turn()})}}}});
 
-    app().send_message("Build it");
+    app().turns().send_message("Build it");
     ASSERT_TRUE(wait_for([&] { return has_pending_approval(); }));
-    app().answer_permission("50", ui::PermissionChoice::Allow);
+    app().turns().answer_permission("50", ui::PermissionChoice::Allow);
     ASSERT_TRUE(wait_for([&] { return !running(); }));
 
     const std::vector<Item> saved = saved_items();
@@ -146,18 +146,18 @@ TEST_F(WholeTurns, AJobIsListedUntilItEndsAndAFailedKillIsNoted) {
            {"orilo/job-kill",
             json::array({{{"error", {{"code", -32000}, {"message", "no such job"}}}}})}}}});
 
-    app().send_message("Start the server");
+    app().turns().send_message("Start the server");
     ASSERT_TRUE(wait_for([&] { return !running(); }));
     EXPECT_EQ(running_jobs(), 1);
 
-    app().kill_job("j1");
+    app().turns().kill_job("j1");
     ASSERT_TRUE(
         wait_for([&] { return last_notice().starts_with("Could not stop npm run dev: "); }));
     // The agent's own words, not the error's inner form.
     EXPECT_EQ(last_notice(), "Could not stop npm run dev: no such job");
     EXPECT_EQ(running_jobs(), 1);
 
-    app().send_message("Thanks");
+    app().turns().send_message("Thanks");
     ASSERT_TRUE(wait_for([&] { return !running() && running_jobs() == 0; }));
     int agent_runs = 0;
     for (const json& run : scenario->runs())
@@ -178,13 +178,13 @@ TEST_F(WholeTurns, AToolStillRunningAtStopEndsFailed) {
                          notify("orilo/tool-output", {{"callId", "t1"}, {"text", "a.c:3\n"}}),
                          {{"wait_for", "session/cancel"}},
                          {{"result", {{"stopReason", "cancelled"}}}}})}}}});
-    app().send_message("Find the TODOs");
+    app().turns().send_message("Find the TODOs");
     ASSERT_TRUE(wait_for([&] {
         return items().size() > 1 && items()[1].is<ToolItem>() &&
                items()[1].get_if<ToolItem>()->output == "a.c:3\n";
     }));
     EXPECT_EQ(items()[1].get_if<ToolItem>()->status, ToolStatus::Running);
-    app().stop_turn();
+    app().turns().stop_turn();
     ASSERT_TRUE(wait_for([&] { return !running(); }));
     const std::vector<Item> saved = saved_items();
     ASSERT_GE(saved.size(), 2u);
@@ -199,10 +199,10 @@ TEST_F(WholeTurns, AClientThatCrashesMidTurnEndsIt) {
                                                   {{"stderr", "fatal: out of memory"}},
                                                   {{"sleep_ms", 50}},
                                                   {{"exit", 3}}})}}}});
-    app().send_message("Go");
+    app().turns().send_message("Go");
     ASSERT_TRUE(wait_for([&] { return !running(); }));
     // The exit is reported once the child has been reaped, a moment after the turn ended.
-    ASSERT_TRUE(wait_for([&] { return app().agents().empty(); }));
+    ASSERT_TRUE(wait_for([&] { return app().turns().agents().empty(); }));
     // The prompt's answer never comes: the session ends the turn before it reports the exit.
     EXPECT_EQ(last_notice(),
               "orilo code stopped while answering. Send the message again to restart it.");
@@ -228,10 +228,10 @@ TEST_F(WholeTurns, OutputAfterTheTurnIsSavedWhenTheConversationIsArchived) {
             json::array({{{"result", json::object()}},
                          notify("orilo/tool-output", {{"callId", "t2"}, {"text", "bye\n"}}),
                          {{"exit", 0}}})}}}});
-    app().send_message("Start the server");
+    app().turns().send_message("Start the server");
     ASSERT_TRUE(wait_for([&] { return !running(); }));
-    app().kill_job("j1");
-    ASSERT_TRUE(wait_for([&] { return app().agents().empty(); }));
+    app().turns().kill_job("j1");
+    ASSERT_TRUE(wait_for([&] { return app().turns().agents().empty(); }));
     ASSERT_EQ(items().size(), 2u);
     ASSERT_EQ(items()[1].get_if<ToolItem>()->output, "bye\n");
     ASSERT_EQ(saved_items()[1].get_if<ToolItem>()->output, "");  // streamed, not saved yet
@@ -263,14 +263,15 @@ TEST_F(WholeTurns, AStopThatGetsNoAnswerEndsTheSession) {
                                    {{"wait_for", "session/cancel"}}});
         for (const json& action : c.after_cancel)
             prompt.push_back(action);
-        start_with({{"on", {{"session/prompt", prompt}}}});
-        app().set_cancel_answer_limit(std::chrono::milliseconds(300));
+        App::Options options;
+        options.turns.cancel_answer = std::chrono::milliseconds(300);
+        start_with({{"on", {{"session/prompt", prompt}}}}, options);
 
-        app().send_message("Wait forever");
+        app().turns().send_message("Wait forever");
         ASSERT_TRUE(wait_for([&] { return items().size() == 2; }));
-        app().stop_turn();
+        app().turns().stop_turn();
         ASSERT_TRUE(wait_for([&] { return !running(); }));
-        EXPECT_TRUE(app().agents().empty());
+        EXPECT_TRUE(app().turns().agents().empty());
         EXPECT_EQ(last_notice(), "orilo code stopped.");
         const std::vector<Item> saved = saved_items();
         ASSERT_EQ(saved.size(), 3u);
@@ -278,7 +279,7 @@ TEST_F(WholeTurns, AStopThatGetsNoAnswerEndsTheSession) {
         EXPECT_EQ(saved[2].get_if<NoticeItem>()->text, "orilo code stopped.");
         EXPECT_EQ(conversation("c1").column, Column::InReview);
 
-        app().send_message("Again");
+        app().turns().send_message("Again");
         ASSERT_TRUE(wait_for([&] {
             int acp_runs = 0;
             for (const json& run : scenario->runs())
@@ -296,8 +297,10 @@ TEST_F(WholeTurns, AStopThatGetsNoAnswerEndsTheSession) {
 TEST_F(WholeTurns, AStopDuringTheSetupEndsTheTurnAtOnce) {
     for (const char* hung : {"initialize", "session/new"}) {
         SCOPED_TRACE(hung);
-        start_with({{"on", {{hung, json::array()}}}});
-        app().send_message("Hello");
+        App::Options options;
+        options.turns.cancel_answer = std::chrono::milliseconds(50);
+        start_with({{"on", {{hung, json::array()}}}}, options);
+        app().turns().send_message("Hello");
         ASSERT_TRUE(wait_for([&] {
             for (const std::string& line : scenario->received_lines()) {
                 if (json::parse(line).value("method", "") == hung)
@@ -306,11 +309,10 @@ TEST_F(WholeTurns, AStopDuringTheSetupEndsTheTurnAtOnce) {
             return false;
         }));
         const int pid = scenario->runs().at(0).at("pid").get<int>();
-        app().set_cancel_answer_limit(std::chrono::milliseconds(50));
 
-        app().stop_turn();
+        app().turns().stop_turn();
         EXPECT_FALSE(running());
-        EXPECT_TRUE(app().agents().empty());
+        EXPECT_TRUE(app().turns().agents().empty());
         EXPECT_EQ(last_notice(), "Stopped.");
         const std::vector<Item> saved = saved_items();
         ASSERT_EQ(saved.size(), 2u);

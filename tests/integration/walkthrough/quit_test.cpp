@@ -80,10 +80,10 @@ TEST(Quit, TheClientGetsItsGraceAndNothingOfItIsLeft) {
     ProgramHooks hooks;
     hooks.before_run = [&](ui::MainWindow& window) {
         QTimer::singleShot(0, window.window(), [&] {
-            App::with_app([](App& app) { app.send_message("Start the helper"); });
+            App::with_app([](App& app) { app.turns().send_message("Start the helper"); });
             const bool started = testing_support::wait_until(
                 [&] {
-                    if (App::slot()->running_ids().contains("c1"))
+                    if (App::slot()->turns().running_ids().contains("c1"))
                         return false;
                     for (const json& run : scenario.runs()) {
                         if (run["argv"].back() == "acp")

@@ -257,7 +257,7 @@ TEST_F(AppTest, AFailedSaveIsToldKeptAndSavedAtTheNextChange) {
     start();
     ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
     const int text_role = item_roles().index_of("text");
-    app_->ensure_transcript("c2");
+    app_->transcript("c2");
     conversation::append_user_item(app_->transcript("c2"), "Keep this");
     const std::string told =
         "Could not save: File too large. Your changes are kept while the program is open and "
@@ -431,98 +431,6 @@ TEST_F(AppTest, CardOperations) {
     window_.save_card(QStringLiteral("c2"), QStringLiteral(" Nueva conversación "), QString());
     EXPECT_EQ(app_->store().find_conversation("c2")->title, "New conversation");
     EXPECT_EQ(app_->workspace().board_editor(), BoardEditor{});
-}
-
-}  // namespace
-}  // namespace orilo::app
-
-namespace orilo::app {
-namespace {
-
-TEST_F(AppTest, StreamingAnswerSetsItsRowAndKeepsItsBlocks) {
-    start();  // c1 is selected and has a working folder of none; its transcript is open
-    ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
-    const int streaming_role = item_roles().index_of("streaming");
-    const int blocks_role = item_roles().index_of("blocks");
-    Transcript& transcript = app_->transcript("c1");
-    app_->running_ids().insert("c1");
-
-    app_->workspace().sync_items("c1", conversation::append_user_item(transcript, "Question"));
-    ASSERT_EQ(items.count(), 1);
-    EXPECT_TRUE(items.row(0)[streaming_role].toBool());
-
-    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "First"));
-    ASSERT_EQ(items.count(), 2);
-    EXPECT_FALSE(items.row(0)[streaming_role].toBool());
-    EXPECT_TRUE(items.row(1)[streaming_role].toBool());
-    auto* blocks = qobject_cast<ui::ListModel*>(items.row(1)[blocks_role].value<QObject*>());
-    ASSERT_NE(blocks, nullptr);
-    ASSERT_EQ(blocks->count(), 1);
-
-    QSignalSpy rows_set(&items, &QAbstractItemModel::dataChanged);
-    QSignalSpy blocks_set(blocks, &QAbstractItemModel::dataChanged);
-    QSignalSpy blocks_added(blocks, &QAbstractItemModel::rowsInserted);
-    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, " words"));
-    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "\n\nSecond"));
-    // The second piece came within the same frame: its row is set with the next one.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows_set.count() == 2; }, 5000));
-    ASSERT_EQ(items.count(), 2);
-    EXPECT_EQ(rows_set.count(), 2);
-    EXPECT_EQ(rows_set[0][0].toModelIndex().row(), 1);
-    // The same block model, its first block set once, the second one added.
-    EXPECT_EQ(items.row(1)[blocks_role].value<QObject*>(), blocks);
-    EXPECT_EQ(blocks_set.count(), 1);
-    EXPECT_EQ(blocks_added.count(), 1);
-    ASSERT_EQ(blocks->count(), 2);
-
-    // Another conversation's changes touch no row.
-    app_->workspace().sync_items("c2", conversation::ItemChange::appended(5));
-    EXPECT_EQ(items.count(), 2);
-}
-
-// A flood of small pieces is converted and set once per frame, not once per piece; the row
-// that stops streaming, and any other change, gets the latest text at once.
-TEST_F(AppTest, StreamedPiecesReachTheirRowOncePerFrame) {
-    start();
-    ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
-    const int text_role = item_roles().index_of("text");
-    const int streaming_role = item_roles().index_of("streaming");
-    Transcript& transcript = app_->transcript("c1");
-    app_->running_ids().insert("c1");
-    app_->workspace().sync_items("c1", conversation::append_user_item(transcript, "Question"));
-    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "A"));
-    const auto text_of = [&](int row) { return items.row(row)[text_role].toString(); };
-
-    QSignalSpy rows_set(&items, &QAbstractItemModel::dataChanged);
-    std::string expected = "A";
-    for (int i = 0; i < 1000; ++i) {
-        app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "b"));
-        expected += 'b';
-    }
-    // The first piece after a quiet frame is shown at once, the rest wait for the next frame.
-    EXPECT_EQ(rows_set.count(), 1);
-    EXPECT_EQ(text_of(1), QStringLiteral("Ab"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows_set.count() == 2; }, 5000));
-    EXPECT_EQ(text_of(1).toStdString(), expected);
-
-    // A piece waiting when a new item arrives is set first, so rows change in order.
-    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "c"));
-    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "d"));
-    app_->workspace().sync_items(
-        "c1", conversation::append_notice_item(transcript, "Note", NoticeLevel::Info));
-    ASSERT_EQ(items.count(), 3);
-    EXPECT_EQ(text_of(1).toStdString(), expected + "cd");
-    EXPECT_FALSE(items.row(1)[streaming_role].toBool());
-
-    // The turn ends: the last row is set at once, no longer streaming.
-    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "x"));
-    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "y"));
-    app_->workspace().sync_items("c1", conversation::append_answer_text(transcript, "z"));
-    app_->running_ids().erase("c1");
-    app_->workspace().sync_items("c1", conversation::ItemChange::changed(3));
-    ASSERT_EQ(items.count(), 4);
-    EXPECT_EQ(text_of(3), QStringLiteral("xyz"));
-    EXPECT_FALSE(items.row(3)[streaming_role].toBool());
 }
 
 }  // namespace

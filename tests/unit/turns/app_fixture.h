@@ -39,10 +39,10 @@ class AppFixture : public ::testing::Test {
         i18n::set_current_language("en");
     }
 
-    void start(AppData data) {
+    void start(AppData data, app::App::Options options = {}) {
         data_dir = temp.folder("data");
         ASSERT_TRUE(write_state(data_dir / "state.json", data));
-        app_ = app::App::create(window_, runtime_, Store::load(data_dir));
+        app_ = app::App::create(window_, runtime_, Store::load(data_dir), std::move(options));
     }
     // Two projects, three conversations (one archived), "c1" selected.
     void start() { start(sample()); }

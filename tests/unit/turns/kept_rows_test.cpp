@@ -94,8 +94,9 @@ class KeptRows : public testing::AppFixture {
                       "exit 0\n");
         std::filesystem::permissions(client, std::filesystem::perms::owner_all);
         data.settings.orilo_binary = client.string();
-        start(std::move(data));
-        app().set_agent_spawner(recorder.spawner());
+        App::Options options;
+        options.spawner = recorder.spawner();
+        start(std::move(data), std::move(options));
 
         // Nothing here is looked at; the software scene graph draws without a GPU.
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -332,9 +333,9 @@ TEST_F(KeptRows, StopPressedWhileAnotherConversationsJobsComeAndGoStillKillsTheJ
     data.conversations[0].workdir = temp.folder("work-1").string();
     data.conversations[1].workdir = temp.folder("work-2").string();
     start_lists(std::move(data));
-    app().send_message("build");
+    app().turns().send_message("build");
     app().workspace().select_conversation("c2");
-    app().send_message("test");
+    app().turns().send_message("test");
     app().workspace().select_conversation("c1");
     ASSERT_EQ(recorder.sessions.size(), 2u);
     testing::RecordedSession& first = *recorder.sessions[0];

@@ -25,13 +25,14 @@ class Turns : public testing::AppFixture {
         const std::filesystem::path client = temp.file("bin/orilo", "#!/bin/sh\nexit 0\n");
         data.conversations[0].workdir = workdir;
         data.settings.orilo_binary = client.string();
-        start(std::move(data));
-        app().set_agent_spawner(recorder.spawner());
+        App::Options options;
+        options.spawner = recorder.spawner();
+        start(std::move(data), std::move(options));
     }
     void start_turns() { start_turns(sample()); }
 
     void feed(auto event, std::string_view id = "c1") {
-        app().on_agent_event(id, E{std::move(event)});
+        app().turns().on_agent_event(id, E{std::move(event)});
     }
     void update(auto value, std::string_view id = "c1") {
         feed(E::Update{U{std::move(value)}}, id);
@@ -65,7 +66,7 @@ class Turns : public testing::AppFixture {
         }
         return out;
     }
-    bool running(std::string_view id = "c1") { return app().running_ids().contains(id); }
+    bool running(std::string_view id = "c1") { return app().turns().running_ids().contains(id); }
 
     std::string workdir;
     testing::RecordingSpawner recorder;
@@ -73,7 +74,7 @@ class Turns : public testing::AppFixture {
 
 TEST_F(Turns, SendingStartsASessionAndPrompts) {
     start_turns();
-    app().send_message("  hello  \n");
+    app().turns().send_message("  hello  \n");
     ASSERT_EQ(recorder.sessions.size(), 1u);
     EXPECT_EQ(session().start.workdir, workdir);
     EXPECT_EQ(session().start.resume_session_id, std::nullopt);
@@ -121,14 +122,14 @@ TEST_F(Turns, SaveNoticesKeepThePaneInStep) {
         "open and saved again at the next change.";
     {
         testing_support::FileSizeLimit full(16);
-        app().send_message("first");
+        app().turns().send_message("first");
         update(U::MessageChunk{"one"});
         feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
         ASSERT_TRUE(wait_for([&] { return notices().size() == 1; }));
         EXPECT_EQ(notices(), Strings{told});
         EXPECT_TRUE(in_step());
     }
-    app().send_message("second");
+    app().turns().send_message("second");
     update(U::MessageChunk{"two"});
     ASSERT_TRUE(wait_for([&] { return notices().size() == 2; }));
     update(U::MessageChunk{" more"});
@@ -142,22 +143,22 @@ TEST_F(Turns, MessagesThatAreDropped) {
     AppData data = sample();
     data.conversations[1].workdir.reset();
     start_turns(std::move(data));
-    app().send_message(" \n\t ");
+    app().turns().send_message(" \n\t ");
     EXPECT_TRUE(recorder.sessions.empty());
     EXPECT_TRUE(items().empty());
 
     app().workspace().select_conversation("c2");  // no working folder
-    app().send_message("hello");
+    app().turns().send_message("hello");
     EXPECT_TRUE(recorder.sessions.empty());
     EXPECT_TRUE(items("c2").empty());
 
     store().data.settings.selected_conversation.reset();
-    app().send_message("hello");
+    app().turns().send_message("hello");
     EXPECT_TRUE(recorder.sessions.empty());
 
     app().workspace().select_conversation("c1");
-    app().send_message("first");
-    app().send_message("second");  // the turn still runs
+    app().turns().send_message("first");
+    app().turns().send_message("second");  // the turn still runs
     EXPECT_EQ(session().take(), Strings{"prompt first"});
     EXPECT_EQ(items().size(), 1u);
 }
@@ -172,12 +173,12 @@ TEST_F(Turns, TheTitleComesFromTheMessageOnlyWhileItIsTheDefault) {
     for (std::size_t i = 1; i < data.conversations.size(); ++i)
         data.conversations[i].workdir = temp.folder("w").string();
     start_turns(std::move(data));
-    app().send_message("\n  Fix the parser\nand more");
+    app().turns().send_message("\n  Fix the parser\nand more");
     EXPECT_EQ(conversation("c1").title, "Fix the parser");
     for (const char* id : {"c4", "c5", "c2"}) {
         const std::string before = conversation(id).title;
         app().workspace().select_conversation(id);
-        app().send_message("Something else");
+        app().turns().send_message("Something else");
         EXPECT_EQ(conversation(id).title, before) << id;
     }
 }
@@ -186,33 +187,33 @@ TEST_F(Turns, ColumnsMoveWithTheTurnAndAreMarkedForAMoment) {
     AppData data = sample();
     data.conversations[0].column = Column::Done;
     start_turns(std::move(data));
-    app().send_message("go");
+    app().turns().send_message("go");
     EXPECT_EQ(conversation("c1").column, Column::InProgress);
     update(U::AssistantDelta{"Done.", false});
     feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
     EXPECT_FALSE(running());
     EXPECT_EQ(conversation("c1").column, Column::InReview);
-    EXPECT_TRUE(app().just_moved_ids().contains("c1"));
+    EXPECT_TRUE(app().turns().just_moved_ids().contains("c1"));
     EXPECT_TRUE(notices().empty());
-    ASSERT_TRUE(wait_for([&] { return !app().just_moved_ids().contains("c1"); }));
+    ASSERT_TRUE(wait_for([&] { return !app().turns().just_moved_ids().contains("c1"); }));
 
     // Already In review: no move, no mark.
-    app().send_message("again");
+    app().turns().send_message("again");
     conversation("c1").column = Column::InReview;
     feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
-    EXPECT_FALSE(app().just_moved_ids().contains("c1"));
+    EXPECT_FALSE(app().turns().just_moved_ids().contains("c1"));
 
     // Cancelled: moved, with a notice, but not marked.
-    app().send_message("once more");
+    app().turns().send_message("once more");
     feed(E::TurnEnded{{acp::TurnOutcome::Cancelled{}}});
     EXPECT_EQ(conversation("c1").column, Column::InReview);
-    EXPECT_FALSE(app().just_moved_ids().contains("c1"));
+    EXPECT_FALSE(app().turns().just_moved_ids().contains("c1"));
     EXPECT_EQ(notices(), Strings{"info: Stopped."});
 }
 
 TEST_F(Turns, TheTranscriptIsSavedAtTheTurnsStepsButNotOnStreamedUpdates) {
     start_turns();
-    app().send_message("hi");
+    app().turns().send_message("hi");
     update(U::AssistantDelta{"Think", true});
     update(U::AssistantDelta{"Hello", false});
     update(U::ToolCall{"t1", "read", json{{"path", "a.txt"}}});
@@ -223,7 +224,7 @@ TEST_F(Turns, TheTranscriptIsSavedAtTheTurnsStepsButNotOnStreamedUpdates) {
     update(U::AssistantDelta{" there", false});
     EXPECT_EQ(saved_items().size(), 5u);
 
-    app().answer_permission("7", ui::PermissionChoice::Allow);
+    app().turns().answer_permission("7", ui::PermissionChoice::Allow);
     EXPECT_EQ(session().take(), (Strings{"prompt hi", "answer allow 7 [\"allow\",\"reject\"]"}));
     EXPECT_EQ(saved_items().size(), 6u);
 
@@ -239,7 +240,7 @@ TEST_F(Turns, AutoAllowedRequestsAreAnsweredAtOnce) {
     AppData data = sample();
     data.conversations[0].mode = Mode::Edits;
     start_turns(std::move(data));
-    app().send_message("edit things");
+    app().turns().send_message("edit things");
     session().take();
 
     update(U::ToolCall{"t1", "edit", json{{"file_path", "src/main.c"}}});
@@ -251,20 +252,20 @@ TEST_F(Turns, AutoAllowedRequestsAreAnsweredAtOnce) {
     EXPECT_EQ(item<ApprovalItem>(2).tool, "edit");
     EXPECT_EQ(item<ApprovalItem>(2).state, ApprovalState::AutoAllowed);
     EXPECT_EQ(item<ToolItem>(1).status, ToolStatus::Running);
-    EXPECT_EQ(app().agents().at("c1").pending.size(), 3u);
+    EXPECT_EQ(app().turns().agents().at("c1").pending.size(), 3u);
 
     app().workspace().set_mode(Mode::Auto);
     permission("t5", "bash", json{{"command", "make"}}, 5);
     permission("t6", "bash", json{{"sandbox_permissions", "require_escalated"}}, 6);
     EXPECT_EQ(session().take(), Strings{"answer allow 5 [\"allow\",\"reject\"]"});
-    EXPECT_EQ(app().agents().at("c1").pending.size(), 4u);
+    EXPECT_EQ(app().turns().agents().at("c1").pending.size(), 4u);
 }
 
 TEST_F(Turns, AllowAllSwitchesToAutoOnlyWhenItAnswersARequest) {
     start_turns();
-    app().send_message("go");
+    app().turns().send_message("go");
     session().take();
-    app().answer_permission("gone", ui::PermissionChoice::AllowAll);
+    app().turns().answer_permission("gone", ui::PermissionChoice::AllowAll);
     EXPECT_EQ(conversation("c1").mode, Mode::Ask);
     EXPECT_EQ(saved_state().conversations[0].mode, Mode::Ask);
     EXPECT_TRUE(session().take().empty());
@@ -272,21 +273,21 @@ TEST_F(Turns, AllowAllSwitchesToAutoOnlyWhenItAnswersARequest) {
     // A prompt still shows its buttons after Stop until the turn ends: its Allow all finds
     // nothing waiting.
     permission("t0", "bash", json::object(), 10);
-    app().stop_turn();
+    app().turns().stop_turn();
     session().take();
-    app().answer_permission("10", ui::PermissionChoice::AllowAll);
+    app().turns().answer_permission("10", ui::PermissionChoice::AllowAll);
     EXPECT_EQ(conversation("c1").mode, Mode::Ask);
     EXPECT_EQ(saved_state().conversations[0].mode, Mode::Ask);
     EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::Pending);
     EXPECT_TRUE(session().take().empty());
     feed(E::TurnEnded{{acp::TurnOutcome::Cancelled{}}});
 
-    app().send_message("again");
+    app().turns().send_message("again");
     session().take();
     permission("t1", "bash", json::object(), 11);
     permission("t2", "bash", json::object(), 12);
-    app().answer_permission("11", ui::PermissionChoice::AllowAll);
-    app().answer_permission("12", static_cast<ui::PermissionChoice::Value>(5));
+    app().turns().answer_permission("11", ui::PermissionChoice::AllowAll);
+    app().turns().answer_permission("12", static_cast<ui::PermissionChoice::Value>(5));
     EXPECT_EQ(session().take(), (Strings{"answer allow 11 [\"allow\",\"reject\"]",
                                          "answer reject 12 [\"allow\",\"reject\"]"}));
     EXPECT_EQ(item<ApprovalItem>(4).state, ApprovalState::AllowedAll);
@@ -297,7 +298,7 @@ TEST_F(Turns, AllowAllSwitchesToAutoOnlyWhenItAnswersARequest) {
 
 TEST_F(Turns, RequestsWaitAndAreAnsweredUnderTheirOwnIds) {
     start_turns();
-    app().send_message("go");
+    app().turns().send_message("go");
     session().take();
     update(U::ToolCall{"t1", "bash", json{{"command", "echo one"}}});
     permission("t1", "bash", json{{"command", "echo one"}}, 5001);
@@ -307,15 +308,15 @@ TEST_F(Turns, RequestsWaitAndAreAnsweredUnderTheirOwnIds) {
     ASSERT_EQ(items().size(), 4u);
     EXPECT_EQ(item<ApprovalItem>(2).detail, "echo one");
     EXPECT_EQ(item<ApprovalItem>(3).detail, "echo two");
-    EXPECT_EQ(app().agents().at("c1").pending.size(), 2u);
+    EXPECT_EQ(app().turns().agents().at("c1").pending.size(), 2u);
 
-    app().answer_permission("5001", ui::PermissionChoice::Allow);
+    app().turns().answer_permission("5001", ui::PermissionChoice::Allow);
     EXPECT_EQ(session().take(), Strings{"answer allow 5001 [\"allow\",\"reject\"]"});
     EXPECT_EQ(item<ApprovalItem>(2).state, ApprovalState::Allowed);
     EXPECT_EQ(item<ApprovalItem>(3).state, ApprovalState::Pending);
-    app().answer_permission("5001", ui::PermissionChoice::Allow);
+    app().turns().answer_permission("5001", ui::PermissionChoice::Allow);
     EXPECT_TRUE(session().take().empty());
-    app().answer_permission("5002", ui::PermissionChoice::Deny);
+    app().turns().answer_permission("5002", ui::PermissionChoice::Deny);
     EXPECT_EQ(session().take(), Strings{"answer reject 5002 [\"allow\",\"reject\"]"});
     EXPECT_EQ(item<ApprovalItem>(3).state, ApprovalState::Denied);
 
@@ -323,9 +324,9 @@ TEST_F(Turns, RequestsWaitAndAreAnsweredUnderTheirOwnIds) {
     permission("t2", "bash", json::object(), 7);
     permission("t3", "bash", json::object(), "7");
     permission("t4", "bash", json::object(), 5001);
-    app().answer_permission("\"7\"", ui::PermissionChoice::Allow);
-    app().answer_permission("5001", ui::PermissionChoice::Allow);
-    app().answer_permission("7", ui::PermissionChoice::Deny);
+    app().turns().answer_permission("\"7\"", ui::PermissionChoice::Allow);
+    app().turns().answer_permission("5001", ui::PermissionChoice::Allow);
+    app().turns().answer_permission("7", ui::PermissionChoice::Deny);
     EXPECT_EQ(session().take(), (Strings{"answer allow \"7\" [\"allow\",\"reject\"]",
                                          "answer allow 5001 [\"allow\",\"reject\"]",
                                          "answer reject 7 [\"allow\",\"reject\"]"}));
@@ -338,7 +339,7 @@ TEST_F(Turns, RequestsWaitAndAreAnsweredUnderTheirOwnIds) {
 // stays for the screen to mark.
 TEST_F(Turns, NoticesDropTheClientsTerminalEscapesAndControls) {
     start_turns();
-    app().send_message("go");
+    app().turns().send_message("go");
     feed(E::JobKillFailed{"j1", "\x1B[1mpermission denied\x1B[0m\r\a"});
     feed(E::ProcessExited{"\x1B]0;pwned\x07\x1B[31mpanic\x1B[0m:\tgnp\u202E.exe"});
     EXPECT_EQ(notices(), (Strings{"error: Could not stop j1: permission denied",
@@ -347,11 +348,11 @@ TEST_F(Turns, NoticesDropTheClientsTerminalEscapesAndControls) {
 
 TEST_F(Turns, StopCancelsWaitingRequestsThenTheTurn) {
     start_turns();
-    app().send_message("go");
+    app().turns().send_message("go");
     session().take();
     permission("t1", "bash", json::object(), 1);
     permission("t2", "bash", json::object(), 2);
-    app().stop_turn();
+    app().turns().stop_turn();
     Strings sent = session().take();
     ASSERT_EQ(sent.size(), 3u);
     std::sort(sent.begin(), sent.begin() + 2);
@@ -372,13 +373,13 @@ TEST_F(Turns, AToolRunningAtStopFailsWithItsOutput) {
     start_turns();
     for (const bool stopped : {true, false}) {
         SCOPED_TRACE(stopped ? "stopped" : "answered");
-        app().send_message("build");
+        app().turns().send_message("build");
         update(U::ToolCall{"t1", "grep", json{{"pattern", "x"}}});
         update(U::ToolOutput{"t1", "half of it"});
         ASSERT_EQ(items().back().get_if<ToolItem>()->status, ToolStatus::Running);
         const std::size_t tool = items().size() - 1;
         if (stopped)
-            app().stop_turn();
+            app().turns().stop_turn();
         feed(E::TurnEnded{{stopped ? acp::TurnOutcome{acp::TurnOutcome::Cancelled{}}
                                    : acp::TurnOutcome{acp::TurnOutcome::Completed{}}}});
         EXPECT_EQ(item<ToolItem>(tool).status, stopped ? ToolStatus::Failed : ToolStatus::Done);
@@ -391,7 +392,7 @@ TEST_F(Turns, AClientThatCannotBeFoundEndsTheTurnAtOnce) {
     start_turns();
     conversation("c1").title_set = true;
     store().data.settings.orilo_binary = (temp / "missing/orilo").string();
-    app().send_message("hello");
+    app().turns().send_message("hello");
     EXPECT_TRUE(recorder.sessions.empty());
     EXPECT_FALSE(running());
     EXPECT_EQ(notices(), Strings{"error: The orilo binary set in Settings does not exist: " +
@@ -403,22 +404,22 @@ TEST_F(Turns, AClientThatCannotBeFoundEndsTheTurnAtOnce) {
 
 TEST_F(Turns, TheClientExitingEndsOnlyARunningTurn) {
     start_turns();
-    app().send_message("one");
+    app().turns().send_message("one");
     feed(E::SessionStarted{"sess-1", false, false});
     feed(E::ProcessExited{"panic: boom"});
     EXPECT_FALSE(running());
-    EXPECT_TRUE(app().agents().empty());
+    EXPECT_TRUE(app().turns().agents().empty());
     EXPECT_EQ(notices(), Strings{"error: orilo code stopped: panic: boom"});
 
-    app().send_message("two");
+    app().turns().send_message("two");
     ASSERT_EQ(recorder.sessions.size(), 2u);
     EXPECT_EQ(session().start.resume_session_id, "sess-1");
     feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
     feed(E::ProcessExited{""});  // between turns: no trace
     EXPECT_EQ(notices().size(), 1u);
-    EXPECT_TRUE(app().agents().empty());
+    EXPECT_TRUE(app().turns().agents().empty());
 
-    app().send_message("three");
+    app().turns().send_message("three");
     EXPECT_EQ(recorder.sessions.size(), 3u);
     feed(E::ProcessExited{""});
     EXPECT_EQ(notices().back(), "error: orilo code stopped.");
@@ -426,19 +427,19 @@ TEST_F(Turns, TheClientExitingEndsOnlyARunningTurn) {
 
 TEST_F(Turns, AClientEndedForWhatItSentSaysWhyOnce) {
     start_turns();
-    app().send_message("one");
+    app().turns().send_message("one");
     feed(E::SessionStarted{"sess-1", false, false});
     feed(E::ProcessExited{"", "orilo code sent a line that is not UTF-8 and was stopped."});
     EXPECT_FALSE(running());
-    EXPECT_TRUE(app().agents().empty());
+    EXPECT_TRUE(app().turns().agents().empty());
     EXPECT_EQ(notices(),
               Strings{"error: orilo code sent a line that is not UTF-8 and was stopped."});
 
     // Between turns the end says it on its own.
-    app().send_message("two");
+    app().turns().send_message("two");
     feed(E::TurnEnded{{acp::TurnOutcome::Completed{}}});
     feed(E::ProcessExited{"panic", "orilo code sent a line longer than 64 MiB and was stopped."});
-    EXPECT_TRUE(app().agents().empty());
+    EXPECT_TRUE(app().turns().agents().empty());
     EXPECT_EQ(notices().size(), 2u);
     EXPECT_EQ(notices().back(),
               "error: orilo code sent a line longer than 64 MiB and was stopped.");
@@ -446,14 +447,14 @@ TEST_F(Turns, AClientEndedForWhatItSentSaysWhyOnce) {
 
 TEST_F(Turns, FailedStarts) {
     start_turns();
-    app().send_message("one");
+    app().turns().send_message("one");
     feed(E::StartFailed{"Could not start orilo code: no such file", false});
     EXPECT_FALSE(running());
-    EXPECT_TRUE(app().agents().empty());
+    EXPECT_TRUE(app().turns().agents().empty());
     EXPECT_TRUE(recorder.last().ended());
     EXPECT_EQ(notices(), Strings{"error: Could not start orilo code: no such file"});
 
-    app().send_message("two");
+    app().turns().send_message("two");
     feed(E::StartFailed{"ignored", true});
     EXPECT_EQ(window_.account_state(), 1);
     EXPECT_EQ(notices().back(),
@@ -462,7 +463,7 @@ TEST_F(Turns, FailedStarts) {
 
 TEST_F(Turns, ResumeFailureIsNoted) {
     start_turns();
-    app().send_message("one");
+    app().turns().send_message("one");
     feed(E::SessionStarted{"new", false, true});
     EXPECT_EQ(notices(), Strings{"info: The earlier session could not be resumed: Orilo starts "
                                  "this one without its earlier context."});
@@ -471,7 +472,7 @@ TEST_F(Turns, ResumeFailureIsNoted) {
 
 TEST_F(Turns, JobsAreListedUntilTheyEndAndAFailedKillNamesThem) {
     start_turns();
-    app().send_message("build");
+    app().turns().send_message("build");
     session().take();
     update(U::ToolCall{"t1", "bash", json{{"command", "make"}}});
     update(U::JobStarted{"t1", "job-1", "make all\nand more"});
@@ -481,7 +482,7 @@ TEST_F(Turns, JobsAreListedUntilTheyEndAndAFailedKillNamesThem) {
     EXPECT_EQ(jobs->row(0)[1].toString().toStdString(),
               conversation::first_line("make all\nand more"));
 
-    app().kill_job("job-1");
+    app().turns().kill_job("job-1");
     EXPECT_EQ(session().take(), Strings{"kill job-1"});
     feed(E::JobKillFailed{"job-1", "permission denied"});
     feed(E::JobKillFailed{"job-9", "no such job"});
@@ -495,7 +496,7 @@ TEST_F(Turns, JobsAreListedUntilTheyEndAndAFailedKillNamesThem) {
 
 TEST_F(Turns, EventsForADeletedConversationAreDropped) {
     start_turns();
-    app().send_message("go");
+    app().turns().send_message("go");
     store().delete_conversation("c2");
     feed(E::ProcessExited{"x"}, "c2");
     feed(E::Update{U{U::AssistantDelta{"hi", false}}}, "nope");
@@ -505,7 +506,7 @@ TEST_F(Turns, EventsForADeletedConversationAreDropped) {
 // Archiving or deleting during a turn keeps what was streamed and closes what was open.
 TEST_F(Turns, ArchivingDuringATurnSavesTheFinishedTranscript) {
     start_turns();
-    app().send_message("go");
+    app().turns().send_message("go");
     update(U::AssistantDelta{"Working on it", false});
     update(U::ToolCall{"t1", "read", json{{"path", "a"}}});
     permission("t2", "bash", json::object(), 3);
@@ -527,18 +528,18 @@ TEST_F(Turns, ArchivingDuringATurnSavesTheFinishedTranscript) {
 
 TEST_F(Turns, DeletingDuringATurnStillDeletesTheFile) {
     start_turns();
-    app().send_message("go");
+    app().turns().send_message("go");
     update(U::AssistantDelta{"partial", false});
     app().workspace().remove_conversation("c1", true);
     ASSERT_TRUE(wait_for([&] { return store().find_conversation("c1") == nullptr; }));
     EXPECT_FALSE(std::filesystem::exists(data_dir / "transcripts/c1.json"));
-    EXPECT_TRUE(app().agents().empty());
+    EXPECT_TRUE(app().turns().agents().empty());
 }
 
 // Signing out stops every session: no tool or prompt stays shown as in flight.
 TEST_F(Turns, StoppingASessionMidTurnClosesItsRows) {
     start_turns();
-    app().send_message("go");
+    app().turns().send_message("go");
     update(U::ToolCall{"t1", "read", json{{"path", "a"}}});
     permission("t2", "bash", json::object(), 3);
     update(U::AssistantDelta{"partial", false});
@@ -549,7 +550,7 @@ TEST_F(Turns, StoppingASessionMidTurnClosesItsRows) {
     EXPECT_TRUE(model->index(3, 0).data(streaming_role).toBool());
 
     EXPECT_TRUE(sidebar_value(view::ConversationRow::Conversation, "c1", "running").toBool());
-    app().stop_session("c1");
+    app().turns().stop_session("c1");
     EXPECT_FALSE(running());
     EXPECT_FALSE(window_.selected_running());
     EXPECT_FALSE(sidebar_value(view::ConversationRow::Conversation, "c1", "running").toBool());
@@ -565,12 +566,12 @@ TEST_F(Turns, StoppingASessionMidTurnClosesItsRows) {
 // What a stopped or replaced session had already posted brings nothing back.
 TEST_F(Turns, EventsStillQueuedFromAStoppedSessionAreDropped) {
     start_turns();
-    app().send_message("go");
+    app().turns().send_message("go");
     RecordedSession& old = session();
     old.sink(E{E::Update{U{U::ToolCall{"t1", "read", json{{"path", "a"}}}}}});
     ASSERT_TRUE(wait_for([&] { return items().size() == 2; }));
 
-    app().stop_session("c1");
+    app().turns().stop_session("c1");
     old.sink(E{E::Update{U{U::ToolCall{"t2", "read", json{{"path", "b"}}}}}});
     old.sink(E{E::PermissionRequested{"t3", "bash", 4, json::object(), json::array()}});
     old.sink(E{E::TurnEnded{{acp::TurnOutcome::Cancelled{}}}});
@@ -578,12 +579,12 @@ TEST_F(Turns, EventsStillQueuedFromAStoppedSessionAreDropped) {
     EXPECT_EQ(items().size(), 2u);
     EXPECT_TRUE(notices().empty());
 
-    app().send_message("again");
+    app().turns().send_message("again");
     ASSERT_EQ(recorder.sessions.size(), 2u);
     old.sink(E{E::ProcessExited{"gone"}});
     QTest::qWait(50);
     EXPECT_TRUE(running());
-    EXPECT_EQ(app().agents().count("c1"), 1u);
+    EXPECT_EQ(app().turns().agents().count("c1"), 1u);
 
     session().sink(E{E::TurnEnded{{acp::TurnOutcome::Completed{}}}});
     ASSERT_TRUE(wait_for([&] { return !running(); }));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <map>
@@ -37,11 +38,10 @@ class Workspace : public ::testing::Test {
                               testing::make_conversation("c2", "p2", "Hello", 20),
                               testing::make_conversation("c3", "p2", "Old", 5)};
         data.conversations[2].archived = true;
-        data.conversations[0].workdir = temp_.folder("work").string();
         data.settings.selected_conversation = "c1";
         ASSERT_TRUE(write_state(data_dir_ / "state.json", data));
         store_.emplace(Store::load(data_dir_));
-        for (const char* id : {"c1", "c2", "c3"}) {
+        for (const char* id : {"c2", "c3"}) {
             Transcript transcript;
             conversation::append_user_item(transcript, std::string("Hello from ") + id);
             ASSERT_TRUE(write_transcript(*store_->transcript_path(id), transcript));
@@ -129,18 +129,18 @@ TEST_F(Workspace, WhatStillFadesIsDoneWhenFinishedEarly) {
     const struct {
         bool delete_it;
         Log log;
-    } cases[] = {{false, {"stop c1", "close c1 on disk", "save"}},
-                 {true, {"stop c1", "close c1 on disk", "forget c1", "save"}}};
+    } cases[] = {{false, {"stop c2", "close c2 on disk", "save"}},
+                 {true, {"stop c2", "close c2 on disk", "forget c2", "save"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.delete_it);
-        store_->find_conversation("c1")->archived = false;
-        workspace_->remove_conversation("c1", c.delete_it);
+        store_->find_conversation("c2")->archived = false;
+        workspace_->remove_conversation("c2", c.delete_it);
         workspace_->finish_fading();
         EXPECT_EQ(take_log(), c.log);
         if (c.delete_it)
-            EXPECT_FALSE(store_->find_conversation("c1"));
+            EXPECT_FALSE(store_->find_conversation("c2"));
         else
-            EXPECT_TRUE(store_->find_conversation("c1")->archived);
+            EXPECT_TRUE(store_->find_conversation("c2")->archived);
         // The fade's own timer finds nothing left to do.
         QTest::qWait(30);
         EXPECT_TRUE(take_log().empty());
@@ -166,6 +166,91 @@ TEST_F(Workspace, ANewConversationIsSelectedAndMarkedFreshForItsLimit) {
     EXPECT_TRUE(sidebar_value(Kind::Conversation, id, "fresh").toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace_->fresh_ids().empty(); }, 5000));
     EXPECT_FALSE(sidebar_value(Kind::Conversation, id, "fresh").toBool());
+}
+
+TEST_F(Workspace, StreamingAnswerSetsItsRowAndKeepsItsBlocks) {
+    // c1 is selected and has a working folder of none; its transcript is open
+    ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
+    const int streaming_role = item_roles().index_of("streaming");
+    const int blocks_role = item_roles().index_of("blocks");
+    Transcript& transcript = transcripts_.at("c1");
+    running_.insert("c1");
+
+    workspace_->sync_items("c1", conversation::append_user_item(transcript, "Question"));
+    ASSERT_EQ(items.count(), 1);
+    EXPECT_TRUE(items.row(0)[streaming_role].toBool());
+
+    workspace_->sync_items("c1", conversation::append_answer_text(transcript, "First"));
+    ASSERT_EQ(items.count(), 2);
+    EXPECT_FALSE(items.row(0)[streaming_role].toBool());
+    EXPECT_TRUE(items.row(1)[streaming_role].toBool());
+    auto* blocks = qobject_cast<ui::ListModel*>(items.row(1)[blocks_role].value<QObject*>());
+    ASSERT_NE(blocks, nullptr);
+    ASSERT_EQ(blocks->count(), 1);
+
+    QSignalSpy rows_set(&items, &QAbstractItemModel::dataChanged);
+    QSignalSpy blocks_set(blocks, &QAbstractItemModel::dataChanged);
+    QSignalSpy blocks_added(blocks, &QAbstractItemModel::rowsInserted);
+    workspace_->sync_items("c1", conversation::append_answer_text(transcript, " words"));
+    workspace_->sync_items("c1", conversation::append_answer_text(transcript, "\n\nSecond"));
+    // The second piece came within the same frame: its row is set with the next one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows_set.count() == 2; }, 5000));
+    ASSERT_EQ(items.count(), 2);
+    EXPECT_EQ(rows_set.count(), 2);
+    EXPECT_EQ(rows_set[0][0].toModelIndex().row(), 1);
+    // The same block model, its first block set once, the second one added.
+    EXPECT_EQ(items.row(1)[blocks_role].value<QObject*>(), blocks);
+    EXPECT_EQ(blocks_set.count(), 1);
+    EXPECT_EQ(blocks_added.count(), 1);
+    ASSERT_EQ(blocks->count(), 2);
+
+    // Another conversation's changes touch no row.
+    workspace_->sync_items("c2", conversation::ItemChange::appended(5));
+    EXPECT_EQ(items.count(), 2);
+}
+
+// A flood of small pieces is converted and set once per frame, not once per piece; the row
+// that stops streaming, and any other change, gets the latest text at once.
+TEST_F(Workspace, StreamedPiecesReachTheirRowOncePerFrame) {
+    ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
+    const int text_role = item_roles().index_of("text");
+    const int streaming_role = item_roles().index_of("streaming");
+    Transcript& transcript = transcripts_.at("c1");
+    running_.insert("c1");
+    workspace_->sync_items("c1", conversation::append_user_item(transcript, "Question"));
+    workspace_->sync_items("c1", conversation::append_answer_text(transcript, "A"));
+    const auto text_of = [&](int row) { return items.row(row)[text_role].toString(); };
+
+    QSignalSpy rows_set(&items, &QAbstractItemModel::dataChanged);
+    std::string expected = "A";
+    for (int i = 0; i < 1000; ++i) {
+        workspace_->sync_items("c1", conversation::append_answer_text(transcript, "b"));
+        expected += 'b';
+    }
+    // The first piece after a quiet frame is shown at once, the rest wait for the next frame.
+    EXPECT_EQ(rows_set.count(), 1);
+    EXPECT_EQ(text_of(1), QStringLiteral("Ab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows_set.count() == 2; }, 5000));
+    EXPECT_EQ(text_of(1).toStdString(), expected);
+
+    // A piece waiting when a new item arrives is set first, so rows change in order.
+    workspace_->sync_items("c1", conversation::append_answer_text(transcript, "c"));
+    workspace_->sync_items("c1", conversation::append_answer_text(transcript, "d"));
+    workspace_->sync_items("c1",
+                           conversation::append_notice_item(transcript, "Note", NoticeLevel::Info));
+    ASSERT_EQ(items.count(), 3);
+    EXPECT_EQ(text_of(1).toStdString(), expected + "cd");
+    EXPECT_FALSE(items.row(1)[streaming_role].toBool());
+
+    // The turn ends: the last row is set at once, no longer streaming.
+    workspace_->sync_items("c1", conversation::append_answer_text(transcript, "x"));
+    workspace_->sync_items("c1", conversation::append_answer_text(transcript, "y"));
+    workspace_->sync_items("c1", conversation::append_answer_text(transcript, "z"));
+    running_.erase("c1");
+    workspace_->sync_items("c1", conversation::ItemChange::changed(3));
+    ASSERT_EQ(items.count(), 4);
+    EXPECT_EQ(text_of(3), QStringLiteral("xyz"));
+    EXPECT_FALSE(items.row(3)[streaming_role].toBool());
 }
 
 }  // namespace

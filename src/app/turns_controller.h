@@ -1,0 +1,136 @@
+#pragma once
+
+// The conversations' turns and their agent sessions: sending, the agent's events, permission
+// answers, stopping, the running commands and the end of a turn.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "acp/agent_types.h"
+#include "app/agent_spawner.h"
+#include "app/main_thread_poster.h"
+#include "app/running_job.h"
+#include "app/window_ref.h"
+#include "client/orilo_binary.h"
+#include "conversation/transcript_updates.h"
+#include "runtime/result.h"
+#include "store/store.h"
+#include "store/transcript.h"
+#include "ui/screen_enums.h"
+#include "view/id_set.h"
+
+namespace orilo::app {
+
+struct AgentHandle;
+struct AgentSessions;
+// By conversation id.
+using AgentHandles = std::map<std::string, AgentHandle, std::less<>>;
+
+// How long a cancelled turn waits for the agent's answer before its session is ended.
+inline constexpr std::chrono::seconds cancel_answer_limit{10};
+
+class TurnsController {
+  public:
+    struct Limits {
+        std::chrono::milliseconds cancel_answer = cancel_answer_limit;
+        // A card a finished turn moved to In review is marked for this long.
+        std::chrono::milliseconds just_moved_for{1600};
+    };
+    // What the turns need of the rest of the program.
+    struct Links {
+        // Runs f with this controller on the main thread while it still lives.
+        std::function<void(std::function<void(TurnsController&)>)> with_self;
+        std::function<void()> save_state;
+        std::function<void(std::string_view)> save_transcript;
+        // A conversation's transcript, opened from its file when it is not open.
+        std::function<Transcript&(std::string_view)> transcript;
+        // The transcript when it is open, else null.
+        std::function<Transcript*(std::string_view)> open_transcript;
+        // The client as the settings name it, or why none can be used.
+        std::function<Result<client::OriloBinary, std::string>()> locate_client;
+        // The rows follow a transcript change, and the last row a turn's end.
+        std::function<void(std::string_view, conversation::ItemChange)> show_change;
+        std::function<void(std::string_view)> settle_last_item;
+        std::function<void(bool refill)> refresh_pane;
+        std::function<void()> refresh_sidebar;
+        std::function<void()> refresh_board;
+        // Allow all sets the selected conversation's mode.
+        std::function<void(Mode)> set_mode;
+        // The client said that no one is signed in.
+        std::function<void()> not_signed_in;
+        // A turn ended: the plan usage may have changed.
+        std::function<void()> turn_ended;
+    };
+
+    // store: the program's store, which outlives this controller. Sessions start through the
+    // spawner, or through the runtime when it is empty.
+    TurnsController(ui::MainWindow& window, WorkerRuntime& runtime, QtMainThreadPoster poster,
+                    Store& store, AgentSpawner spawner, Limits limits, Links links);
+    ~TurnsController();
+    TurnsController(const TurnsController&) = delete;
+    TurnsController& operator=(const TurnsController&) = delete;
+
+    void send_message(std::string_view text);
+    void stop_turn();
+    // request_id: the request's key among those waiting (request_key), as its row gives it.
+    void answer_permission(std::string_view request_id, ui::PermissionChoice::Value choice);
+    void kill_job(std::string_view job_id);
+    void on_agent_event(std::string_view id, acp::AgentEvent event);
+    void add_notice(std::string_view id, std::string text, NoticeLevel level);
+    // Ends the conversation's session and closes what its turn left open.
+    void stop_session(std::string_view id);
+    void stop_all_sessions();
+    // Shows the selected conversation's running commands.
+    void refresh_running_commands();
+
+    const AgentHandles& agents() const;
+    const view::IdSet& running_ids() const { return running_ids_; }
+    const view::IdSet& just_moved_ids() const { return just_moved_ids_; }
+
+  private:
+    conversation::TurnState& turn_state(std::string_view id);
+    void start_agent_session(std::string_view id, client::OriloBinary binary,
+                             std::filesystem::path workdir,
+                             std::optional<std::string> resume_session_id);
+    void finish_turn(std::string_view id, acp::TurnOutcome outcome);
+    void fail_turn(std::string_view id, std::string text);
+    bool send_command(std::string_view id, acp::AgentCommand command);
+    void cancel_pending(std::string_view id);
+    void on_session_started(std::string_view id, const acp::AgentEvent::SessionStarted& started);
+    void on_update(std::string_view id, const acp::SessionUpdate& update);
+    void on_permission_requested(std::string_view id,
+                                 const acp::AgentEvent::PermissionRequested& request);
+    void mark_just_moved(std::string_view id);
+    // The session's handle and jobs are dropped; the turn is left to the caller.
+    void drop_session(std::string_view id);
+    // A cancel the agent did not answer in time: the session is ended and so is the turn.
+    void end_unanswered_turn(std::string_view id, std::weak_ptr<const int> session,
+                             std::uint64_t turn);
+    // Ends the session at once and the turn with `outcome`, closing what it left open.
+    void end_session_and_turn(std::string_view id, acp::TurnOutcome outcome);
+
+    WindowRef window_;
+    QtMainThreadPoster poster_;
+    Store& store_;
+    Limits limits_;
+    Links links_;
+    std::unique_ptr<AgentSessions> sessions_;
+    view::IdSet running_ids_;
+    view::IdSet just_moved_ids_;
+    std::map<std::string, std::vector<RunningJob>, std::less<>> running_jobs_;
+    // The running commands last written to the window.
+    std::optional<std::vector<RunningJob>> shown_jobs_;
+    std::map<std::string, conversation::TurnState, std::less<>> turn_states_;
+    // Counts each conversation's turns, so that a late timer knows its turn is over.
+    std::map<std::string, std::uint64_t, std::less<>> turn_numbers_;
+};
+
+}  // namespace orilo::app

@@ -145,9 +145,9 @@ struct WorkspaceBench {
         links.running_ids = [this]() -> const view::IdSet& { return running; };
         links.just_moved_ids = [this]() -> const view::IdSet& { return none; };
         links.show_running_commands = [] {};
-        workspace =
-            std::make_unique<WorkspaceController>(window, runtime, QtMainThreadPoster{}, *store,
-                                                  WorkspaceController::Limits{}, std::move(links));
+        workspace = std::make_unique<WorkspaceController>(
+            window, runtime, QtMainThreadPoster{}, *store, system_clock(),
+            WorkspaceController::Limits{}, std::move(links));
         workspace->refresh_lists();
     }
     ~WorkspaceBench() {

@@ -17,6 +17,8 @@ namespace orilo::app {
 
 App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, Options options)
     : window_(&window), window_thread_(std::this_thread::get_id()), store_(std::move(store)) {
+    if (!options.clock)
+        options.clock = system_clock();
     WorkspaceController::Links workspace_links;
     workspace_links.with_self = [](std::function<void(WorkspaceController&)> f) {
         with_app([&](App& app) { f(app.workspace()); });
@@ -37,8 +39,9 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
         return turns_->just_moved_ids();
     };
     workspace_links.show_running_commands = [this] { turns_->refresh_running_commands(); };
-    workspace_ = std::make_unique<WorkspaceController>(
-        window, runtime, poster_, store_, options.workspace, std::move(workspace_links));
+    workspace_ =
+        std::make_unique<WorkspaceController>(window, runtime, poster_, store_, options.clock,
+                                              options.workspace, std::move(workspace_links));
 
     TurnsController::Links turn_links;
     turn_links.with_self = [](std::function<void(TurnsController&)> f) {
@@ -62,7 +65,7 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
     turn_links.set_mode = [this](Mode mode) { workspace_->set_mode(mode); };
     turn_links.not_signed_in = [this] { account_->set_account_state(AccountState::SignedOut); };
     turn_links.turn_ended = [this] { account_->refresh_usage(); };
-    turns_ = std::make_unique<TurnsController>(window, runtime, poster_, store_,
+    turns_ = std::make_unique<TurnsController>(window, runtime, poster_, store_, options.clock,
                                                std::move(options.spawner), options.turns,
                                                std::move(turn_links));
 

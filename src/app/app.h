@@ -39,6 +39,8 @@ class App : public std::enable_shared_from_this<App> {
   public:
     // What tests set in place of the program's own: clocks, limits and how sessions start.
     struct Options {
+        // When a conversation changed, and the messages' times; empty: the system's.
+        Clock clock;
         WorkspaceController::Limits workspace;
         TurnsController::Limits turns;
         // Empty: sessions start through the runtime.

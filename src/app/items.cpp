@@ -12,7 +12,7 @@ void WorkspaceController::fill_items(const std::string& id, bool running) {
     streamed_row_.reset();
     streamed_rows_.cancel();
     const std::vector<Item>& items = links_.transcript(id).items;
-    const TimeStamp now = view::now_ms();
+    const TimeStamp now = clock_();
     std::vector<view::ItemRow> rows;
     rows.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -32,7 +32,7 @@ void WorkspaceController::settle_last_item(std::string_view id) {
         return;
     const std::vector<Item>& items = links_.transcript(id).items;
     if (!items.empty() && items.size() - 1 < items_.size())
-        items_.set(items.size() - 1, view::item_row(items.back(), false, view::now_ms()));
+        items_.set(items.size() - 1, view::item_row(items.back(), false, clock_()));
 }
 
 // One scroll to the end for the changes of a frame, 16 ms after the first.
@@ -62,7 +62,7 @@ void WorkspaceController::set_streamed_row() {
         return;
     const std::vector<Item>& items = open->items;
     const bool streaming = links_.running_ids().contains(*selected) && index + 1 == items.size();
-    items_.set(index, view::item_row(items[index], streaming, view::now_ms()));
+    items_.set(index, view::item_row(items[index], streaming, clock_()));
     scroll_items_soon();
 }
 
@@ -97,7 +97,7 @@ void WorkspaceController::sync_items(std::string_view id, conversation::ItemChan
         streamed_rows_.flush();
     }
     scroll_items_soon();
-    const TimeStamp now = view::now_ms();
+    const TimeStamp now = clock_();
 
     if (change.kind == conversation::ItemChange::Changed) {
         if (index < items_.size())

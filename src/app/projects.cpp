@@ -13,12 +13,13 @@
 namespace orilo::app {
 
 WorkspaceController::WorkspaceController(ui::MainWindow& window, WorkerRuntime& runtime,
-                                         QtMainThreadPoster poster, Store& store, Limits limits,
-                                         Links links)
+                                         QtMainThreadPoster poster, Store& store, Clock clock,
+                                         Limits limits, Links links)
     : window_(window),
       runtime_(runtime),
       poster_(std::move(poster)),
       store_(store),
+      clock_(std::move(clock)),
       limits_(limits),
       links_(std::move(links)),
       items_(item_roles()),
@@ -249,7 +250,7 @@ void WorkspaceController::use_workdir(const Result<std::string, std::string>& re
         return;
     if (Conversation* conversation = store_.find_conversation(*selected)) {
         conversation->workdir = resolved.value();
-        conversation->updated_at = unix_ms_now();
+        conversation->updated_at = clock_();
     }
     folder_error_.clear();
     links_.save_state();

@@ -119,7 +119,7 @@ void WorkspaceController::move_card(std::string_view id, int column) {
         return;
     }
     conversation->column = target;
-    conversation->updated_at = unix_ms_now();
+    conversation->updated_at = clock_();
     const bool selected = store_.data.settings.selected_conversation == id;
     links_.save_state();
     refresh_sidebar();

@@ -34,11 +34,12 @@ std::string tr_now(std::string_view english) {
 }  // namespace
 
 TurnsController::TurnsController(ui::MainWindow& window, WorkerRuntime& runtime,
-                                 QtMainThreadPoster poster, Store& store, AgentSpawner spawner,
-                                 Limits limits, Links links)
+                                 QtMainThreadPoster poster, Store& store, Clock clock,
+                                 AgentSpawner spawner, Limits limits, Links links)
     : window_(window),
       poster_(std::move(poster)),
       store_(store),
+      clock_(std::move(clock)),
       limits_(limits),
       links_(std::move(links)),
       sessions_(std::make_unique<AgentSessions>()) {
@@ -96,7 +97,7 @@ void TurnsController::send_message(std::string_view message) {
         if (!conversation->title_set && conversation->title == "New conversation")
             conversation->title = title_from_message(kept);
         conversation->column = Column::InProgress;
-        conversation->updated_at = unix_ms_now();
+        conversation->updated_at = clock_();
     }
     running_ids_.insert(id);
     ++turn_numbers_[id];
@@ -406,7 +407,7 @@ void TurnsController::finish_turn(std::string_view id, acp::TurnOutcome outcome)
             const Column before = conversation->column;
             if (conversation->column != Column::Done)
                 conversation->column = Column::InReview;
-            conversation->updated_at = unix_ms_now();
+            conversation->updated_at = clock_();
             if (!cancelled && conversation->column != before)
                 mark_just_moved(id);
         }

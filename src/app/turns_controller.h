@@ -22,6 +22,7 @@
 #include "client/orilo_binary.h"
 #include "conversation/transcript_updates.h"
 #include "runtime/result.h"
+#include "store/clock.h"
 #include "store/store.h"
 #include "store/transcript.h"
 #include "ui/screen_enums.h"
@@ -70,10 +71,10 @@ class TurnsController {
         std::function<void()> turn_ended;
     };
 
-    // store: the program's store, which outlives this controller. Sessions start through the
-    // spawner, or through the runtime when it is empty.
+    // store: the program's store, which outlives this controller. clock: when a conversation
+    // changed. Sessions start through the spawner, or through the runtime when it is empty.
     TurnsController(ui::MainWindow& window, WorkerRuntime& runtime, QtMainThreadPoster poster,
-                    Store& store, AgentSpawner spawner, Limits limits, Links links);
+                    Store& store, Clock clock, AgentSpawner spawner, Limits limits, Links links);
     ~TurnsController();
     TurnsController(const TurnsController&) = delete;
     TurnsController& operator=(const TurnsController&) = delete;
@@ -120,6 +121,7 @@ class TurnsController {
     WindowRef window_;
     QtMainThreadPoster poster_;
     Store& store_;
+    Clock clock_;
     Limits limits_;
     Links links_;
     std::unique_ptr<AgentSessions> sessions_;

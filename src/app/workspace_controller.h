@@ -18,6 +18,7 @@
 #include "app/window_ref.h"
 #include "conversation/transcript_updates.h"
 #include "runtime/result.h"
+#include "store/clock.h"
 #include "store/kanban_layout.h"
 #include "store/store.h"
 #include "store/transcript.h"
@@ -60,9 +61,10 @@ class WorkspaceController {
         std::function<void()> show_running_commands;
     };
 
-    // store: the program's store, which outlives this controller.
+    // store: the program's store, which outlives this controller. clock: when a conversation
+    // changed, and the messages' times.
     WorkspaceController(ui::MainWindow& window, WorkerRuntime& runtime, QtMainThreadPoster poster,
-                        Store& store, Limits limits, Links links);
+                        Store& store, Clock clock, Limits limits, Links links);
     WorkspaceController(const WorkspaceController&) = delete;
     WorkspaceController& operator=(const WorkspaceController&) = delete;
 
@@ -139,6 +141,7 @@ class WorkspaceController {
     WorkerRuntime& runtime_;
     QtMainThreadPoster poster_;
     Store& store_;
+    Clock clock_;
     Limits limits_;
     Links links_;
     ui::KeptRowModel<view::ItemRow> items_;

@@ -73,8 +73,9 @@ class TurnsAlone : public ::testing::Test {
         links.not_signed_in = [this] { log_.push_back("not signed in"); };
         links.turn_ended = [this] { log_.push_back("turn ended"); };
         poster_.set_loop_running(true);
-        turns_ = std::make_unique<TurnsController>(window_, runtime_, poster_, *store_,
-                                                   AgentSpawner{}, limits, std::move(links));
+        turns_ = std::make_unique<TurnsController>(
+            window_, runtime_, poster_, *store_, [] { return TimeStamp(5000); }, AgentSpawner{},
+            limits, std::move(links));
     }
     void TearDown() override {
         turns_.reset();
@@ -125,6 +126,7 @@ TEST_F(TurnsAlone, AnAnsweredTurnEndsInReviewAndItsMarkGoesAfterItsLimit) {
 
     EXPECT_EQ(texts(), (std::vector<std::string>{"user: Hi", "answer: Hello."}));
     EXPECT_EQ(store_->find_conversation("c1")->column, Column::InReview);
+    EXPECT_EQ(store_->find_conversation("c1")->updated_at, 5000) << "by the controller's clock";
     EXPECT_EQ(store_->find_conversation("c1")->acp_session_id, "sess-1");
     EXPECT_EQ(turn_end(), (Log{"turn ended", "save", "settle c1", "board"}));
     EXPECT_EQ(turns_->agents().count("c1"), 1u) << "the session stays for the next message";

@@ -77,9 +77,9 @@ class Workspace : public ::testing::Test {
         links.running_ids = [this]() -> const view::IdSet& { return running_; };
         links.just_moved_ids = [this]() -> const view::IdSet& { return just_moved_; };
         links.show_running_commands = [] {};
-        workspace_ = std::make_unique<WorkspaceController>(window_, runtime_, poster_, *store_,
-                                                           WorkspaceController::Limits{10ms, 20ms},
-                                                           std::move(links));
+        workspace_ = std::make_unique<WorkspaceController>(
+            window_, runtime_, poster_, *store_, [this] { return now_; },
+            WorkspaceController::Limits{10ms, 20ms}, std::move(links));
         workspace_->refresh_lists();
         log_.clear();
     }
@@ -106,6 +106,7 @@ class Workspace : public ::testing::Test {
     std::map<std::string, Transcript> transcripts_;
     view::IdSet running_;
     view::IdSet just_moved_;
+    TimeStamp now_ = 1'700'000'000'000;
     WorkerRuntime runtime_;
     QtMainThreadPoster poster_;
     ui::MainWindow window_;
@@ -155,6 +156,18 @@ TEST_F(Workspace, RowsShowTheRunningConversationsTheTurnsName) {
     workspace_->refresh_pane(false);
     EXPECT_TRUE(sidebar_value(Kind::Conversation, "c1", "running").toBool());
     EXPECT_TRUE(window_.selected_running());
+}
+
+TEST_F(Workspace, ChangesAreStampedByTheControllersClock) {
+    const std::string folder = temp_.folder("work").string();
+    now_ += 1000;
+    workspace_->set_workdir(folder);
+    EXPECT_EQ(store_->find_conversation("c1")->workdir, folder);
+    EXPECT_EQ(store_->find_conversation("c1")->updated_at, now_);
+    now_ += 1000;
+    workspace_->move_card("c2", static_cast<int>(Column::Done));
+    EXPECT_EQ(store_->find_conversation("c2")->column, Column::Done);
+    EXPECT_EQ(store_->find_conversation("c2")->updated_at, now_);
 }
 
 TEST_F(Workspace, ANewConversationIsSelectedAndMarkedFreshForItsLimit) {

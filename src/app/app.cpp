@@ -16,7 +16,7 @@
 namespace orilo::app {
 
 App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, Options options)
-    : window_(&window), window_thread_(std::this_thread::get_id()), store_(std::move(store)) {
+    : window_(window), store_(std::move(store)) {
     if (!options.clock)
         options.clock = system_clock();
     WorkspaceController::Links workspace_links;
@@ -122,14 +122,6 @@ std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime,
     app->account_->run_checks();
     app->preferences_->start_terminal_link();
     return app;
-}
-
-ui::MainWindow& App::window() const {
-    if (!window_ || std::this_thread::get_id() != window_thread_) {
-        std::fprintf(stderr, "orilo-desktop: the window lives as long as the app\n");
-        std::abort();
-    }
-    return *window_;
 }
 
 bool App::write_state_file(bool report) {
@@ -292,7 +284,7 @@ Result<client::OriloBinary, std::string> App::locate_client() const {
 void App::save_on_exit() {
     workspace_->finish_fading();
     {
-        ui::MainWindow& main_window = window();
+        ui::MainWindow& main_window = window_.get();
         QQuickWindow* shown = main_window.window();
         const double scale = shown->devicePixelRatio();
         const auto physical = [scale](int logical) { return std::llround(logical * scale); };

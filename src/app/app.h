@@ -5,14 +5,12 @@
 // to each other, and hands each of the window's 45 callbacks to one of them. It lives on the
 // main thread only; nothing in it is locked.
 
-#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "app/account_controller.h"
@@ -20,6 +18,7 @@
 #include "app/main_thread_poster.h"
 #include "app/preferences_controller.h"
 #include "app/turns_controller.h"
+#include "app/window_ref.h"
 #include "app/workspace_controller.h"
 #include "client/orilo_binary.h"
 #include "runtime/result.h"
@@ -106,8 +105,6 @@ class App : public std::enable_shared_from_this<App> {
 
   private:
     struct WindowHandlers;
-    // The window; stops the program when it is gone or the call comes from another thread.
-    ui::MainWindow& window() const;
     void install_callbacks();
     void save_state();
     Result<client::OriloBinary, std::string> locate_client() const;
@@ -126,8 +123,7 @@ class App : public std::enable_shared_from_this<App> {
     void tell_save_result();
     std::vector<std::string> unsaved_ids() const;
 
-    QPointer<ui::MainWindow> window_;
-    std::thread::id window_thread_;
+    WindowRef window_;
     Store store_;
     std::map<std::string, Transcript, std::less<>> transcripts_;
     // The files whose last save failed, each with its error, and the latest error.

@@ -118,7 +118,7 @@ struct App::WindowHandlers {
 };
 
 void App::install_callbacks() {
-    ui::MainWindowCallbacks& callbacks = window().callbacks();
+    ui::MainWindowCallbacks& callbacks = window_.get().callbacks();
     const std::weak_ptr<App> weak = weak_from_this();
 #define ORILO_CONNECT_CALLBACK(name, parameters, arguments) \
     callbacks.name.install([weak] parameters {              \

@@ -1,6 +1,6 @@
 #pragma once
 
-// The controller's running agent sessions by conversation, and how it starts new ones.
+// The turns' running agent sessions by conversation, and how they start new ones.
 
 #include <functional>
 #include <map>

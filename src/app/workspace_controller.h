@@ -110,6 +110,7 @@ class WorkspaceController {
     void refresh_sidebar();
     void refresh_pane(bool refill);
     void refresh_board();
+    // All three, the pane's messages refilled.
     void refresh_lists();
     // Follows one transcript change of a conversation in its rows, while an answer streams.
     void sync_items(std::string_view id, conversation::ItemChange change);

@@ -21,10 +21,41 @@ EntryState {
     key: conversation_pane ? conversation_pane.row_key(index, row) : "#" + index
 
     // The part of the row the list's view shows, in the row's coordinates; all of it when the
-    // entry stands alone.
+    // entry stands alone. Set, not bound: the blocks made for a new view may move this row,
+    // and the view is set again once the setting that made them is over.
     readonly property Flickable list_view: ListView.view
-    readonly property real view_top: list_view ? list_view.contentY - y : -1e9
-    readonly property real view_bottom: list_view ? list_view.contentY + list_view.height - y : 1e9
+    property real view_top: -1e9
+    property real view_bottom: 1e9
+    property bool following_view: false
+    property bool view_moved: false
+
+    function follow_view() {
+        if (following_view) {
+            view_moved = true;
+            return;
+        }
+        following_view = true;
+        let turns = 0;
+        do {
+            view_moved = false;
+            const view = list_view;
+            view_top = view ? view.contentY - y : -1e9;
+            view_bottom = view ? view.contentY + view.height - y : 1e9;
+        } while (view_moved && ++turns < 8)
+        following_view = false;
+    }
+    onYChanged: follow_view()
+    onList_viewChanged: follow_view()
+    Component.onCompleted: follow_view()
+    Connections {
+        target: entry.list_view
+        function onContentYChanged() {
+            entry.follow_view();
+        }
+        function onHeightChanged() {
+            entry.follow_view();
+        }
+    }
 
     x: side
     width: list_width - 2 * side

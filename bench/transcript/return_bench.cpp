@@ -1,0 +1,389 @@
+// message-return-bench: how long the user waits, after typing a message in the composer and
+// pressing Return, for the frame that shows it. The whole program runs with fake-orilo as the
+// terminal client over real pipes; the keys go to the real window. Run it on an X server:
+//
+//   xvfb-run -a -s "-screen 0 1280x820x24" build/bench/transcript/message-return-bench
+//       [--runs N] [new] [first] [next] [many]
+//
+// new: the first message of a conversation without a transcript (the client starts); first: the
+// first message of this run in a conversation of 30 earlier turns (the client starts); next: a
+// message in that conversation once a turn has ended (the client runs); many: as first, beside
+// 5,000 other conversations in 50 projects. Each run is a process
+// of its own. Reported per case: the median and range of the time from the Return key to the
+// swap of the first frame that shows the message in the list, and of the main thread's CPU
+// time meanwhile.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/program.h"
+#include "measures.h"
+#include "store/transcript_file.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace orilo::bench {
+namespace {
+
+constexpr int kHistoryTurns = 30;
+constexpr int kOtherConversations = 5000;
+const char* const kMessage = "Run the tests again and tell me what failed";
+
+bool seen(const QQuickItem* item) {
+    if (!item || !item->isVisible())
+        return false;
+    for (const QQuickItem* at = item; at; at = at->parentItem()) {
+        if (at->opacity() <= 0)
+            return false;
+    }
+    return true;
+}
+
+QQuickItem* find_seen(QQuickItem* root, const std::function<bool(QQuickItem*)>& pick) {
+    if (!seen(root))
+        return nullptr;
+    if (pick(root))
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = find_seen(child, pick))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* named(QQuickItem* root, const QString& name) {
+    return find_seen(root, [&](QQuickItem* item) { return item->objectName() == name; });
+}
+
+// The message list's text of the user's message, laid out inside the list's view.
+bool message_shown(QQuickItem* root) {
+    QQuickItem* list = find_seen(root, [](QQuickItem* item) {
+        return item->inherits("QQuickListView") && item->property("conversation_pane").isValid();
+    });
+    if (!list)
+        return false;
+    const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    return find_seen(list, [&](QQuickItem* item) {
+               if (item->objectName() != QLatin1String("message_text") ||
+                   item->property("text").toString() != QLatin1String(kMessage) ||
+                   item->width() <= 0 || item->height() <= 0)
+                   return false;
+               return view.intersects(
+                   item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+           }) != nullptr;
+}
+
+Transcript history() {
+    Transcript t;
+    for (int i = 0; i < kHistoryTurns; ++i) {
+        const std::string n = std::to_string(i);
+        t.items.emplace_back(UserItem{"Question " + n + ": why does the build fail?", 1});
+        std::string log;
+        for (int line = 0; line < 20; ++line)
+            log += "[" + std::to_string(line) + "/20] Building CXX object part_" + n + ".cpp.o\n";
+        t.items.emplace_back(ToolItem{"t" + n, "bash", "make -j4", ToolStatus::Done, log, ""});
+        t.items.emplace_back(AssistantItem{
+            "Answer " + n +
+                ". The linker cannot find the symbol.\n\nIt was renamed in the last commit; the "
+                "header still declares the old name, so every caller compiles but nothing "
+                "links.\n\n```sh\nmake -j4 && ctest\n```\n\n- rename the declaration\n- build "
+                "again",
+            2});
+    }
+    return t;
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+// Types into the real composer and times Return to the frame that shows the message.
+class Driver {
+  public:
+    Driver(ui::MainWindow& window, std::string name, fs::path gate)
+        : window_(window), name_(std::move(name)), gate_(std::move(gate)) {
+        QQuickWindow* shown = window.window();
+        frames_ = new FrameMeter(*shown);
+        QObject::connect(shown, &QQuickWindow::afterAnimating, shown, [this] {
+            // What this frame will draw: the items as they are now, laid out.
+            if (waiting_ && !shown_in_frame_ && message_shown(window_.window()->contentItem()))
+                shown_in_frame_ = true;
+        });
+        QObject::connect(frames_, &FrameMeter::swapped, shown, [this](std::int64_t at) {
+            if (waiting_ && shown_in_frame_ && at > pressed_ns_) {
+                waiting_ = false;
+                const double cpu_ms = static_cast<double>(thread_cpu_ns() - pressed_cpu_ns_) / 1e6;
+                finish(static_cast<double>(at - pressed_ns_) / 1e6, cpu_ms);
+            }
+        });
+        QTimer::singleShot(1500, shown, [this] { begin(); });
+    }
+
+  private:
+    QQuickWindow* shown() const { return window_.window(); }
+
+    bool running() const {
+        const std::shared_ptr<app::App> app = app::App::slot();
+        return app && app->turns().running_ids().contains("c1");
+    }
+
+    void after(int ms, std::function<void()> then) { QTimer::singleShot(ms, shown(), then); }
+
+    // Waits (at most 20 s) until the turn has ended, then settles.
+    void after_turn(std::function<void()> then, int waited = 0) {
+        if (running() && waited < 20000) {
+            after(20, [this, then, waited] { after_turn(then, waited + 20); });
+            return;
+        }
+        after(1000, then);
+    }
+
+    void type(const QString& text) {
+        QQuickItem* input = named(shown()->contentItem(), QStringLiteral("composer_input"));
+        if (!input) {
+            fail("no composer");
+            return;
+        }
+        const QPointF at = input->mapToScene(QPointF(input->width() / 2, input->height() / 2));
+        QTest::mouseClick(shown(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        for (const QChar c : text)
+            QTest::keyClick(shown(), c.toLatin1());
+    }
+
+    void begin() {
+        if (name_ == "next") {
+            type(QStringLiteral("Start with the build"));
+            after(300, [this] {
+                QTest::keyClick(shown(), Qt::Key_Return);
+                after_turn([this] { measure(); });
+            });
+            return;
+        }
+        measure();
+    }
+
+    void measure() {
+        type(QString::fromLatin1(kMessage));
+        // Let the typing draw, so the frame after Return is the message's.
+        after(500, [this] {
+            waiting_ = true;
+            shown_in_frame_ = false;
+            pressed_cpu_ns_ = thread_cpu_ns();
+            pressed_ns_ = monotonic_ns();
+            QTest::keyClick(shown(), Qt::Key_Return);
+            after(10000, [this] {
+                if (waiting_)
+                    fail("the message was never shown");
+            });
+        });
+    }
+
+    void finish(double return_ms, double cpu_ms) {
+        write_file(gate_, "");
+        const json out = {
+            {"case", name_}, {"return_to_frame_ms", return_ms}, {"return_cpu_ms", cpu_ms}};
+        // The turn ends before the window closes, so the client is not stopped mid-answer.
+        after_turn([this, out] {
+            std::printf("%s\n", out.dump().c_str());
+            std::fflush(stdout);
+            QGuiApplication::quit();
+        });
+    }
+
+    void fail(const char* why) {
+        std::printf("%s\n", json{{"case", name_}, {"error", why}}.dump().c_str());
+        std::fflush(stdout);
+        QGuiApplication::quit();
+    }
+
+    ui::MainWindow& window_;
+    std::string name_;
+    fs::path gate_;                 // written once the message is shown: the client answers then
+    FrameMeter* frames_ = nullptr;  // the window's child
+    bool waiting_ = false;
+    bool shown_in_frame_ = false;
+    std::int64_t pressed_ns_ = 0;
+    std::int64_t pressed_cpu_ns_ = 0;
+};
+
+int run_child(const std::string& name, char* program) {
+    char pattern[] = "/tmp/return-bench-XXXXXX";
+    const fs::path dir = ::mkdtemp(pattern);
+    const fs::path data = dir / "data";
+    const fs::path work = dir / "work";
+    fs::create_directories(data / "transcripts");
+    fs::create_directories(work);
+    if (name != "new") {
+        if (auto written = write_transcript(data / "transcripts/c1.json", history()); !written) {
+            std::fprintf(stderr, "message-return-bench: cannot write the transcript\n");
+            return 1;
+        }
+    }
+    const json answer = {{"notify", "orilo/assistant-delta"},
+                         {"params", {{"sessionId", "sess-1"}, {"text", "All 868 tests passed."}}}};
+    // The measured prompt is answered once the bench has seen the message: what the client
+    // sends after that is not what the user waited for.
+    const fs::path shown = dir / "shown";
+    const json answered = {answer, {{"result", {{"stopReason", "end_turn"}}}}};
+    const json gated = {
+        {{"wait_file", shown.string()}}, answer, {{"result", {{"stopReason", "end_turn"}}}}};
+    const json prompts = name == "next" ? json{answered, gated} : json{gated};
+    const json scenario = {{"session_id", "sess-1"},
+                           {"acp", {{"on", {{"session/prompt", prompts}}}}}};
+    write_file(dir / "scenario.json", scenario.dump());
+    const json state = {
+        {"version", 1},
+        {"projects",
+         {{{"id", "general"}, {"name", "General"}, {"created_at", 1}, {"expanded", true}}}},
+        {"conversations",
+         {{{"id", "c1"},
+           {"project_id", "general"},
+           {"title", "The build"},
+           {"title_set", true},
+           {"created_at", 1},
+           {"updated_at", 1},
+           {"workdir", work.string()}}}},
+        {"settings",
+         {{"selected_conversation", "c1"},
+          {"orilo_binary", FAKE_ORILO},
+          {"language", "en"},
+          {"path_hint_dismissed", true},
+          {"window", {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 820}}}}}};
+    json full = state;
+    if (name == "many") {
+        // Beside 5,000 other conversations in 50 projects, as a user who keeps them has.
+        for (int p = 1; p < 50; ++p)
+            full["projects"].push_back({{"id", "p" + std::to_string(p)},
+                                        {"name", "Project " + std::to_string(p)},
+                                        {"created_at", 1 + p},
+                                        {"expanded", true}});
+        for (int i = 0; i < kOtherConversations; ++i) {
+            json c = {
+                {"id", "m" + std::to_string(i)},
+                {"project_id", i % 50 == 0 ? std::string("general") : "p" + std::to_string(i % 50)},
+                {"title", "Conversation " + std::to_string(i)},
+                {"title_set", true},
+                {"created_at", 100 + i},
+                {"updated_at", 100 + i},
+                {"workdir", "/srv/work/repo-" + std::to_string(i % 50)}};
+            if (i % 10 == 0)
+                c["description"] = "A description long enough to wrap onto a second line";
+            full["conversations"].push_back(std::move(c));
+        }
+    }
+    write_file(data / "state.json", full.dump());
+    ::setenv("ORILO_DOZODUV_DATA_DIR", data.c_str(), 1);
+    ::setenv("FAKE_ORILO_SCENARIO", (dir / "scenario.json").c_str(), 1);
+
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    QGuiApplication application(argc, argv);
+    std::unique_ptr<Driver> driver;
+    app::ProgramHooks hooks;
+    hooks.before_run = [&](ui::MainWindow& window) {
+        driver = std::make_unique<Driver>(window, name, shown);
+    };
+    const auto ran = app::run_program(hooks);
+    driver.reset();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    if (!ran) {
+        std::fprintf(stderr, "message-return-bench: %s\n", ran.error().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+json run_one(const std::string& self, const std::string& name) {
+    const std::string command = "'" + self + "' --child " + name + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string line, last;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        line = buffer;
+        if (!line.empty() && line.front() == '{')
+            last = line;
+    }
+    ::pclose(pipe);
+    return last.empty() ? json() : json::parse(last, nullptr, false);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+}  // namespace orilo::bench
+
+int main(int argc, char** argv) {
+    using namespace orilo::bench;
+    if (argc == 3 && std::string(argv[1]) == "--child")
+        return run_child(argv[2], argv[0]);
+    int runs = 5;
+    std::vector<std::string> names;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "new" || arg == "first" || arg == "next" || arg == "many") {
+            names.push_back(arg);
+        } else {
+            std::fprintf(stderr,
+                         "usage: message-return-bench [--runs N] [new] [first] [next] [many]\n");
+            return 2;
+        }
+    }
+    if (names.empty())
+        names = {"new", "first", "next", "many"};
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    int failed = 0;
+    for (const std::string& name : names) {
+        std::vector<double> times, cpu;
+        std::string error;
+        for (int run = 0; run < runs; ++run) {
+            const json result = run_one(self, name);
+            if (!result.is_object() || result.contains("error")) {
+                error = result.is_object() ? result["error"].get<std::string>() : "no result";
+                break;
+            }
+            times.push_back(result["return_to_frame_ms"].get<double>());
+            cpu.push_back(result["return_cpu_ms"].get<double>());
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "message-return-bench: %s: %s\n", name.c_str(), error.c_str());
+            std::printf("%s\n", json{{"case", name}, {"error", error}}.dump().c_str());
+            ++failed;
+            continue;
+        }
+        const json out = {{"case", name},
+                          {"runs", runs},
+                          {"return_to_frame_ms", median(times)},
+                          {"return_to_frame_min_ms", *std::min_element(times.begin(), times.end())},
+                          {"return_to_frame_max_ms", *std::max_element(times.begin(), times.end())},
+                          {"return_cpu_ms", median(cpu)}};
+        std::printf("%s\n", out.dump().c_str());
+        std::fflush(stdout);
+    }
+    return failed == 0 ? 0 : 1;
+}

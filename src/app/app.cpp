@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "app/in_flight.h"
 #include "app/window_geometry.h"
 #include "i18n/tr.h"
 #include "store/data_dir.h"
+#include "store/json_codec.h"
 #include "store/state_file.h"
 #include "store/transcript_file.h"
 
@@ -49,6 +51,7 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
     };
     turn_links.save_state = [this] { save_state(); };
     turn_links.save_transcript = [this](std::string_view id) { save_transcript(id); };
+    turn_links.save_without_waiting = [this](std::string_view id) { save_without_waiting(id); };
     turn_links.transcript = [this](std::string_view id) -> Transcript& { return transcript(id); };
     turn_links.open_transcript = [this](std::string_view id) -> Transcript* {
         const auto open = transcripts_.find(id);
@@ -125,8 +128,12 @@ std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime,
 }
 
 bool App::write_state_file(bool report) {
-    const auto path = store_.dir / "state.json";
-    if (auto written = write_state(path, store_.data); !written) {
+    take_background_save();
+    return note_state_written(write_state(store_.dir / "state.json", store_.data), report);
+}
+
+bool App::note_state_written(const Status<IoError>& written, bool report) {
+    if (!written) {
         if (report)
             std::fprintf(stderr, "orilo-desktop: could not save the state: %s\n",
                          written.error().message.c_str());
@@ -139,6 +146,7 @@ bool App::write_state_file(bool report) {
 }
 
 bool App::write_transcript_file(std::string_view id, bool report) {
+    take_background_save();
     auto open = transcripts_.find(id);
     const std::optional<std::filesystem::path> path = store_.transcript_path(id);
     if (open == transcripts_.end() || !path || !store_.find_conversation(id)) {
@@ -146,7 +154,12 @@ bool App::write_transcript_file(std::string_view id, bool report) {
             unsaved_transcripts_.erase(unsaved);
         return true;
     }
-    if (auto written = write_transcript(*path, open->second); !written) {
+    return note_transcript_written(id, write_transcript(*path, open->second), report);
+}
+
+bool App::note_transcript_written(std::string_view id, const Status<IoError>& written,
+                                  bool report) {
+    if (!written) {
         if (report)
             std::fprintf(stderr, "orilo-desktop: could not save a transcript: %s\n",
                          written.error().message.c_str());
@@ -224,6 +237,41 @@ void App::save_transcript(std::string_view id) {
     const std::string written_id(id);  // id may point into a record that goes away
     const bool written = write_transcript_file(written_id, true);
     after_save(false, written ? std::string_view{} : std::string_view(written_id));
+}
+
+void App::save_without_waiting(std::string_view id) {
+    const auto open = transcripts_.find(id);
+    const std::optional<std::filesystem::path> path = store_.transcript_path(id);
+    const bool with_transcript = !id.empty();
+    // Without a window no frame waits; a transcript with no file of its own has nothing to
+    // write.
+    if (!window_.get().has_window() || (with_transcript && (open == transcripts_.end() || !path ||
+                                                            !store_.find_conversation(id)))) {
+        save_state();
+        if (with_transcript)
+            save_transcript(id);
+        return;
+    }
+    // Copies, encoded there: the encoding of thousands of conversations takes a frame.
+    std::vector<BackgroundSave::File> files{
+        {store_.dir / "state.json", [data = store_.data] { return encode_state(data); }}};
+    if (with_transcript)
+        files.push_back(
+            {*path, [transcript = open->second] { return encode_transcript(transcript); }});
+    background_save_.start(std::string(id), std::move(files), [poster = poster_]() mutable {
+        poster.post([] { with_app([](App& app) { app.take_background_save(false); }); });
+    });
+}
+
+void App::take_background_save(bool wait) {
+    for (const BackgroundSave::Batch& batch : background_save_.take(wait)) {
+        // As save_state() and then save_transcript(id).
+        after_save(note_state_written(batch.results[0], true), {});
+        if (batch.results.size() < 2)
+            continue;
+        const bool written = note_transcript_written(batch.tag, batch.results[1], true);
+        after_save(false, written ? std::string_view{} : std::string_view(batch.tag));
+    }
 }
 
 bool App::retry_unsaved_at_exit() {

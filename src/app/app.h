@@ -15,6 +15,7 @@
 
 #include "app/account_controller.h"
 #include "app/agent_spawner.h"
+#include "app/background_save.h"
 #include "app/main_thread_poster.h"
 #include "app/preferences_controller.h"
 #include "app/turns_controller.h"
@@ -89,6 +90,10 @@ class App : public std::enable_shared_from_this<App> {
     // tries it again, and the open conversation is told while saving fails and when it
     // works again.
     void save_transcript(std::string_view id);
+    // The state, and the transcript of `id` unless it is empty, written on a thread of their
+    // own while the window draws: their results are taken as those saves take theirs, once
+    // written or before any other write or delete.
+    void save_without_waiting(std::string_view id = {});
     // Nothing is waiting to be saved again.
     bool all_saved() const;
     // At exit: one more try of what is still unsaved; a line on standard error for each file
@@ -117,6 +122,12 @@ class App : public std::enable_shared_from_this<App> {
     // `report` holds, and kept to be tried again.
     bool write_state_file(bool report);
     bool write_transcript_file(std::string_view id, bool report);
+    // What a write's result leaves: the file saved, or its failure kept to be tried again.
+    bool note_state_written(const Status<IoError>& written, bool report);
+    bool note_transcript_written(std::string_view id, const Status<IoError>& written, bool report);
+    // Takes the results of the files saved without waiting: those written so far, or with
+    // `wait` every one, once written.
+    void take_background_save(bool wait = true);
     // After a save: what earlier saves left unsaved is tried again, quietly, and the open
     // conversation is to be told when saving has started to fail or works again.
     void after_save(bool state_written, std::string_view transcript_written);
@@ -130,6 +141,7 @@ class App : public std::enable_shared_from_this<App> {
     std::optional<std::string> state_unsaved_;
     std::map<std::string, std::string, std::less<>> unsaved_transcripts_;
     std::string last_save_error_;
+    BackgroundSave background_save_;  // each batch tagged with its transcript's conversation
     // The conversation that was told saving fails, until it works again.
     std::optional<std::string> told_save_failure_;
     bool save_notice_pending_ = false;

@@ -105,8 +105,7 @@ void TurnsController::send_message(std::string_view message) {
     const ItemChange change =
         conversation::append_user_item(links_.transcript(id), std::string(kept));
 
-    links_.save_state();
-    links_.save_transcript(id);
+    links_.save_without_waiting(id);
     links_.show_change(id, change);
     links_.refresh_pane(false);
     links_.refresh_sidebar();
@@ -217,7 +216,7 @@ void TurnsController::on_session_started(std::string_view id,
                                          const acp::AgentEvent::SessionStarted& started) {
     if (Conversation* conversation = store_.find_conversation(id))
         conversation->acp_session_id = started.session_id;
-    links_.save_state();
+    links_.save_without_waiting({});
     if (started.resume_failed) {
         add_notice(id,
                    tr_now("The earlier session could not be resumed: Orilo starts this one "

@@ -51,6 +51,9 @@ class TurnsController {
         std::function<void(std::function<void(TurnsController&)>)> with_self;
         std::function<void()> save_state;
         std::function<void(std::string_view)> save_transcript;
+        // The state, and the conversation's transcript unless the id is empty, saved while the
+        // window draws.
+        std::function<void(std::string_view)> save_without_waiting;
         // A conversation's transcript, opened from its file when it is not open.
         std::function<Transcript&(std::string_view)> transcript;
         // The transcript when it is open, else null.

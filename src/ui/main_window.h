@@ -77,6 +77,8 @@ class MainWindow : public QObject {
 
     // The toolkit window; only after create() succeeded.
     QQuickWindow* window() const;
+    // Whether create() made the toolkit window (a bare interface for tests has none).
+    bool has_window() const { return window_ != nullptr; }
 
     // Whether what the sign-in layer covers has loaded: the window draws its first frame
     // without waiting for it, and the layer stays until it is there.

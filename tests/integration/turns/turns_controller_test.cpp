@@ -52,6 +52,7 @@ class TurnsAlone : public ::testing::Test {
         };
         links.save_state = [this] { log_.push_back("save"); };
         links.save_transcript = [](std::string_view) {};
+        links.save_without_waiting = [this](std::string_view) { log_.push_back("save"); };
         links.transcript = [this](std::string_view id) -> Transcript& {
             return transcripts_[std::string(id)];
         };

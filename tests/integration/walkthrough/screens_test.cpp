@@ -3,17 +3,25 @@
 // a new conversation and the popups of the content. The real window and controller, driven
 // with the mouse and the keyboard (window_driver.h).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QQuickItem>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
+#include "store/atomic_write.h"
 #include "store/state_file.h"
+#include "store/transcript_file.h"
 #include "view/sidebar_rows.h"
 #include "window_driver.h"
 
@@ -117,6 +125,73 @@ TEST_F(Screens, DetailsOpenedOnOneConversationAreNeverSavedOntoAnother) {
     ASSERT_TRUE(saved);
     for (const Conversation& c : saved->conversations)
         EXPECT_EQ(c.description, "About " + c.title) << c.id;
+}
+
+TEST_F(Screens, TheMessageShowsWhileItsSaveIsStillBeingWritten) {
+    start_with(first_state());
+    const fs::path answer_gate = dir_ / "answer-gate";
+    write_scenario(
+        {{"acp",
+          {{"on",
+            {{"session/prompt", json::array({{{"wait_file", answer_gate.string()}},
+                                             {{"result", {{"stopReason", "end_turn"}}}}})}}}}}});
+    // A disk slow to take the save: its temporary file is a named pipe, and the save cannot
+    // open it until this reads it. Should the window wait for the save, the reader lets it
+    // go after a while so the test can end.
+    const fs::path held = temporary_path_for(data_dir_ / "state.json");
+    std::atomic<bool> release{false};
+    std::atomic<bool> released_late{false};
+    std::thread reader;
+    run([&] {
+        ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
+        QQuickItem* input = named("composer_input", pane());
+        ASSERT_TRUE(input);
+        click(input);
+        key(Qt::Key_A, Qt::ControlModifier);  // over the draft the description left
+        type("Fix the footer");
+        settle();
+        ASSERT_EQ(::mkfifo(held.c_str(), 0600), 0);
+        reader = std::thread([&] {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!release && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            released_late = !release;
+            const int fd = ::open(held.c_str(), O_RDONLY);
+            char buffer[4096];
+            while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+            }
+            if (fd >= 0)
+                ::close(fd);
+        });
+        key(Qt::Key_Return);
+        const bool shown = wait_until([&] {
+            return find_seen(pane(), [](QQuickItem* item) {
+                       return item->objectName() == "message_text" &&
+                              text_of(item) == "Fix the footer";
+                   }) != nullptr;
+        });
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(released_late) << "the window waited for the save";
+        release = true;
+        reader.join();
+        open_gate(answer_gate);
+        // The held save failed on the pipe; the next saves write what it held.
+        EXPECT_TRUE(wait_until([&] {
+            const std::optional<AppData> saved = read_state(data_dir_ / "state.json");
+            return saved && saved->conversations[0].column == Column::InReview;
+        }));
+    });
+    if (reader.joinable()) {
+        release = true;
+        reader.join();
+    }
+    const std::optional<Transcript> transcript =
+        read_transcript(data_dir_ / "transcripts/c-a.json");
+    ASSERT_TRUE(transcript);
+    ASSERT_FALSE(transcript->items.empty());
+    ASSERT_TRUE(transcript->items[0].get_if<UserItem>());
+    EXPECT_EQ(transcript->items[0].get_if<UserItem>()->text, "Fix the footer");
+    EXPECT_FALSE(fs::exists(held));
 }
 
 TEST_F(Screens, BoardFormsKeepWhatWasTypedAcrossAViewSwitch) {

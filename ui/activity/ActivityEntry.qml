@@ -17,6 +17,15 @@ Item {
     readonly property bool live: streaming || (kind === ItemKind.Tool && status === ToolStatus.Running)
     property string shown_text: ""
     property string shown_output: ""
+    // A long text is shown in pieces, only those near the view made: one text holding all of
+    // it would be laid out whole each time the entry is made.
+    readonly property bool pieced: shown_text.length > 2000
+
+    // The part of the entry the list's view shows, in the entry's coordinates; all of it when
+    // the entry stands alone.
+    readonly property Flickable list_view: ListView.view
+    readonly property real view_top: list_view ? list_view.contentY - y : -1e9
+    readonly property real view_bottom: list_view ? list_view.contentY + list_view.height - y : 1e9
 
     readonly property alias content: body_loader.item
 
@@ -89,9 +98,24 @@ Item {
             }
             SelectableText {
                 objectName: "body"
+                visible: !entry.pieced
                 width: entry.width
-                content: entry.shown_text
+                content: entry.pieced ? "" : entry.shown_text
                 color: Theme.text
+            }
+            Loader {
+                id: user_pieces
+                objectName: "pieces"
+                active: entry.pieced
+                visible: active
+                width: entry.width
+                sourceComponent: PiecedText {
+                    width: entry.width
+                    content: entry.shown_text
+                    color: Theme.text
+                    view_top: entry.view_top - user_pieces.y
+                    view_bottom: entry.view_bottom - user_pieces.y
+                }
             }
         }
     }
@@ -105,9 +129,24 @@ Item {
             }
             SelectableText {
                 objectName: "body"
+                visible: !entry.pieced
                 width: entry.width
-                content: entry.shown_text
+                content: entry.pieced ? "" : entry.shown_text
                 color: Theme.text
+            }
+            Loader {
+                id: assistant_pieces
+                objectName: "pieces"
+                active: entry.pieced
+                visible: active
+                width: entry.width
+                sourceComponent: PiecedText {
+                    width: entry.width
+                    content: entry.shown_text
+                    color: Theme.text
+                    view_top: entry.view_top - assistant_pieces.y
+                    view_bottom: entry.view_bottom - assistant_pieces.y
+                }
             }
         }
     }
@@ -121,10 +160,26 @@ Item {
             }
             SelectableText {
                 objectName: "body"
+                visible: !entry.pieced
                 width: entry.width
-                content: entry.shown_text
+                content: entry.pieced ? "" : entry.shown_text
                 color: Theme.text_secondary
                 font_italic: true
+            }
+            Loader {
+                id: thinking_pieces
+                objectName: "pieces"
+                active: entry.pieced
+                visible: active
+                width: entry.width
+                sourceComponent: PiecedText {
+                    width: entry.width
+                    content: entry.shown_text
+                    color: Theme.text_secondary
+                    font_italic: true
+                    view_top: entry.view_top - thinking_pieces.y
+                    view_bottom: entry.view_bottom - thinking_pieces.y
+                }
             }
         }
     }

@@ -393,6 +393,143 @@ TestCase {
         compare(body.text, "final", "a text that does not extend the last one replaces it");
     }
 
+    // Texts longer than one piece: paragraphs, one line with no line feed, and empty lines.
+    function long_text_data() {
+        const sentence = "Step - the build prints a warning about an unused variable, then goes on. ";
+        let paragraphs = "";
+        for (let i = 0; paragraphs.length < 30000; ++i)
+            paragraphs += sentence + (i % 9 === 8 ? "\n\n" : "");
+        return [{
+                "tag": "paragraphs",
+                "text": paragraphs
+            }, {
+                "tag": "one line",
+                "text": sentence.repeat(300)
+            }, {
+                "tag": "empty lines",
+                "text": ("a line\n" + "\n".repeat(40)).repeat(600)
+            }];
+    }
+    // Where each line of a laid-out text starts, offset by `from`.
+    function line_starts(body, from) {
+        const starts = [];
+        for (let y = 1; y < body.contentHeight; ) {
+            const at = body.positionAt(0, y);
+            starts.push(from + at);
+            y = body.positionToRectangle(at).y + body.positionToRectangle(at).height + 1;
+        }
+        return starts;
+    }
+    Component {
+        id: single_text
+        SelectableText {
+            width: 411
+        }
+    }
+
+    // A long text is shown in pieces that wrap and stand exactly as the one text would.
+    function test_a_long_text_looks_as_one_text_data() {
+        return long_text_data();
+    }
+    function test_a_long_text_looks_as_one_text(data) {
+        const items = fixture.model([{
+                    "kind": 1,
+                    "text": data.text
+                }]);
+        const entry = createTemporaryObject(entry_component, test, {
+                "row": item_row(items.get(0))
+            });
+        const loader = findChild(entry, "pieces");
+        verify(loader.active);
+        verify(!findChild(entry, "body").visible);
+        const pieced = loader.item;
+        verify(pieced.pieces.count > 10);
+        const whole = createTemporaryObject(single_text, test, {
+                "content": data.text
+            });
+        let lines = [];
+        for (let i = 0; i < pieced.pieces.count; ++i) {
+            const piece = findChild(pieced, "piece_" + i);
+            tryVerify(() => findChild(piece, "body") !== null);
+            const body = findChild(piece, "body");
+            compare(body.text, data.text.substring(pieced.cut.starts[i], pieced.cut.ends[i]));
+            compare(piece.y, i === 0 ? 0 : findChild(pieced, "piece_" + (i - 1)).y + findChild(pieced, "piece_" + (i - 1)).height);
+            lines = lines.concat(line_starts(body, pieced.cut.starts[i]));
+        }
+        compare(lines, line_starts(whole, 0));
+        tryCompare(pieced, "height", whole.height);
+    }
+
+    // In the panel only the pieces near the view are made; the others are measured.
+    function test_only_the_pieces_near_the_view_are_made() {
+        const text = long_text_data()[0].text.repeat(7);
+        const p = open_pane(fixture.model([{
+                        "kind": 0,
+                        "text": "Explain the log"
+                    }, {
+                        "kind": 1,
+                        "text": text
+                    }]));
+        p.activity_open = true;
+        const list = p.activity_panel.list;
+        // The list may make the entry again as it moves.
+        const find_pieced = () => {
+            const entry = entries(list).find(e => e.kind === 1);
+            const loader = entry ? findChild(entry, "pieces") : null;
+            return loader ? loader.item : null;
+        };
+        tryVerify(() => find_pieced() !== null);
+        const pieced = find_pieced();
+        tryCompare(pieced, "waiting_count", 0);
+        const whole = createTemporaryObject(single_text, test, {
+                "content": text
+            });
+        tryCompare(pieced, "height", whole.height);
+        tryCompare(list, "contentY", list.end_position());
+        const made = () => {
+            const shown = find_pieced();
+            const found = [];
+            for (let i = 0; i < shown.pieces.count; ++i)
+                if (findChild(shown, "piece_" + i).near)
+                    found.push(i);
+            return found;
+        };
+        const count = pieced.pieces.count;
+        verify(made().length < 8, made().length + " of " + count + " made");
+        verify(made().indexOf(count - 1) >= 0);
+        list.positionViewAtBeginning();
+        tryVerify(() => made().indexOf(0) >= 0);
+        verify(made().indexOf(count - 1) < 0);
+        verify(made().length < 8);
+    }
+
+    // A text that grows at its end keeps its earlier pieces as they were.
+    function test_a_growing_text_keeps_its_pieces() {
+        const text = long_text_data()[0].text;
+        const items = fixture.model([{
+                    "kind": 1,
+                    "text": text,
+                    "streaming": true
+                }]);
+        const p = open_pane(items);
+        p.activity_open = true;
+        const entry = entries(p.activity_panel.list)[0];
+        const pieced = findChild(entry, "pieces").item;
+        const first = findChild(pieced, "piece_0");
+        const count = pieced.pieces.count;
+        const more = text + " and the build goes on.".repeat(200);
+        harness.set_row(items, 0, fixture.row({
+                    "kind": 1,
+                    "text": more,
+                    "streaming": true
+                }));
+        tryCompare(entry, "shown_text", more);
+        compare(findChild(pieced, "piece_0"), first);
+        verify(pieced.pieces.count > count);
+        compare(pieced.cut.ends[pieced.pieces.count - 1], more.length);
+        compare(pieced.pieces.get(pieced.pieces.count - 1).text, more.substring(pieced.cut.starts[pieced.pieces.count - 1]));
+    }
+
     function test_close_button() {
         const p = open_pane(fixture.model([]));
         p.activity_open = true;

@@ -1,0 +1,314 @@
+import QtQuick
+import Orilo
+
+// A long read-only text of the activity panel, shown as pieces that look as the one text would:
+// cut at line feeds, or where a wrapped line starts. Only the pieces near the list's view are
+// made; the others take the height their text measures, a few milliseconds' worth each frame.
+// A text that grows at its end cuts and lays out only its end again.
+Item {
+    id: pieced
+
+    property string content: ""
+    property color color: Theme.text
+    property bool font_italic: false
+    // The part of the text the list's view shows, in this item's coordinates.
+    property real view_top: -1e9
+    property real view_bottom: 1e9
+
+    // A piece holds about this many characters at most.
+    readonly property int piece_chars: 2000
+    // Pieces this far beyond the view are still made, so scrolling finds them ready.
+    readonly property real margin: 400
+    readonly property int budget_ms: 4
+
+    readonly property alias pieces: pieces
+    readonly property alias column: column
+
+    height: implicitHeight
+    implicitHeight: column.height
+
+    // The last cut: its text, where its pieces start and end, and whether a line was cut where
+    // it wraps, which depends on the width.
+    property var cut: ({
+            "text": "",
+            "starts": [],
+            "ends": [],
+            "in_line": false
+        })
+
+    // Cut once made: the cutter lays nothing out before.
+    property bool made: false
+
+    onContentChanged: update()
+    onWidthChanged: {
+        if (cut.in_line)
+            cut.starts = [];
+        update();
+        remeasure();
+    }
+    Component.onCompleted: {
+        made = true;
+        update();
+    }
+
+    // The start of the last line of `text` laid out at this width.
+    function line_start(text) {
+        cutter.width = width;
+        cutter.text = text;
+        const at = cutter.positionAt(0, cutter.positionToRectangle(cutter.length).y + 1);
+        cutter.text = "";
+        return at;
+    }
+
+    // Pieces from `from` to the end of `text`: [start, end) each; a piece cut at a line feed
+    // leaves it out.
+    function cut_from(text, from, starts, ends) {
+        let start = from;
+        while (text.length - start > piece_chars) {
+            const line_feed = text.lastIndexOf("\n", start + piece_chars);
+            let end = line_feed;
+            let next = line_feed + 1;
+            if (line_feed < start) {
+                const at = line_start(text.substring(start, start + piece_chars));
+                end = next = start + (at > 0 ? at : piece_chars);
+                cut.in_line = true;
+            }
+            starts.push(start);
+            ends.push(end);
+            start = next;
+        }
+        starts.push(start);
+        ends.push(text.length);
+    }
+
+    function update() {
+        if (!made || width <= 0)
+            return;
+        const text = content;
+        const old = cut.starts;
+        // The pieces before the last stay while the text only grows after them.
+        const keep = old.length > 1 && text.startsWith(cut.text.substring(0, old[old.length - 1])) ? old.length - 1 : 0;
+        if (keep === 0)
+            cut.in_line = false;
+        const starts = old.slice(0, keep);
+        const ends = cut.ends.slice(0, keep);
+        cut_from(text, keep > 0 ? old[keep] : 0, starts, ends);
+        const added = [];
+        for (let i = keep; i < starts.length; ++i) {
+            const piece = text.substring(starts[i], ends[i]);
+            if (i >= pieces.count) {
+                added.push({
+                        "text": piece
+                    });
+            } else if (pieces.get(i).text !== piece) {
+                pieces.setProperty(i, "text", piece);
+                wait_to_measure(repeater.itemAt(i));
+            }
+        }
+        if (pieces.count > starts.length)
+            pieces.remove(starts.length, pieces.count - starts.length);
+        if (added.length > 0)
+            pieces.append(added);
+        cut.text = text;
+        cut.starts = starts;
+        cut.ends = ends;
+        Qt.callLater(place);
+    }
+
+    // Pieces whose height is still a guess, measured while the frame's budget lasts.
+    property var waiting: []
+    property int waiting_count: 0
+
+    function wait_to_measure(item) {
+        if (item && !item.near) {
+            waiting.push(item);
+            waiting_count = waiting.length;
+        }
+    }
+    function remeasure() {
+        calibration = {
+            "guessed": 0,
+            "measured": 0
+        };
+        waiting = [];
+        for (let i = repeater.count - 1; i >= 0; --i)
+            wait_to_measure(repeater.itemAt(i));
+        waiting_count = waiting.length;
+    }
+    function measure_waiting() {
+        while (waiting.length > 0 && may_work()) {
+            // The newest first: the view follows the end.
+            const item = waiting.pop();
+            if (item && !item.near)
+                item.kept_height = measured_height(item.text);
+        }
+        waiting_count = waiting.length;
+    }
+    function measured_height(text) {
+        measure.width = width;
+        measure.text = text;
+        const height = measure.implicitHeight;
+        measure.text = "";
+        calibration.guessed += line_guess(text);
+        calibration.measured += height;
+        return height;
+    }
+    // A guess, until measured: lines of so many characters, scaled by how the pieces measured
+    // so far compared with their guesses. A guess far off would move the list as they come.
+    property var calibration: ({
+            "guessed": 0,
+            "measured": 0
+        })
+    function guessed_height(text) {
+        if (calibration.guessed === 0)
+            return measured_height(text);
+        return line_guess(text) * calibration.measured / calibration.guessed;
+    }
+    function line_guess(text) {
+        const per_line = Math.max(1, Math.floor(width / Math.max(1, metrics.averageCharacterWidth)));
+        let lines = 0;
+        for (let at = 0; at <= text.length; ) {
+            let line_feed = text.indexOf("\n", at);
+            if (line_feed < 0)
+                line_feed = text.length;
+            lines += Math.max(1, Math.ceil((line_feed - at) / per_line));
+            at = line_feed + 1;
+        }
+        return lines * metrics.height;
+    }
+
+    // Whether more may be done before the next frame: the budget starts with the first piece
+    // made or measured after a frame.
+    property var budget: ({
+            "start": -1
+        })
+    function may_work() {
+        const now = Date.now();
+        if (budget.start < 0)
+            budget.start = now;
+        return now - budget.start < budget_ms;
+    }
+    Connections {
+        target: pieced.Window.window
+        function onAfterAnimating() {
+            pieced.budget.start = -1;
+        }
+    }
+    // Pieces near the view but out of it wait for a later frame once the budget is spent.
+    property bool making_later: false
+
+    FrameAnimation {
+        running: pieced.waiting_count > 0 || pieced.making_later
+        onTriggered: {
+            pieced.making_later = false;
+            pieced.place();
+            pieced.measure_waiting();
+        }
+    }
+
+    // Makes the pieces near the view and lets the others go. Called later, once the view and
+    // this item's place in it have both settled: read halfway, they could span the whole text.
+    function place() {
+        column.forceLayout();
+        const top = view_top - margin;
+        const bottom = view_bottom + margin;
+        for (let i = 0; i < repeater.count; ++i) {
+            const item = repeater.itemAt(i);
+            if (!item)
+                continue;
+            const near = item.y + item.height >= top && item.y <= bottom;
+            const seen = item.y + item.height >= view_top && item.y <= view_bottom;
+            if (near && !item.near && !seen && !may_work())
+                making_later = true;
+            else
+                item.near = near;
+        }
+    }
+    onView_topChanged: Qt.callLater(place)
+    onView_bottomChanged: Qt.callLater(place)
+
+    Column {
+        id: column
+
+        width: pieced.width
+        onHeightChanged: Qt.callLater(pieced.place)
+
+        Repeater {
+            id: repeater
+
+            model: pieces
+
+            // Qt 6.4's qmllint does not see this file's ids inside a delegate.
+            // qmllint disable unqualified
+            delegate: Item {
+                id: piece
+
+                required property string text
+                required property int index
+                property bool near: false
+                property real kept_height: 0
+
+                objectName: "piece_" + index
+                width: column.width
+                readonly property real made_height: body.item ? (body.item as Item).height : 0
+                height: near && body.item ? made_height : kept_height
+
+                // Kept while made, so a piece let go keeps its height.
+                onMade_heightChanged: if (near && body.item)
+                    kept_height = made_height
+                Component.onCompleted: {
+                    kept_height = pieced.guessed_height(text);
+                    pieced.wait_to_measure(piece);
+                }
+
+                Loader {
+                    id: body
+
+                    active: piece.near
+                    width: piece.width
+                    sourceComponent: SelectableText {
+                        objectName: "body"
+                        width: piece.width
+                        content: piece.text
+                        color: pieced.color
+                        font_italic: pieced.font_italic
+                    }
+                }
+            }
+            // qmllint enable unqualified
+        }
+    }
+
+    ListModel {
+        id: pieces
+    }
+
+    // Lays a piece out to find where a line starts, and measures pieces not made; never shown.
+    Item {
+        width: 0
+        height: 0
+        visible: false
+
+        TextEdit {
+            id: cutter
+
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            font: measure.font
+        }
+        Text {
+            id: measure
+
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pointSize: Theme.points(11.5)
+            font.family: Theme.font
+            font.italic: pieced.font_italic
+        }
+        FontMetrics {
+            id: metrics
+
+            font: measure.font
+        }
+    }
+}

@@ -48,9 +48,20 @@ Item {
         }
     }
     readonly property real list_width: width - activity_width
+    // The rows are laid out beside the panel once it has settled, and the panel slides over
+    // them: laid out again every frame, a long answer would hold each frame of the slide.
+    // When it closes they take the wide layout at once, which the panel then uncovers.
+    property real rows_activity_width: 0
+    function settle_rows() {
+        if (activity_target_width === 0 || activity_width === activity_target_width)
+            rows_activity_width = activity_target_width;
+    }
+    onActivity_widthChanged: settle_rows()
+    onActivity_target_widthChanged: settle_rows()
+    readonly property real rows_width: width - rows_activity_width
     readonly property real content_width: Math.min(list_width - 2 * ReadingColumn.composer_margin, ReadingColumn.width)
     readonly property real content_x: ReadingColumn.side(list_width, ReadingColumn.composer_margin)
-    readonly property real message_row_width: list_width - 2 * ReadingColumn.side(list_width, ReadingColumn.message_margin)
+    readonly property real message_row_width: rows_width - 2 * ReadingColumn.side(rows_width, ReadingColumn.message_margin)
     readonly property real composer_box_height: composer.box_height
     // Room for the running-commands badge above the composer box.
     property real badge_room: has_commands ? 32 : 0

@@ -118,7 +118,7 @@ ListView {
             source: message.model
             text_while_streaming: false
         }
-        list_width: list.width
+        list_width: list.pane ? list.pane.rows_width : list.width
     }
 
     footer: Item {
@@ -132,7 +132,7 @@ ListView {
             active: list.pane && list.pane.shows_working
             visible: active
             y: footer.gap ? 16 : 0
-            x: ReadingColumn.side(list.width, ReadingColumn.message_margin)
+            x: ReadingColumn.side(list.pane ? list.pane.rows_width : list.width, ReadingColumn.message_margin)
             width: list.pane ? list.pane.message_row_width : 0
             height: 22
             sourceComponent: WorkingIndicator {
@@ -143,7 +143,7 @@ ListView {
             active: list.pane && list.pane.shows_intro
             visible: active
             y: footer.gap ? 16 : 0
-            x: ReadingColumn.side(list.width, ReadingColumn.message_margin)
+            x: ReadingColumn.side(list.pane ? list.pane.rows_width : list.width, ReadingColumn.message_margin)
             width: list.pane ? list.pane.message_row_width : 0
             sourceComponent: ConversationIntro {
                 folder: list.pane.folder

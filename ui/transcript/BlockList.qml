@@ -199,8 +199,11 @@ Item {
     }
 
     FrameAnimation {
-        running: list.waiting_count > 0
-        onTriggered: list.measure_waiting()
+        running: list.waiting_count > 0 || list.making_later
+        onTriggered: {
+            list.making_later = false;
+            list.measure_waiting();
+        }
     }
 
     // The first block whose bottom is at or below y, or the count.
@@ -228,11 +231,23 @@ Item {
         return low;
     }
 
+    // Blocks near the view but out of it are made while the frame's budget lasts, the rest in
+    // the next frames: a new width would otherwise make them all in one frame.
+    property bool making_later: false
+    function in_view(index) {
+        const top = top_of(index);
+        return index < rooms.length && top <= view_bottom && top + rooms[index] >= view_top;
+    }
     function set_near(from, to, first, last) {
         for (let i = Math.max(0, from); i <= to && i < repeater.count; ++i) {
             const item = repeater.itemAt(i);
-            if (item)
-                item.near = i >= first && i <= last;
+            if (!item)
+                continue;
+            const near = i >= first && i <= last;
+            if (near && !item.near && !in_view(i) && !may_make())
+                making_later = true;
+            else
+                item.near = near;
         }
     }
 

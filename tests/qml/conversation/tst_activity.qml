@@ -530,6 +530,30 @@ TestCase {
         compare(pieced.pieces.get(pieced.pieces.count - 1).text, more.substring(pieced.cut.starts[pieced.pieces.count - 1]));
     }
 
+    // The panel slides over the rows: they keep their width until it has opened, and take
+    // the wide one as soon as it starts to close.
+    function test_the_rows_keep_their_width_while_the_panel_slides() {
+        MainWindow.theme.reduced_motion = false;
+        const p = open_pane(fixture.model([{
+                        "kind": 0,
+                        "text": "Explain the log"
+                    }]), 1000);
+        const row = p.message_list.itemAtIndex(0);
+        const wide = row.width;
+        p.activity_open = true;
+        tryVerify(() => p.activity_width > 50 && p.activity_width < 400);
+        compare(row.width, wide);
+        verify(p.list_width < 950);
+        tryCompare(p, "activity_width", 440);
+        tryCompare(row, "width", p.message_row_width);
+        verify(row.width < wide);
+        p.activity_open = false;
+        compare(row.width, wide);
+        verify(p.activity_width > 400);
+        tryCompare(p, "activity_width", 0);
+        compare(row.width, wide);
+    }
+
     function test_close_button() {
         const p = open_pane(fixture.model([]));
         p.activity_open = true;

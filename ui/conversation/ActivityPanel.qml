@@ -7,8 +7,8 @@ import Orilo
 Item {
     id: panel
 
-    property Item conversation_pane: null
-    readonly property var pane: conversation_pane
+    property PaneFrame conversation_pane: null
+    readonly property PaneFrame pane: conversation_pane
     readonly property bool drawn: pane.activity_width > 1
     // Rows are laid out at the open width, so the slide does not wrap them again every frame.
     property real open_width: 1

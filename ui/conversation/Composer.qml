@@ -7,8 +7,8 @@ import Orilo
 Item {
     id: composer
 
-    property Item conversation_pane: null
-    readonly property var pane: conversation_pane
+    property PaneFrame conversation_pane: null
+    readonly property PaneFrame pane: conversation_pane
 
     readonly property alias input: input
     readonly property alias send_button: send_button

@@ -4,64 +4,19 @@ import Orilo
 // The selected conversation: header, message list with its scrollbar, composer with the
 // running commands, the activity panel and the details popover. One pane lives as long as
 // the window; selecting another conversation changes its inputs only.
-Item {
+PaneFrame {
     id: pane
 
-    // The selected conversation's id; a details save names it.
-    property string conversation_id: ""
-    property string title: ""
-    property string description: ""
-    property string folder: ""
-    property int column: BoardColumn.Todo
-    property int mode: Mode.Ask
-    property bool running: false
-    property bool signed_in: true
     // Set by the page layers: false while another page or view is in front.
     property bool in_front: true
-    property var items: null
-    property var running_commands: null
-
-    property bool follow_end: true
-    property bool activity_follow_end: true
-    property bool activity_open: false
-    property bool details_open: false
-    property bool running_panel_open: false
 
     // What set_composer_text put into the composer last; emptied by a send.
     property string prefill_text: ""
 
-    readonly property var status_names: [qsTr("To do"), qsTr("In progress"), qsTr("In review"), qsTr("Done")]
-    readonly property var mode_names: [qsTr("Ask"), qsTr("Edits"), qsTr("Auto")]
-
-    readonly property int item_count: items ? items.count : 0
-    readonly property int command_count: running_commands ? running_commands.count : 0
     readonly property bool has_commands: command_count > 0
 
-    // The sizes the areas share.
-    readonly property real activity_target_width: activity_open ? Math.min(width * 0.45, 440) : 0
-    property real activity_width: activity_target_width
-    Behavior on activity_width  {
-        NumberAnimation {
-            duration: Theme.duration_slow
-            easing.type: Easing.Bezier
-            easing.bezierCurve: Theme.ease_out
-        }
-    }
-    readonly property real list_width: width - activity_width
-    // The rows are laid out beside the panel once it has settled, and the panel slides over
-    // them: laid out again every frame, a long answer would hold each frame of the slide.
-    // When it closes they take the wide layout at once, which the panel then uncovers.
-    property real rows_activity_width: 0
-    function settle_rows() {
-        if (activity_target_width === 0 || activity_width === activity_target_width)
-            rows_activity_width = activity_target_width;
-    }
-    onActivity_widthChanged: settle_rows()
-    onActivity_target_widthChanged: settle_rows()
-    readonly property real rows_width: width - rows_activity_width
     readonly property real content_width: Math.min(list_width - 2 * ReadingColumn.composer_margin, ReadingColumn.width)
     readonly property real content_x: ReadingColumn.side(list_width, ReadingColumn.composer_margin)
-    readonly property real message_row_width: rows_width - 2 * ReadingColumn.side(rows_width, ReadingColumn.message_margin)
     readonly property real composer_box_height: composer.box_height
     // Room for the running-commands badge above the composer box.
     property real badge_room: has_commands ? 32 : 0
@@ -77,10 +32,6 @@ Item {
     readonly property real list_height: height - 62 - composer_block_height
 
     readonly property bool composer_empty: composer.text_empty
-    readonly property bool shows_working: running && (item_count === 0 || !last_row_streaming || last_row_is_user)
-    readonly property bool shows_intro: item_count === 0 && !running
-    property bool last_row_streaming: false
-    property bool last_row_is_user: false
 
     readonly property alias header: header
     readonly property alias message_list: message_list
@@ -90,15 +41,7 @@ Item {
     readonly property alias running_panel: running_panel
     readonly property alias activity_panel: activity_panel
     readonly property alias details_popover: details_popover
-
-    signal send_message(string text)
-    signal stop
-    signal set_mode(int mode)
-    signal save_details(string conversation_id, string title, string description)
-    signal answer_permission(string request_id, int choice)
-    signal copy_text(string text)
-    signal open_link(string url)
-    signal kill_job(string job_id)
+    scrollbar_dragging: scrollbar.dragging
 
     // The composer's Return and the send button: sends what the input holds.
     function submit() {
@@ -114,25 +57,10 @@ Item {
         message_list.scroll_to_end();
         send_message(text);
     }
-    function stop_requested() {
-        stop();
-    }
-    function choose_mode(index) {
-        set_mode(index);
-    }
-    function toggle_activity() {
-        activity_open = !activity_open;
-    }
-    function close_activity() {
-        activity_open = false;
-    }
     function toggle_details() {
         details_open = !details_open;
         if (details_open)
             details_popover.open_editor();
-    }
-    function scroll_by_key(key) {
-        scroll_list(key);
     }
     function scroll_list(key) {
         message_list.scroll_by_key(key);

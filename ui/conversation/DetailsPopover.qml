@@ -6,8 +6,8 @@ import Orilo
 Item {
     id: popover
 
-    property Item conversation_pane: null
-    readonly property var pane: conversation_pane
+    property PaneFrame conversation_pane: null
+    readonly property PaneFrame pane: conversation_pane
     readonly property alias editor: editor
 
     // The conversation the editor was opened on; its save goes there and nowhere else.

@@ -8,15 +8,15 @@ import Orilo
 ListView {
     id: list
 
-    property Item conversation_pane: null
-    readonly property var pane: conversation_pane
+    property PaneFrame conversation_pane: null
+    readonly property PaneFrame pane: conversation_pane
     readonly property real end_y: originY + Math.max(0, contentHeight - height)
     // Read in handlers, where the binding above may not have caught up yet.
     function end_position() {
         return originY + Math.max(0, contentHeight - height);
     }
     // The user is moving the list: it never moves by itself meanwhile.
-    readonly property bool user_moving: moving || dragging || (pane && pane.scrollbar.dragging)
+    readonly property bool user_moving: moving || dragging || (pane && pane.scrollbar_dragging)
 
     // Set while the list moves itself.
     property bool self_moving: false

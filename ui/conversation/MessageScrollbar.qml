@@ -6,7 +6,7 @@ import Orilo
 Item {
     id: bar
 
-    property var conversation_pane: null
+    property PaneFrame conversation_pane: null
     property MessageList list: null
     // Where the press landed on the thumb (from its top), -1 when it landed beside it.
     property real thumb_grab: 0

@@ -5,7 +5,7 @@ import Orilo
 ButtonBase {
     id: option
 
-    property var conversation_pane: null
+    property PaneFrame conversation_pane: null
     property int option_index: 0
     property string label: ""
 

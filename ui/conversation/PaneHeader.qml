@@ -7,9 +7,9 @@ import Orilo
 Item {
     id: header
 
-    property Item conversation_pane: null
+    property PaneFrame conversation_pane: null
 
-    readonly property var pane: conversation_pane
+    readonly property PaneFrame pane: conversation_pane
     readonly property bool edit_shown: hover_area.hovered || edit_button.hovered || pane.details_open
     readonly property string status_text: pane.column >= 0 && pane.column < pane.status_names.length ? pane.status_names[pane.column] : ""
 

@@ -7,7 +7,7 @@ import Orilo
 Rectangle {
     id: command_row
 
-    property var conversation_pane: null
+    property PaneFrame conversation_pane: null
     property string row_id: ""
     property string row_label: ""
 

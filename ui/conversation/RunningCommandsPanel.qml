@@ -6,8 +6,8 @@ import Orilo
 Item {
     id: panel
 
-    property Item conversation_pane: null
-    readonly property var pane: conversation_pane
+    property PaneFrame conversation_pane: null
+    readonly property PaneFrame pane: conversation_pane
     readonly property int count: pane.command_count
     readonly property bool shown: pane.running_panel_open && count > 0
     readonly property int visible_rows: Math.min(count, 5)

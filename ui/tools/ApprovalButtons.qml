@@ -7,7 +7,7 @@ import Orilo
 RowLayout {
     id: buttons
 
-    property var permission_prompt: null
+    property ApprovalRequest permission_prompt: null
 
     function choose(choice) {
         const prompt = permission_prompt;

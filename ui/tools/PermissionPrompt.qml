@@ -5,7 +5,7 @@ import Orilo
 // A permission request of the agent. While it waits it is a raised card: what the agent
 // wants to do, the request's detail and the three answers. Once decided it is one flat line
 // saying how it ended.
-Item {
+ApprovalRequest {
     id: prompt
 
     property ItemRow row: null
@@ -15,8 +15,6 @@ Item {
     readonly property string tool: row && row.tool ? row.tool : ""
     readonly property string target: row && row.target ? row.target : ""
     readonly property string detail: row && row.text ? row.text : ""
-    // What the answer names: this request, even when another one names the same tool call.
-    readonly property string request_id: row && row.request_id ? row.request_id : ""
     readonly property var lines: row ? row.lines : null
     readonly property bool pending: status === ApprovalState.Pending
     readonly property real padding: pending ? 14 : 0
@@ -38,9 +36,6 @@ Item {
     readonly property real card_height: stack_height + 2 * padding
     property real reveal: 0
 
-    // Raised by the buttons; forwarded to the conversation pane.
-    signal answer(string request_id, int choice)
-
     function title_for(name, path) {
         switch (name) {
         case "bash":
@@ -60,6 +55,7 @@ Item {
         }
     }
 
+    request_id: row && row.request_id ? row.request_id : ""
     onAnswer: (request_id, choice) => {
         const pane = message_entry ? message_entry.conversation_pane : null;
         if (pane)

@@ -3,16 +3,14 @@ import Orilo
 
 // An answer of the agent: the avatar, and beside it the answer's Markdown blocks followed by
 // the copy row once the answer is finished, or by the streaming mark while it streams in.
-Item {
+CopiedAnswer {
     id: message
 
-    property ItemRow row: null
     property EntryState message_entry: null
 
     // "Copied" shows until this time (ms since the epoch); kept in the row's state, so it
     // outlives this element when the list drops and rebuilds it.
     property double copied_until: message_entry ? message_entry.state("copied_until", 0) : 0
-    property bool copied: false
 
     // The part of the answer the list's view shows, in this element's coordinates.
     property real view_top: -1e9
@@ -53,6 +51,7 @@ Item {
         }
     }
 
+    onCopy_requested: copy()
     onCopied_untilChanged: follow_copied()
     Component.onCompleted: follow_copied()
 

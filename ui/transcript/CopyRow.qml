@@ -6,7 +6,7 @@ import Orilo
 Item {
     id: copy_row
 
-    property var assistant_message: null
+    property CopiedAnswer assistant_message: null
 
     readonly property bool copied: assistant_message ? assistant_message.copied : false
     readonly property string time: assistant_message && assistant_message.row ? assistant_message.row.time : ""
@@ -37,7 +37,7 @@ Item {
             Accessible.name: copy_label.text
             onClicked: {
                 if (copy_row.assistant_message)
-                    copy_row.assistant_message.copy();
+                    copy_row.assistant_message.copy_requested();
             }
 
             Rectangle {

@@ -5,22 +5,13 @@ import Orilo
 // The popup of the board's project filter: "All projects" and every project. It closes on
 // any click and on Escape, and is destroyed once closed. It is never taller than the window;
 // the rest of the list scrolls.
-T.Popup {
+ProjectMenuFrame {
     id: menu
 
-    property BoardFrame kanban_board: null
-    readonly property string chosen_id: kanban_board ? kanban_board.project_filter_id : ""
     readonly property var entries: kanban_board ? kanban_board.project_filter : null
     readonly property real list_height: 34 * option_repeater.count + 10
     readonly property alias list: list
     readonly property alias option_repeater: option_repeater
-
-    // The menu closes first: the choice replaces the model it was made from.
-    function choose(id) {
-        const target = kanban_board;
-        close();
-        target.choose_project(id);
-    }
 
     width: 240
     height: Math.max(Math.min(list_height, (parent ? parent.height : list_height) - y - 8), 44)

@@ -6,7 +6,7 @@ import Orilo
 Rectangle {
     id: option
 
-    property var project_menu: null
+    property ProjectMenuFrame project_menu: null
     property var entry: null
     readonly property bool chosen: entry !== null && entry.id === project_menu.chosen_id
     readonly property alias touch: touch

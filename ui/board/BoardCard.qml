@@ -11,7 +11,7 @@ CardActions {
     property BoardFrame kanban_board: null
     property CardRow row: null
     // The board's place for this card (a CardSlot), told while the card must stay.
-    property var card_slot: null
+    property CardPlace card_slot: null
 
     readonly property string card_id: row ? row.id : ""
     readonly property int column: row ? row.column : 0

@@ -4,15 +4,11 @@ import Orilo
 // A card's place on the board. The card itself exists only near the scrolled view, or while
 // it must outlive a scroll (dragged, pressed, edited, asking its delete question), so a board
 // of thousands makes only the cards it shows.
-Loader {
+CardPlace {
     id: slot
 
     property BoardFrame kanban_board: null
     property CardRow row: null
-    // Set by the card while it may not go away.
-    property bool held: false
-    // Whether the slot has been made; a card loaded later (by scrolling) shows at once.
-    property bool made: false
 
     // The keyboard reads the board lane by lane, each lane column by column.
     function reading_order() {

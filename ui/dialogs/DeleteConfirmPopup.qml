@@ -6,7 +6,10 @@ import Orilo
 Item {
     id: confirm
 
-    readonly property var target: WindowState.menu_target
+    // The row the menu was opened for, as a copy of its fields.
+    readonly property ConversationRow target: ConversationRow {
+        source: WindowState.menu_target
+    }
     readonly property bool is_project: target.kind === ConversationKind.ProjectHeader
     readonly property int members: target.member_count || 0
     property real appear: 0

@@ -3,7 +3,10 @@ import Orilo
 
 // What a deletion takes with it: a conversation's messages, or a project's conversations.
 Text {
-    readonly property var target: WindowState.menu_target
+    // The row the menu was opened for, as a copy of its fields.
+    readonly property ConversationRow target: ConversationRow {
+        source: WindowState.menu_target
+    }
 
     width: 212
     text: target.kind === ConversationKind.ProjectHeader ? Counted.text(target.member_count || 0, "It has {n} conversation. Keep it in General, or delete it too?") : qsTr("Its messages go too. This cannot be undone.")

@@ -7,7 +7,10 @@ import Orilo
 Column {
     id: menu
 
-    readonly property var target: WindowState.menu_target
+    // The row the menu was opened for, as a copy of its fields.
+    readonly property ConversationRow target: ConversationRow {
+        source: WindowState.menu_target
+    }
     readonly property bool locked: target.locked === true
 
     width: 228

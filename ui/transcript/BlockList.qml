@@ -53,13 +53,19 @@ Item {
         sums.push(room + top_of(i - 1) - top_of(i - (i & -i)));
         total += room;
     }
+    // The tree again from the rooms, in one pass: a list torn down from its first block
+    // counts it again once per block.
     function recount() {
-        const old = rooms;
-        rooms = [];
-        sums = [0];
-        total = 0;
-        for (let i = 0; i < old.length; ++i)
-            append_room(old[i]);
+        const counted = rooms;
+        const tree = [0];
+        for (let i = 0; i < counted.length; ++i)
+            tree.push(counted[i]);
+        for (let i = 1; i < tree.length; ++i) {
+            const up = i + (i & -i);
+            if (up < tree.length)
+                tree[up] += tree[i];
+        }
+        sums = tree;
     }
     // Puts the made blocks after `index` in their places.
     function move_made(index) {
@@ -76,6 +82,7 @@ Item {
             append_room(entry.room);
         } else {
             rooms.splice(index, 0, entry.room);
+            total += entry.room;
             recount();
             move_made(index);
         }
@@ -95,6 +102,7 @@ Item {
             total -= rooms.pop();
             sums.pop();
         } else {
+            total -= rooms[index];
             rooms.splice(index, 1);
             recount();
             move_made(index - 1);

@@ -4,7 +4,7 @@ import Orilo
 // What the pane's parts reach of their pane: the conversation's fields, the shared sizes and
 // open states, and its actions; ConversationPane is one. The parts name this type, not
 // ConversationPane: Qt 6.4 refuses a property type that names the file making the part.
-Item {
+RowStates {
     // The selected conversation's id; a details save names it.
     property string conversation_id: ""
     property string title: ""
@@ -64,9 +64,6 @@ Item {
     signal stop
     signal set_mode(int mode)
     signal save_details(string conversation_id, string title, string description)
-    signal answer_permission(string request_id, int choice)
-    signal copy_text(string text)
-    signal open_link(string url)
     signal kill_job(string job_id)
 
     function stop_requested() {

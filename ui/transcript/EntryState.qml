@@ -5,7 +5,7 @@ import QtQuick
 // alone), and whether its entrance plays. MessageEntry is one; the parts name this type, not
 // MessageEntry: Qt 6.4 refuses a property type that names the file making the part.
 Item {
-    property var conversation_pane: null
+    property RowStates conversation_pane: null
     // The row's position in the list, and the key of its state in the pane's map.
     property int index: -1
     property string key: "#" + index

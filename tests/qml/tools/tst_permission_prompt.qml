@@ -13,10 +13,8 @@ TestCase {
 
     readonly property var roles: ["kind", "status", "tool", "target", "text", "lines", "call_id", "request_id"]
 
-    QtObject {
+    RowStates {
         id: pane
-
-        signal answer_permission(string request_id, int choice)
     }
     EntryState {
         id: entry_stub

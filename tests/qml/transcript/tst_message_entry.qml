@@ -53,29 +53,10 @@ TestCase {
         ListView {
             id: list
 
-            property var row_states: ({})
+            // The pane's per-row map.
+            readonly property RowStates states: RowStates {
+            }
             property int made: 0
-
-            function row_key(index, row) {
-                return "#" + index;
-            }
-            function row_state(key, name, fallback) {
-                const state = row_states[key];
-                return state !== undefined && state[name] !== undefined ? state[name] : fallback;
-            }
-            function set_row_state(key, name, value) {
-                if (row_states[key] === undefined)
-                    row_states[key] = {};
-                row_states[key][name] = value;
-            }
-            function take_entrance(key, index) {
-                if (row_state(key, "appear", false))
-                    return false;
-                set_row_state(key, "appear", true);
-                return true;
-            }
-            signal copy_text(string text)
-            signal open_link(string url)
 
             width: 900
             height: 600
@@ -89,7 +70,7 @@ TestCase {
                     source: model
                 }
                 list_width: list.width
-                conversation_pane: list
+                conversation_pane: list.states
                 Component.onCompleted: serial = ++list.made
             }
         }

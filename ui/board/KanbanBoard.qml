@@ -8,7 +8,7 @@ import Orilo
 BoardFrame {
     id: board
 
-    property var menu_popup: null
+    property BoardProjectMenu menu_popup: null
     // Cards exist only while the board is seen, and a drag ends when the account leaves.
     readonly property bool shown: visible
     onPopups_allowedChanged: if (!popups_allowed)

@@ -109,7 +109,7 @@ Item {
                 active: entry.pieced
                 visible: active
                 width: entry.width
-                sourceComponent: PiecedText {
+                sourceComponent: SegmentedText {
                     width: entry.width
                     content: entry.shown_text
                     color: Theme.text
@@ -140,7 +140,7 @@ Item {
                 active: entry.pieced
                 visible: active
                 width: entry.width
-                sourceComponent: PiecedText {
+                sourceComponent: SegmentedText {
                     width: entry.width
                     content: entry.shown_text
                     color: Theme.text
@@ -172,7 +172,7 @@ Item {
                 active: entry.pieced
                 visible: active
                 width: entry.width
-                sourceComponent: PiecedText {
+                sourceComponent: SegmentedText {
                     width: entry.width
                     content: entry.shown_text
                     color: Theme.text_secondary

@@ -53,8 +53,7 @@ Item {
         sums.push(room + top_of(i - 1) - top_of(i - (i & -i)));
         total += room;
     }
-    // The tree again from the rooms, in one pass: a list torn down from its first block
-    // counts it again once per block.
+    // The tree again from the rooms, in one pass.
     function recount() {
         const counted = rooms;
         const tree = [0];
@@ -76,41 +75,76 @@ Item {
         }
     }
 
+    // A block whose item comes in order at the end is counted at once. Any other change (a
+    // block inserted or removed in the middle, items made out of order as they are under an
+    // asynchronous incubation, rows removed before their items were made) counts every block
+    // again, once all the blocks have their items.
+    property bool stale: false
+    // How many blocks have their items: until all have, the list is neither counted nor
+    // placed.
+    property int added: 0
+    function count_when_whole() {
+        stale = true;
+        if (added === repeater.count)
+            count_again();
+    }
+    function count_again() {
+        stale = false;
+        const counted = [];
+        const now_made = [];
+        let sum = 0;
+        let with_items = 0;
+        for (let i = 0; i < repeater.count; ++i) {
+            const entry = repeater.itemAt(i) as MarkdownBlockEntry;
+            const room = entry ? entry.room : 0;
+            counted.push(room);
+            sum += room;
+            if (entry && entry.counted) {
+                ++with_items;
+                if (entry.near)
+                    now_made.push(entry);
+            }
+        }
+        added = with_items;
+        rooms = counted;
+        total = sum;
+        recount();
+        made = now_made;
+        for (let k = 0; k < now_made.length; ++k)
+            now_made[k].y = top_of(now_made[k].index);
+        place();
+    }
+
     function block_added(index, entry) {
         entry.counted = true;
-        if (index >= rooms.length) {
-            append_room(entry.room);
-        } else {
-            rooms.splice(index, 0, entry.room);
-            total += entry.room;
-            recount();
-            move_made(index);
+        ++added;
+        if (stale || index !== rooms.length) {
+            count_when_whole();
+            return;
         }
+        append_room(entry.room);
         entry.y = top_of(index);
         if (entry.near)
             made.push(entry);
     }
     function block_removed(index, entry) {
         entry.counted = false;
+        --added;
         const at = made.indexOf(entry);
         if (at >= 0)
             made.splice(at, 1);
-        if (index >= rooms.length)
-            return;
-        if (index === rooms.length - 1) {
+        if (!stale && index === rooms.length - 1) {
             // The last one is in no other's sum.
             total -= rooms.pop();
             sums.pop();
         } else {
-            total -= rooms[index];
-            rooms.splice(index, 1);
-            recount();
-            move_made(index - 1);
+            // Counted once the model's change is over (the count changes last).
+            stale = true;
         }
     }
     function room_changed(entry) {
         const index = entry.index;
-        if (!entry.counted || index >= rooms.length)
+        if (stale || !entry.counted || index >= rooms.length)
             return;
         const delta = entry.room - rooms[index];
         if (delta === 0)
@@ -125,7 +159,8 @@ Item {
         const at = made.indexOf(entry);
         if (entry.near && at < 0) {
             made.push(entry);
-            entry.y = top_of(entry.index);
+            if (!stale)
+                entry.y = top_of(entry.index);
         } else if (!entry.near && at >= 0) {
             made.splice(at, 1);
         }
@@ -263,6 +298,10 @@ Item {
     // changes are visited.
     function place() {
         const count = repeater.count;
+        // Items still being made (under an asynchronous incubation) come later; each is made
+        // or not as it comes, and the list is placed once they are all there.
+        if (added < count)
+            return;
         const first = first_below(view_top - margin);
         const last = first_after(first, view_bottom + margin) - 1;
         if (count < placed_count) {
@@ -340,6 +379,10 @@ Item {
 
         onItemAdded: (index, item) => list.block_added(index, item)
         onItemRemoved: (index, item) => list.block_removed(index, item)
+        onCountChanged: {
+            if (list.stale || list.rooms.length !== count)
+                list.count_when_whole();
+        }
 
         // Qt 6.4's qmllint does not see this file's ids inside a delegate.
         // qmllint disable unqualified
@@ -358,10 +401,10 @@ Item {
             onRoomChanged: list.room_changed(this)
             onNearChanged: list.near_changed(this)
             Component.onCompleted: {
-                if (!near) {
+                if (!made_once)
                     kept_height = list.guessed_height(kind, text);
+                if (!near)
                     list.wait_to_make(this);
-                }
             }
         }
         // qmllint enable unqualified

@@ -28,7 +28,10 @@ Item {
     property bool counted: false
 
     height: implicitHeight
-    implicitHeight: near ? shown_height : kept_height
+    // A block being made keeps the height it had until it is there: made under an
+    // asynchronous incubation it comes some frames later, and taking no room meanwhile would
+    // move everything after it, and the view with it, each time.
+    implicitHeight: kind_component === null ? 0 : near && shown.item ? shown_height : kept_height
 
     // The loaded block's height, 0 when none is made.
     readonly property real shown_height: shown.item ? (shown.item as Item).height : 0
@@ -36,16 +39,10 @@ Item {
     readonly property Component kind_component: entry.kind === BlockKind.Text ? text_block : entry.kind === BlockKind.Code ? code_block : entry.kind === BlockKind.Heading ? heading_block : entry.kind === BlockKind.Quote ? quote_block : null
 
     onShown_heightChanged: {
-        if (near)
+        if (near && shown.item) {
             kept_height = shown_height;
-    }
-    onNearChanged: {
-        if (near)
             made_once = true;
-    }
-    Component.onCompleted: {
-        if (near)
-            made_once = true;
+        }
     }
 
     // One loader for every kind keeps a block that is not made light: an answer may hold

@@ -541,7 +541,7 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
 
 // Two heavy conversations selected in turn: the answer of a flood of pieces (one paragraph of
 // about 600 KB), then one whose 200 KB answer is followed by another turn. Each shows its end,
-// and the window then goes idle.
+// and the window then goes idle; so does the second when the program starts with it selected.
 TEST_F(Walkthrough, HeavyConversationsShowTheirEndsAndTheWindowGoesIdle) {
     write_scenario(true);
     std::string paragraph;
@@ -647,6 +647,24 @@ TEST_F(Walkthrough, HeavyConversationsShowTheirEndsAndTheWindowGoesIdle) {
             EXPECT_TRUE(wait_until([&] { return at_end(pane, "That is the whole of it."); }, 60s));
             EXPECT_TRUE(idle()) << "the window stayed busy";
             EXPECT_TRUE(at_end(pane, "That is the whole of it."));
+        });
+    });
+
+    // Started again with that one selected: its rows are made under the sign-in layer while
+    // the rest of the window loads, and the window still lets the user in and shows its end.
+    run([&] {
+        step("heavy-3", [&] {
+            ASSERT_TRUE(wait_until(
+                [&] {
+                    QQuickItem* content = named_now("window_content");
+                    return content && content->isEnabled() && !seen(named_now("sign_in_layer"));
+                },
+                60s))
+                << "the window stayed under the sign-in layer";
+            QQuickItem* pane = shown_pane();
+            ASSERT_TRUE(pane);
+            EXPECT_TRUE(wait_until([&] { return at_end(pane, "That is the whole of it."); }, 60s));
+            EXPECT_TRUE(idle()) << "the window stayed busy";
         });
     });
 }

@@ -563,6 +563,26 @@ TestCase {
         tryVerify(() => findChild(column, "block_400").shown_height > 0);
     }
 
+    // Checks that every block sits where a column would put it, 10 px apart, once the blocks
+    // waiting to be made are made.
+    function check_column(column, step) {
+        waitForRendering(column);
+        tryCompare(column, "waiting_count", 0);
+        const entries = Array.from(column.children).filter(c => /^block_[0-9]+$/.test(c.objectName));
+        entries.sort((a, b) => a.index - b.index);
+        let top = 0;
+        for (let i = 0; i < entries.length; ++i) {
+            const entry = entries[i];
+            compare(entry.index, i, step + ": block " + i);
+            tryVerify(() => entry.near, 5000, step + ": block " + i + " made");
+            if (entry.height > 0) {
+                compare(entry.y, top, step + ": the top of block " + i);
+                top += entry.height + 10;
+            }
+        }
+        compare(column.height, Math.max(0, top - 10), step + ": the list's height");
+    }
+
     // The blocks as a column puts them, 10 px apart, whatever changes: a block growing at the
     // end or in the middle, blocks added and removed, a block without a size taking no room.
     function test_blocks_sit_below_the_ones_before() {
@@ -573,24 +593,7 @@ TestCase {
                 }, paragraph("two ".repeat(60), "two ".repeat(60)), paragraph("three", "three")]);
         const column = host.list_item();
         const row = (inner, plain) => [0, "", Rows.styled(inner), plain];
-        const check = step => {
-            // Blocks past a frame's making budget are made at the next frames.
-            waitForRendering(column);
-            tryCompare(column, "waiting_count", 0);
-            const entries = Array.from(column.children).filter(c => /^block_[0-9]+$/.test(c.objectName));
-            entries.sort((a, b) => a.index - b.index);
-            let top = 0;
-            for (let i = 0; i < entries.length; ++i) {
-                const entry = entries[i];
-                compare(entry.index, i, step + ": block " + i);
-                tryVerify(() => entry.near, 5000, step + ": block " + i + " made");
-                if (entry.height > 0) {
-                    compare(entry.y, top, step + ": the top of block " + i);
-                    top += entry.height + 10;
-                }
-            }
-            compare(column.height, Math.max(0, top - 10), step + ": the list's height");
-        };
+        const check = step => check_column(column, step);
         check("made");
         compare(findChild(column, "block_1").height, 0);
         harness.set_row(host.blocks, 3, row("three ".repeat(80), "three ".repeat(80)));
@@ -613,5 +616,23 @@ TestCase {
         wait(0);
         check("all removed");
         compare(column.height, 0);
+    }
+
+    // Made under an asynchronous incubation, as a window's content is at start-up, the
+    // blocks' items come out of order and some a few frames late: each still sits where a
+    // column puts it, and the incubation ends.
+    function test_blocks_made_out_of_order_sit_below_the_ones_before() {
+        const list = [];
+        for (let i = 0; i < 40; ++i) {
+            const text = "paragraph " + i + " " + "word ".repeat(i % 12);
+            list.push(paragraph(text, text));
+        }
+        const incubator = view_component.incubateObject(test, {
+                "blocks": Rows.blocks_model(harness, list)
+            });
+        tryVerify(() => incubator.status === Component.Ready, 10000, "the incubation ended");
+        const host = incubator.object;
+        check_column(host.list_item(), "made out of order");
+        host.destroy();
     }
 }

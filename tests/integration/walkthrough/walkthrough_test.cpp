@@ -539,50 +539,51 @@ TEST_F(Walkthrough, FromSigningInToStartingAgainOnTheSameData) {
     EXPECT_EQ(read_transcript(data_dir_ / "transcripts" / (kept.id + ".json")), transcript);
 }
 
-// Two heavy conversations selected in turn: the answer of a flood of pieces (one paragraph of
-// about 600 KB), then one whose 200 KB answer is followed by another turn. Each shows its end,
-// and the window then goes idle; so does the second when the program starts with it selected.
-TEST_F(Walkthrough, HeavyConversationsShowTheirEndsAndTheWindowGoesIdle) {
-    write_scenario(true);
-    std::string paragraph;
-    while (paragraph.size() < 600'000)
-        paragraph += "the answer goes on and on without a break, ";
-    std::string long_answer;
-    for (int n = 1; long_answer.size() < 200'000; ++n) {
-        long_answer += "## Step " + std::to_string(n) + "\n\nThis paragraph has *emphasis* and " +
-                       "`code`, and runs over\nseveral lines.\n\n- first item\n- second item\n\n";
+// Conversations with heavy answers, each opened with a user's question; the selected one, if
+// any, is shown at start-up. Motion off, so nothing waits for an animation.
+class HeavyWalkthrough : public Walkthrough {
+  protected:
+    void write_heavy_state(const std::vector<std::pair<std::string, std::string>>& conversations,
+                           const std::vector<Transcript>& transcripts,
+                           std::optional<std::string> selected = std::nullopt) {
+        AppData data;
+        data.projects = {{"general", "General", 1, true}};
+        for (const auto& [id, title] : conversations) {
+            Conversation c;
+            c.id = id;
+            c.project_id = "general";
+            c.title = title;
+            c.title_set = true;
+            c.workdir = work_.string();
+            c.created_at = 1000;
+            c.updated_at = 1000;
+            data.conversations.push_back(c);
+        }
+        data.settings.selected_conversation = std::move(selected);
+        data.settings.language = "en";
+        data.settings.reduced_motion = true;
+        data.settings.keep_terminal_orilo = false;
+        data.settings.path_hint_dismissed = true;
+        ASSERT_TRUE(write_state(data_dir_ / "state.json", data));
+        fs::create_directories(data_dir_ / "transcripts");
+        for (std::size_t i = 0; i < conversations.size(); ++i) {
+            ASSERT_TRUE(write_transcript(
+                data_dir_ / "transcripts" / (conversations[i].first + ".json"), transcripts[i]));
+        }
     }
-    AppData data;
-    data.projects = {{"general", "General", 1, true}};
-    const auto conversation = [&](const std::string& id, const std::string& title) {
-        Conversation c;
-        c.id = id;
-        c.project_id = "general";
-        c.title = title;
-        c.title_set = true;
-        c.workdir = work_.string();
-        c.created_at = 1000;
-        c.updated_at = 1000;
-        return c;
-    };
-    data.conversations = {conversation("c-flood", "Flood"), conversation("c-long", "Long answer")};
-    data.settings.language = "en";
-    data.settings.reduced_motion = true;
-    data.settings.keep_terminal_orilo = false;
-    data.settings.path_hint_dismissed = true;
-    ASSERT_TRUE(write_state(data_dir_ / "state.json", data));
-    fs::create_directories(data_dir_ / "transcripts");
-    ASSERT_TRUE(write_transcript(
-        data_dir_ / "transcripts" / "c-flood.json",
-        Transcript{{Item(UserItem{"say it all", 1000}), Item(AssistantItem{paragraph, 1001})}}));
-    ASSERT_TRUE(write_transcript(
-        data_dir_ / "transcripts" / "c-long.json",
-        Transcript{{Item(UserItem{"explain the log", 1000}), Item(AssistantItem{long_answer, 1001}),
-                    Item(UserItem{"and then?", 1002}),
-                    Item(AssistantItem{"That is the whole of it.", 1003})}}));
 
+    bool signed_in_window() const {
+        QQuickItem* content = named_now("window_content");
+        return content && content->isEnabled() && !seen(named_now("sign_in_layer"));
+    }
+    // The pane, given the time a heavy conversation takes to open on a loaded machine.
+    QQuickItem* shown_pane() const {
+        QQuickItem* pane = nullptr;
+        wait_until([&] { return (pane = named_now("conversation_pane_layer")) != nullptr; }, 60s);
+        return pane;
+    }
     // The message list's end is in view and its last entry is drawn there.
-    const auto at_end = [&](QQuickItem* pane, const QString& last_text) {
+    bool at_end(QQuickItem* pane, const QString& last_text) const {
         QQuickItem* list = find_seen(pane, [](QQuickItem* item) {
             return item->property("user_moving").isValid() && item->property("end_y").isValid();
         });
@@ -599,16 +600,10 @@ TEST_F(Walkthrough, HeavyConversationsShowTheirEndsAndTheWindowGoesIdle) {
         const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
         const QRectF drawn = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
         return shown.intersects(drawn);
-    };
-    // The pane, given the time a heavy conversation takes to open on a loaded machine.
-    const auto shown_pane = [&] {
-        QQuickItem* pane = nullptr;
-        wait_until([&] { return (pane = named_now("conversation_pane_layer")) != nullptr; }, 60s);
-        return pane;
-    };
+    }
     // A whole second in which the program takes less than a tenth of a core: only the
     // composer's cursor blinks.
-    const auto idle = [&] {
+    static bool idle() {
         const auto cpu_ms = [] {
             timespec used{};
             clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
@@ -622,15 +617,33 @@ TEST_F(Walkthrough, HeavyConversationsShowTheirEndsAndTheWindowGoesIdle) {
             },
             // Far above the quiet machine's 20 s: a loaded one is slower to settle.
             150s);
-    };
+    }
+};
+
+// Two heavy conversations selected in turn: the answer of a flood of pieces (one paragraph of
+// about 600 KB), then one whose 200 KB answer is followed by another turn. Each shows its end,
+// and the window then goes idle.
+TEST_F(HeavyWalkthrough, HeavyConversationsShowTheirEndsAndTheWindowGoesIdle) {
+    write_scenario(true);
+    std::string paragraph;
+    while (paragraph.size() < 600'000)
+        paragraph += "the answer goes on and on without a break, ";
+    std::string long_answer;
+    for (int n = 1; long_answer.size() < 200'000; ++n) {
+        long_answer += "## Step " + std::to_string(n) + "\n\nThis paragraph has *emphasis* and " +
+                       "`code`, and runs over\nseveral lines.\n\n- first item\n- second item\n\n";
+    }
+    write_heavy_state(
+        {{"c-flood", "Flood"}, {"c-long", "Long answer"}},
+        {Transcript{{Item(UserItem{"say it all", 1000}), Item(AssistantItem{paragraph, 1001})}},
+         Transcript{{Item(UserItem{"explain the log", 1000}),
+                     Item(AssistantItem{long_answer, 1001}), Item(UserItem{"and then?", 1002}),
+                     Item(AssistantItem{"That is the whole of it.", 1003})}}});
 
     run([&] {
         step("heavy-1", [&] {
             // Signed in once the start-up checks are done.
-            ASSERT_TRUE(wait_until([&] {
-                QQuickItem* content = named_now("window_content");
-                return content && content->isEnabled() && !seen(named_now("sign_in_layer"));
-            }));
+            ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
             QQuickItem* row = sidebar_row("Flood");
             ASSERT_TRUE(row);
             click(row);
@@ -649,21 +662,30 @@ TEST_F(Walkthrough, HeavyConversationsShowTheirEndsAndTheWindowGoesIdle) {
             EXPECT_TRUE(at_end(pane, "That is the whole of it."));
         });
     });
+}
 
-    // Started again with that one selected: its rows are made under the sign-in layer while
-    // the rest of the window loads, and the window still lets the user in and shows its end.
+// Started with a conversation of 2,000 answer blocks selected: its rows are made under the
+// sign-in layer while the rest of the window loads, and the window still lets the user in,
+// shows the answer's end and goes idle.
+TEST_F(HeavyWalkthrough, AnAnswerOfManyBlocksSelectedAtStartLetsTheUserIn) {
+    write_scenario(true);
+    std::string answer;
+    for (int n = 0; n < 2000; ++n) {
+        answer += "Paragraph " + std::to_string(n) +
+                  ": the quick brown fox jumps over the lazy dog and keeps on running\n\n";
+    }
+    write_heavy_state({{"c-many", "Many blocks"}},
+                      {Transcript{{Item(UserItem{"write a long answer", 1000}),
+                                   Item(AssistantItem{answer, 1001})}}},
+                      "c-many");
+
     run([&] {
-        step("heavy-3", [&] {
-            ASSERT_TRUE(wait_until(
-                [&] {
-                    QQuickItem* content = named_now("window_content");
-                    return content && content->isEnabled() && !seen(named_now("sign_in_layer"));
-                },
-                60s))
+        step("many-blocks-at-start", [&] {
+            ASSERT_TRUE(wait_until([&] { return signed_in_window(); }, 60s))
                 << "the window stayed under the sign-in layer";
             QQuickItem* pane = shown_pane();
             ASSERT_TRUE(pane);
-            EXPECT_TRUE(wait_until([&] { return at_end(pane, "That is the whole of it."); }, 60s));
+            EXPECT_TRUE(wait_until([&] { return at_end(pane, "Paragraph 1999:"); }, 60s));
             EXPECT_TRUE(idle()) << "the window stayed busy";
         });
     });

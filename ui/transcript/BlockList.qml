@@ -27,11 +27,28 @@ Item {
     property var rooms: []
     property var sums: [0]
     property real total: 0
+    // The height the list shows: `total` once a change of the blocks is over. Each change of
+    // the list's height makes Qt visit every block of it, so thousands of blocks added in one
+    // change of the model would otherwise cost thousands of visits each.
+    property real shown_total: 0
+    property bool measuring: false
     // The blocks made now: their places follow the blocks before them.
     property var made: []
 
     height: implicitHeight
-    implicitHeight: total > 0 ? total - spacing : 0
+    implicitHeight: shown_total > 0 ? shown_total - spacing : 0
+
+    function show_total() {
+        show_later.stop();
+        shown_total = total;
+    }
+    // Not Qt.callLater: a call left for a list destroyed meanwhile would still run.
+    Timer {
+        id: show_later
+
+        interval: 0
+        onTriggered: list.show_total()
+    }
 
     // The top of block `index`: the rooms of the blocks before it.
     function top_of(index) {
@@ -126,6 +143,9 @@ Item {
         entry.y = top_of(index);
         if (entry.near)
             made.push(entry);
+        // Blocks the model adds at once all come before the count changes; blocks made
+        // later, one by one, are shown here.
+        show_later.start();
     }
     function block_removed(index, entry) {
         entry.counted = false;
@@ -133,6 +153,7 @@ Item {
         const at = made.indexOf(entry);
         if (at >= 0)
             made.splice(at, 1);
+        show_later.start();
         if (!stale && index === rooms.length - 1) {
             // The last one is in no other's sum.
             total -= rooms.pop();
@@ -152,6 +173,8 @@ Item {
         rooms[index] = entry.room;
         grow(index, delta);
         move_made(index);
+        if (!measuring)
+            show_total();
     }
     function near_changed(entry) {
         if (!entry.counted)
@@ -207,12 +230,15 @@ Item {
     }
 
     function measure_waiting() {
+        measuring = true;
         while (waiting.length > 0 && may_make()) {
             const item = waiting.pop();
             // A block removed meanwhile reads as undefined.
             if (item && item.made_once === false)
                 item.kept_height = measured_height(item.kind, item.text, item.language);
         }
+        measuring = false;
+        show_total();
         waiting_count = waiting.length;
         place();
     }
@@ -382,6 +408,7 @@ Item {
         onCountChanged: {
             if (list.stale || list.rooms.length !== count)
                 list.count_when_whole();
+            list.show_total();
         }
 
         // Qt 6.4's qmllint does not see this file's ids inside a delegate.

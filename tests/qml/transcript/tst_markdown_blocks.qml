@@ -565,26 +565,41 @@ TestCase {
 
     // Checks that every block sits where a column would put it, 10 px apart, once the blocks
     // waiting to be made are made.
-    function check_column(column, step) {
+    function check_column(host, step) {
+        const column = host.list_item();
+        // Blocks past a frame's making budget are made at the next frames.
         waitForRendering(column);
         tryCompare(column, "waiting_count", 0);
         const entries = Array.from(column.children).filter(c => /^block_[0-9]+$/.test(c.objectName));
         entries.sort((a, b) => a.index - b.index);
-        let top = 0;
-        for (let i = 0; i < entries.length; ++i) {
-            const entry = entries[i];
-            compare(entry.index, i, step + ": block " + i);
-            tryVerify(() => entry.near, 5000, step + ": block " + i + " made");
-            if (entry.height > 0) {
-                compare(entry.y, top, step + ": the top of block " + i);
-                top += entry.height + 10;
+        for (let i = 0; i < entries.length; ++i)
+            compare(entries[i].index, i, step + ": block " + i);
+        // A list longer than the view is gone down a view at a time: the blocks near it
+        // are made there, and sit below all the blocks before them, made or not. (Checks
+        // that hold are not reported one by one: thousands of them take seconds.)
+        for (let view = 0; ; view += 800 + 2 * column.margin) {
+            host.view_y = view;
+            let top = 0;
+            for (let i = 0; i < entries.length; ++i) {
+                const entry = entries[i];
+                if (!entry.near && top >= view - column.margin && top <= view + 800 + column.margin)
+                    tryVerify(() => entry.near, 5000, step + ": block " + i + " made");
+                if (entry.height > 0) {
+                    if (entry.near && entry.y !== top)
+                        compare(entry.y, top, step + ": the top of block " + i);
+                    top += entry.height + 10;
+                }
             }
+            compare(column.height, Math.max(0, top - 10), step + ": the list's height");
+            if (view + 800 >= column.height)
+                break;
         }
-        compare(column.height, Math.max(0, top - 10), step + ": the list's height");
+        host.view_y = 0;
     }
 
     // The blocks as a column puts them, 10 px apart, whatever changes: a block growing at the
-    // end or in the middle, blocks added and removed, a block without a size taking no room.
+    // end or in the middle, blocks added and removed, thousands at once, a block without a size
+    // taking no room.
     function test_blocks_sit_below_the_ones_before() {
         const host = createTemporaryObject(view_component, test);
         const unknown = 99;
@@ -593,7 +608,7 @@ TestCase {
                 }, paragraph("two ".repeat(60), "two ".repeat(60)), paragraph("three", "three")]);
         const column = host.list_item();
         const row = (inner, plain) => [0, "", Rows.styled(inner), plain];
-        const check = step => check_column(column, step);
+        const check = step => check_column(host, step);
         check("made");
         compare(findChild(column, "block_1").height, 0);
         harness.set_row(host.blocks, 3, row("three ".repeat(80), "three ".repeat(80)));
@@ -616,6 +631,16 @@ TestCase {
         wait(0);
         check("all removed");
         compare(column.height, 0);
+        const many = [];
+        for (let i = 0; i < 2000; ++i) {
+            const words = ("block " + i + " ").repeat(1 + i % 13);
+            many.push(row(words, words));
+        }
+        harness.insert_rows(host.blocks, 0, many);
+        wait(0);
+        check("thousands added in one change");
+        harness.remove_rows(host.blocks, 0, 2000);
+        compare(column.height, 0, "thousands removed in one change");
     }
 
     // Made under an asynchronous incubation, as a window's content is at start-up, the
@@ -632,7 +657,7 @@ TestCase {
             });
         tryVerify(() => incubator.status === Component.Ready, 10000, "the incubation ended");
         const host = incubator.object;
-        check_column(host.list_item(), "made out of order");
+        check_column(host, "made out of order");
         host.destroy();
     }
 }

@@ -270,6 +270,9 @@ Item {
     FrameAnimation {
         running: list.waiting_count > 0 || list.making_later
         onTriggered: {
+            // A new frame, though none may be drawn: a frame that changes nothing draws none,
+            // and the budget would then never start again.
+            list.budget.start = -1;
             list.making_later = false;
             list.measure_waiting();
         }

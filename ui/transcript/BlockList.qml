@@ -7,7 +7,8 @@ import Orilo
 // block never made takes the height its text measures at the list's width, so a long answer
 // opened whole is not made block by block only to learn its height. Blocks are placed from
 // running sums of their heights: a block that grows moves only the made blocks after it, and
-// the last one none.
+// the last one none. Thousands of blocks added at once get their entries a few each frame,
+// and a guessed share of the height until then.
 Item {
     id: list
 
@@ -31,7 +32,8 @@ Item {
     // the list's height makes Qt visit every block of it, so thousands of blocks added in one
     // change of the model would otherwise cost thousands of visits each.
     property real shown_total: 0
-    property bool measuring: false
+    // Set while many blocks come in or change at once: the height is shown once they are done.
+    property bool holding: false
     // The blocks made now: their places follow the blocks before them.
     property var made: []
 
@@ -40,7 +42,7 @@ Item {
 
     function show_total() {
         show_later.stop();
-        shown_total = total;
+        shown_total = total + held_room;
     }
     // Not Qt.callLater: a call left for a list destroyed meanwhile would still run.
     Timer {
@@ -173,7 +175,7 @@ Item {
         rooms[index] = entry.room;
         grow(index, delta);
         move_made(index);
-        if (!measuring)
+        if (!holding)
             show_total();
     }
     function near_changed(entry) {
@@ -226,20 +228,73 @@ Item {
 
     function wait_to_make(item) {
         waiting.push(item);
-        waiting_count = waiting.length;
+        count_waiting();
+    }
+    function count_waiting() {
+        waiting_count = waiting.length + shown_blocks.held;
+    }
+
+    // The blocks the model adds after the last one shown come in while the frame's budget
+    // lasts, and a few at least, the rest at the next frames: thousands added at once would
+    // otherwise all be made before the next frame, if only as entries that are not made.
+    readonly property int blocks_at_once: 16
+    function let_in_held() {
+        const from = shown_blocks.count;
+        do {
+            shown_blocks.show_more(blocks_at_once);
+        } while (shown_blocks.held > 0 && may_make())
+        let room = held_room;
+        for (let i = from; i < shown_blocks.count; ++i)
+            room -= guessed_room(i);
+        held_room = shown_blocks.held > 0 ? room : 0;
+    }
+    // The room the held blocks will take, each as its entry first guesses its own: the list
+    // is about as high at once as it will be, and the list around it does not take it for a
+    // short one as its blocks come in. Counted again whenever the model changes.
+    property real held_room: 0
+    function guessed_room(row) {
+        const kind = shown_blocks.source_value(row, "kind");
+        const text = shown_blocks.source_value(row, "text");
+        return guessed_height(kind, text === undefined ? "" : text) + spacing;
+    }
+    function count_held_room() {
+        let room = 0;
+        const end = shown_blocks.count + shown_blocks.held;
+        for (let i = shown_blocks.count; i < end; ++i)
+            room += guessed_room(i);
+        held_room = room;
+    }
+    // Blocks let in before the repeater is complete would all be made as it completes.
+    property bool complete: false
+    Component.onCompleted: {
+        complete = true;
+        show_held();
+    }
+    function show_held() {
+        // Letting blocks in tells of fewer held: those are in already.
+        if (holding || !complete)
+            return;
+        holding = true;
+        let_in_held();
+        count_held_room();
+        holding = false;
+        show_total();
+        count_waiting();
     }
 
     function measure_waiting() {
-        measuring = true;
+        holding = true;
+        if (shown_blocks.held > 0)
+            let_in_held();
         while (waiting.length > 0 && may_make()) {
             const item = waiting.pop();
             // A block removed meanwhile reads as undefined.
             if (item && item.made_once === false)
                 item.kept_height = measured_height(item.kind, item.text, item.language);
         }
-        measuring = false;
+        holding = false;
         show_total();
-        waiting_count = waiting.length;
+        count_waiting();
         place();
     }
 
@@ -401,17 +456,25 @@ Item {
         }
     }
 
+    FirstRows {
+        id: shown_blocks
+
+        source: list.blocks
+        onHeldChanged: list.show_held()
+    }
+
     Repeater {
         id: repeater
 
-        model: list.blocks
+        model: shown_blocks
 
         onItemAdded: (index, item) => list.block_added(index, item)
         onItemRemoved: (index, item) => list.block_removed(index, item)
         onCountChanged: {
             if (list.stale || list.rooms.length !== count)
                 list.count_when_whole();
-            list.show_total();
+            if (!list.holding)
+                list.show_total();
         }
 
         // Qt 6.4's qmllint does not see this file's ids inside a delegate.

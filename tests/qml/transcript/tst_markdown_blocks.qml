@@ -637,8 +637,12 @@ TestCase {
             many.push(row(words, words));
         }
         harness.insert_rows(host.blocks, 0, many);
+        // Counted at about their height at once, though their entries come in over frames: a
+        // list short at first would make the rows around it jump as it grows.
+        const at_once = column.height;
         wait(0);
         check("thousands added in one change");
+        verify(at_once > column.height / 2, "as high at once as " + at_once + " of " + column.height);
         harness.remove_rows(host.blocks, 0, 2000);
         compare(column.height, 0, "thousands removed in one change");
     }

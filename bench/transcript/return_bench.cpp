@@ -35,6 +35,7 @@
 #include "app/program.h"
 #include "measures.h"
 #include "store/transcript_file.h"
+#include "support/seen_items.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -42,31 +43,11 @@ using nlohmann::json;
 namespace orilo::bench {
 namespace {
 
+using testing_support::find_seen;
+
 constexpr int kHistoryTurns = 30;
 constexpr int kOtherConversations = 5000;
 const char* const kMessage = "Run the tests again and tell me what failed";
-
-bool seen(const QQuickItem* item) {
-    if (!item || !item->isVisible())
-        return false;
-    for (const QQuickItem* at = item; at; at = at->parentItem()) {
-        if (at->opacity() <= 0)
-            return false;
-    }
-    return true;
-}
-
-QQuickItem* find_seen(QQuickItem* root, const std::function<bool(QQuickItem*)>& pick) {
-    if (!seen(root))
-        return nullptr;
-    if (pick(root))
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = find_seen(child, pick))
-            return found;
-    }
-    return nullptr;
-}
 
 QQuickItem* named(QQuickItem* root, const QString& name) {
     return find_seen(root, [&](QQuickItem* item) { return item->objectName() == name; });

@@ -25,6 +25,7 @@
 
 #include "app/program.h"
 #include "fake_orilo_scenario.h"
+#include "support/seen_items.h"
 #include "support/temp_dir.h"
 #include "support/wait_until.h"
 
@@ -35,29 +36,8 @@ bool wait_until(Condition condition, std::chrono::milliseconds limit = std::chro
     return testing_support::wait_until(condition, limit);
 }
 
-// Whether a user can see the item: shown, and not faded out along its chain.
-inline bool seen(const QQuickItem* item) {
-    if (!item || !item->isVisible())
-        return false;
-    for (const QQuickItem* at = item; at; at = at->parentItem()) {
-        if (at->opacity() <= 0)
-            return false;
-    }
-    return true;
-}
-
-// The first seen item under root (depth first, in the order drawn) for which pick holds.
-inline QQuickItem* find_seen(QQuickItem* root, const std::function<bool(QQuickItem*)>& pick) {
-    if (!seen(root))
-        return nullptr;
-    if (pick(root))
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = find_seen(child, pick))
-            return found;
-    }
-    return nullptr;
-}
+using testing_support::find_seen;
+using testing_support::seen;
 
 inline QString text_of(const QObject* item) {
     return item ? item->property("text").toString() : QString();

@@ -110,8 +110,8 @@ class Driver {
         QObject::connect(frames_, &FrameMeter::swapped, shown, [this](std::int64_t at) {
             if (waiting_ && shown_in_frame_ && at > pressed_ns_) {
                 waiting_ = false;
-                const double cpu_ms = static_cast<double>(thread_cpu_ns() - pressed_cpu_ns_) / 1e6;
-                finish(static_cast<double>(at - pressed_ns_) / 1e6, cpu_ms);
+                const double cpu_ms = to_ms(thread_cpu_ns() - pressed_cpu_ns_);
+                finish(to_ms(at - pressed_ns_), cpu_ms);
             }
         });
         QTimer::singleShot(1500, shown, [this] { begin(); });

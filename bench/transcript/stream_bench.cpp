@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -51,19 +50,7 @@ constexpr int kPieceGapMs = 20;
 constexpr std::size_t kFloodPieces = 100'000;
 
 double now_ms() {
-    return static_cast<double>(monotonic_ns()) / 1e6;
-}
-
-// CPU time of the calling thread, ms: what the main thread spent, drawing included (the
-// software scene graph draws on it), whatever the event loop was doing.
-double thread_cpu_ms() {
-    timespec used{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-    return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
-}
-
-double process_cpu_ms() {
-    return static_cast<double>(cpu_ns()) / 1e6;
+    return to_ms(monotonic_ns());
 }
 
 // "piece-<shape>-<N>": an answer of N MiB in one piece; 0 for other names.
@@ -124,8 +111,10 @@ void write_file(const fs::path& path, const std::string& text) {
 struct Sample {
     double at;
     std::size_t size;  // bytes of the answer
-    double cpu;        // the main thread's CPU time so far, ms
-    double process;    // the process's CPU time so far, ms
+    // The main thread's CPU time so far, ms: drawing included (the software scene graph draws
+    // on it), whatever the event loop was doing.
+    double cpu;
+    double process;  // the process's CPU time so far, ms
 };
 
 // Watches the running program from inside: frames, the main thread's CPU time, the answer.
@@ -177,7 +166,7 @@ class Meter {
             return;
         const std::size_t size = answer_size();
         if (samples_.empty() || size != samples_.back().size)
-            samples_.push_back({now_ms(), size, thread_cpu_ms(), process_cpu_ms()});
+            samples_.push_back({now_ms(), size, to_ms(thread_cpu_ns()), to_ms(cpu_ns())});
     }
 
     void start() {

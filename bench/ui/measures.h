@@ -23,6 +23,11 @@ std::int64_t cpu_ns();
 // CPU time of the calling thread so far, in nanoseconds.
 std::int64_t thread_cpu_ns();
 
+// Nanoseconds in milliseconds.
+inline double to_ms(std::int64_t ns) {
+    return static_cast<double>(ns) / 1e6;
+}
+
 // Resident memory of this process in KiB (VmRSS).
 std::int64_t rss_kib();
 

@@ -14,7 +14,6 @@
 // time meanwhile.
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -24,7 +23,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -34,6 +32,7 @@
 #include "app/app.h"
 #include "app/program.h"
 #include "measures.h"
+#include "program_child.h"
 #include "store/transcript_file.h"
 #include "support/seen_items.h"
 
@@ -89,10 +88,6 @@ Transcript history() {
             2});
     }
     return t;
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream(path) << text;
 }
 
 // Types into the real composer and times Return to the frame that shows the message.
@@ -177,7 +172,7 @@ class Driver {
     }
 
     void finish(double return_ms, double cpu_ms) {
-        write_file(gate_, "");
+        testing_support::write_file(gate_, "");
         const json out = {
             {"case", name_}, {"return_to_frame_ms", return_ms}, {"return_cpu_ms", cpu_ms}};
         // The turn ends before the window closes, so the client is not stopped mid-answer.
@@ -205,14 +200,11 @@ class Driver {
 };
 
 int run_child(const std::string& name, char* program) {
-    char pattern[] = "/tmp/return-bench-XXXXXX";
-    const fs::path dir = ::mkdtemp(pattern);
-    const fs::path data = dir / "data";
-    const fs::path work = dir / "work";
-    fs::create_directories(data / "transcripts");
-    fs::create_directories(work);
+    ProgramChild child("The build");
+    fs::create_directories(child.data() / "transcripts");
     if (name != "new") {
-        if (auto written = write_transcript(data / "transcripts/c1.json", history()); !written) {
+        if (auto written = write_transcript(child.data() / "transcripts/c1.json", history());
+            !written) {
             std::fprintf(stderr, "message-return-bench: cannot write the transcript\n");
             return 1;
         }
@@ -221,40 +213,19 @@ int run_child(const std::string& name, char* program) {
                          {"params", {{"sessionId", "sess-1"}, {"text", "All 868 tests passed."}}}};
     // The measured prompt is answered once the bench has seen the message: what the client
     // sends after that is not what the user waited for.
-    const fs::path shown = dir / "shown";
+    const fs::path shown = child.folder() / "shown";
     const json answered = {answer, {{"result", {{"stopReason", "end_turn"}}}}};
     const json gated = {
         {{"wait_file", shown.string()}}, answer, {{"result", {{"stopReason", "end_turn"}}}}};
     const json prompts = name == "next" ? json{answered, gated} : json{gated};
-    const json scenario = {{"session_id", "sess-1"},
-                           {"acp", {{"on", {{"session/prompt", prompts}}}}}};
-    write_file(dir / "scenario.json", scenario.dump());
-    const json state = {
-        {"version", 1},
-        {"projects",
-         {{{"id", "general"}, {"name", "General"}, {"created_at", 1}, {"expanded", true}}}},
-        {"conversations",
-         {{{"id", "c1"},
-           {"project_id", "general"},
-           {"title", "The build"},
-           {"title_set", true},
-           {"created_at", 1},
-           {"updated_at", 1},
-           {"workdir", work.string()}}}},
-        {"settings",
-         {{"selected_conversation", "c1"},
-          {"orilo_binary", FAKE_ORILO},
-          {"language", "en"},
-          {"path_hint_dismissed", true},
-          {"window", {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 820}}}}}};
-    json full = state;
     if (name == "many") {
         // Beside 5,000 other conversations in 50 projects, as a user who keeps them has.
+        json& state = child.state();
         for (int p = 1; p < 50; ++p)
-            full["projects"].push_back({{"id", "p" + std::to_string(p)},
-                                        {"name", "Project " + std::to_string(p)},
-                                        {"created_at", 1 + p},
-                                        {"expanded", true}});
+            state["projects"].push_back({{"id", "p" + std::to_string(p)},
+                                         {"name", "Project " + std::to_string(p)},
+                                         {"created_at", 1 + p},
+                                         {"expanded", true}});
         for (int i = 0; i < kOtherConversations; ++i) {
             json c = {
                 {"id", "m" + std::to_string(i)},
@@ -266,46 +237,18 @@ int run_child(const std::string& name, char* program) {
                 {"workdir", "/srv/work/repo-" + std::to_string(i % 50)}};
             if (i % 10 == 0)
                 c["description"] = "A description long enough to wrap onto a second line";
-            full["conversations"].push_back(std::move(c));
+            state["conversations"].push_back(std::move(c));
         }
     }
-    write_file(data / "state.json", full.dump());
-    ::setenv("ORILO_DOZODUV_DATA_DIR", data.c_str(), 1);
-    ::setenv("FAKE_ORILO_SCENARIO", (dir / "scenario.json").c_str(), 1);
-
-    int argc = 1;
-    char* argv[] = {program, nullptr};
-    QGuiApplication application(argc, argv);
     std::unique_ptr<Driver> driver;
-    app::ProgramHooks hooks;
-    hooks.before_run = [&](ui::MainWindow& window) {
+    return child.run("message-return-bench", program, prompts, [&](ui::MainWindow& window) {
         driver = std::make_unique<Driver>(window, name, shown);
-    };
-    const auto ran = app::run_program(hooks);
-    driver.reset();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    if (!ran) {
-        std::fprintf(stderr, "message-return-bench: %s\n", ran.error().c_str());
-        return 1;
-    }
-    return 0;
+    });
 }
 
-json run_one(const std::string& self, const std::string& name) {
-    const std::string command = "'" + self + "' --child " + name + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string line, last;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        line = buffer;
-        if (!line.empty() && line.front() == '{')
-            last = line;
-    }
-    ::pclose(pipe);
-    return last.empty() ? json() : json::parse(last, nullptr, false);
+json run_one(const std::string& name) {
+    const std::string line = child_result(name);
+    return line.empty() ? json() : json::parse(line, nullptr, false);
 }
 
 double median(std::vector<double> v) {
@@ -337,13 +280,12 @@ int main(int argc, char** argv) {
     }
     if (names.empty())
         names = {"new", "first", "next", "many"};
-    const std::string self = fs::canonical("/proc/self/exe").string();
     int failed = 0;
     for (const std::string& name : names) {
         std::vector<double> times, cpu;
         std::string error;
         for (int run = 0; run < runs; ++run) {
-            const json result = run_one(self, name);
+            const json result = run_one(name);
             if (!result.is_object() || result.contains("error")) {
                 error = result.is_object() ? result["error"].get<std::string>() : "no result";
                 break;

@@ -16,7 +16,6 @@
 // have waited); and the frames the window draws in the two seconds after that.
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemModel>
@@ -26,8 +25,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -37,8 +34,8 @@
 #include "app/app.h"
 #include "app/program.h"
 #include "measures.h"
+#include "program_child.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace orilo::bench {
@@ -102,10 +99,6 @@ json prompt_actions(const std::string& name, std::size_t& piece) {
     }
     actions.push_back({{"result", {{"stopReason", "end_turn"}}}});
     return actions;
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream(path) << text;
 }
 
 struct Sample {
@@ -277,72 +270,13 @@ class Meter {
 };
 
 int run_child(const std::string& name, char* program) {
-    char pattern[] = "/tmp/transcript-bench-XXXXXX";
-    const fs::path dir = ::mkdtemp(pattern);
-    const fs::path data = dir / "data";
-    const fs::path work = dir / "work";
-    fs::create_directories(data);
-    fs::create_directories(work);
-
+    ProgramChild child("Streaming");
     std::size_t piece = kPiece;
-    const json scenario = {{"session_id", "sess-1"},
-                           {"acp", {{"on", {{"session/prompt", prompt_actions(name, piece)}}}}}};
-    write_file(dir / "scenario.json", scenario.dump());
-    const json state = {
-        {"version", 1},
-        {"projects",
-         {{{"id", "general"}, {"name", "General"}, {"created_at", 1}, {"expanded", true}}}},
-        {"conversations",
-         {{{"id", "c1"},
-           {"project_id", "general"},
-           {"title", "Streaming"},
-           {"title_set", true},
-           {"created_at", 1},
-           {"updated_at", 1},
-           {"workdir", work.string()}}}},
-        {"settings",
-         {{"selected_conversation", "c1"},
-          {"orilo_binary", FAKE_ORILO},
-          {"language", "en"},
-          {"path_hint_dismissed", true},
-          {"window", {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 820}}}}}};
-    write_file(data / "state.json", state.dump());
-    ::setenv("ORILO_DOZODUV_DATA_DIR", data.c_str(), 1);
-    ::setenv("FAKE_ORILO_SCENARIO", (dir / "scenario.json").c_str(), 1);
-
-    int argc = 1;
-    char* argv[] = {program, nullptr};
-    QGuiApplication application(argc, argv);
+    const json actions = prompt_actions(name, piece);
     std::unique_ptr<Meter> meter;
-    app::ProgramHooks hooks;
-    hooks.before_run = [&](ui::MainWindow& window) {
+    return child.run("transcript-stream-bench", program, actions, [&](ui::MainWindow& window) {
         meter = std::make_unique<Meter>(window, name, piece);
-    };
-    const auto ran = app::run_program(hooks);
-    meter.reset();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    if (!ran) {
-        std::fprintf(stderr, "transcript-stream-bench: %s\n", ran.error().c_str());
-        return 1;
-    }
-    return 0;
-}
-
-std::string run_one(const std::string& self, const std::string& name) {
-    const std::string command = "'" + self + "' --child " + name + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string line, last;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        line = buffer;
-        if (!line.empty() && line.front() == '{')
-            last = line;
-    }
-    ::pclose(pipe);
-    return last;
+    });
 }
 
 }  // namespace
@@ -359,7 +293,6 @@ int main(int argc, char** argv) {
         names = {"blocks",         "paragraph",       "code",
                  "table",          "flood",           "piece-blocks-1",
                  "piece-blocks-4", "piece-blocks-10", "piece-paragraph-1"};
-    const std::string self = fs::canonical("/proc/self/exe").string();
     int failed = 0;
     for (const std::string& name : names) {
         Shape shape;
@@ -367,7 +300,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "transcript-stream-bench: no shape %s\n", name.c_str());
             return 2;
         }
-        const std::string result = run_one(self, name);
+        const std::string result = child_result(name);
         if (result.empty()) {
             std::fprintf(stderr, "transcript-stream-bench: %s gave no result\n", name.c_str());
             ++failed;

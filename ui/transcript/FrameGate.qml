@@ -9,9 +9,12 @@ QtObject {
     property bool live: false
     property string value: ""
     property bool pending: false
+    // The first source is handed on as the gate is made: a text made while it streams is
+    // laid out with its parts, not after them, and has its height at once.
+    property bool made: false
 
     onSourceChanged: {
-        if (live)
+        if (live && made)
             pending = true;
         else
             value = source;
@@ -22,7 +25,10 @@ QtObject {
             value = source;
         }
     }
-    Component.onCompleted: value = source
+    Component.onCompleted: {
+        made = true;
+        value = source;
+    }
 
     property FrameAnimation driver: FrameAnimation {
         running: gate.pending

@@ -20,6 +20,29 @@ Item {
     function row(r) {
         return [null, r.call_id || "", r.kind || 0, null, r.output || "", r.status || 0, r.streaming || false, r.target || "", r.text || "", "", r.tool || ""];
     }
+    // An answer row with one block per paragraph, as the core splits it.
+    function answer(text, streaming) {
+        const escaped = p => p.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+        const blocks = text.split("\n\n").map(p => [BlockKind.Text, "", "<style>a{color:@link@}</style><p style=\"margin:0;white-space:pre-wrap\">" + escaped(p) + "</p>", p]);
+        const r = row({
+                "kind": ItemKind.Assistant,
+                "text": text,
+                "streaming": streaming
+            });
+        r[0] = {
+            "roles": ["kind", "language", "styled", "text"],
+            "rows": blocks
+        };
+        return r;
+    }
+    // About `size` characters of paragraphs of about 700.
+    function long_text(size) {
+        const line = "Step - the build prints a warning about an unused variable, then goes on. ";
+        let text = "";
+        while (text.length < size)
+            text += line + (text.length % 700 < 80 ? "\n\n" : "");
+        return text.slice(0, size);
+    }
     function model(rows) {
         return harness.make_model(roles, rows.map(r => row(r)));
     }

@@ -138,6 +138,24 @@ TestCase {
             compare(list.contentY, before);
     }
 
+    // A long answer streams in while the list follows its end: the blocks made and let go as
+    // the view moves never feed the answer's height back into itself.
+    function test_streaming_answer_keeps_its_height_out_of_a_loop() {
+        failOnWarning(/Binding loop/);
+        let text = fixture.long_text(60000);
+        const items = harness.make_model(fixture.roles, [fixture.row({
+                        "kind": ItemKind.User,
+                        "text": "Explain the build log"
+                    }), fixture.answer(text, true)]);
+        open(items);
+        for (let i = 0; i < 100; ++i) {
+            text += " delta " + i + " of the answer,";
+            harness.set_row(items, 1, fixture.answer(text, true));
+            waitForRendering(list);
+        }
+        verify(at_end(), "the end stays in view");
+    }
+
     function test_wheel_up_stops_following() {
         open(fixture.long_model(300));
         for (let i = 0; i < 5; ++i)

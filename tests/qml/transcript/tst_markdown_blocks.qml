@@ -323,6 +323,43 @@ TestCase {
         compare(piece.text, "abcd", "the final text at once");
     }
 
+    // A block let go and made again while its answer streams has its height at once: its
+    // list places the blocks after it by that height.
+    function test_block_made_again_while_streaming_data() {
+        const text = "the build prints a warning about an unused variable, then goes on. ".repeat(12);
+        return [{
+                "tag": "paragraph",
+                "kind": 0,
+                "text": text
+            }, {
+                "tag": "quote",
+                "kind": 3,
+                "text": text
+            }, {
+                "tag": "code",
+                "kind": 1,
+                "text": lines(0, 30)
+            }];
+    }
+
+    function test_block_made_again_while_streaming(data) {
+        const host = blocks([{
+                    "kind": data.kind,
+                    "text": data.text,
+                    "styled": Rows.styled(data.text)
+                }], 600);
+        const entry = host.entry(0);
+        const height = entry.height;
+        verify(height > 100, "several lines: " + height);
+        host.streaming = true;
+        entry.near = false;
+        compare(host.shown(0), null, "let go");
+        compare(entry.height, height, "kept while not made");
+        entry.near = true;
+        verify(host.shown(0) !== null, "made again");
+        compare(entry.height, height, "made again");
+    }
+
     function test_heading_data() {
         return [{
                 "tag": "short",

@@ -22,7 +22,10 @@ EntryState {
 
     // The part of the row the list's view shows, in the row's coordinates; all of it when the
     // entry stands alone. Set, not bound: the blocks made for a new view may move this row,
-    // and the view is set again once the setting that made them is over.
+    // and the view is set again once the setting that made them is over. A row the list has
+    // just made is not yet where the list puts it: its view is followed once the list moves
+    // it there, or the list moves, never from the list's top, which would let its blocks go
+    // only to make them again.
     readonly property Flickable list_view: ListView.view
     property real view_top: -1e9
     property real view_bottom: 1e9
@@ -45,8 +48,6 @@ EntryState {
         following_view = false;
     }
     onYChanged: follow_view()
-    onList_viewChanged: follow_view()
-    Component.onCompleted: follow_view()
     Connections {
         target: entry.list_view
         function onContentYChanged() {

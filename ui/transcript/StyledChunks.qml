@@ -27,6 +27,8 @@ Item {
 
     // Where the last line of a piece laid out at this width starts.
     function line_start(styled) {
+        if (!cutter)
+            cutter = cutter_component.createObject(pieces_item) as TextEdit;
         // Set here: a binding may not have followed a new width yet.
         cutter.width = width;
         cutter.text = styled;
@@ -109,14 +111,18 @@ Item {
         }
     }
 
-    // Lays a piece out to find where its lines start; never shown.
-    TextEdit {
-        id: cutter
+    // Lays a piece out to find where its lines start; never shown, and made only for a text
+    // long enough to be cut: most of an answer's blocks are not.
+    property TextEdit cutter: null
+    Component {
+        id: cutter_component
 
-        visible: false
-        textFormat: TextEdit.RichText
-        wrapMode: TextEdit.Wrap
-        font.family: Theme.font
-        font.pixelSize: 14
+        TextEdit {
+            visible: false
+            textFormat: TextEdit.RichText
+            wrapMode: TextEdit.Wrap
+            font.family: Theme.font
+            font.pixelSize: 14
+        }
     }
 }

@@ -101,6 +101,13 @@ class Walkthrough : public WindowDriver {
                       {{"result", {{"stopReason", "end_turn"}}}}})}}}}}};
         write_commands(commands);
     }
+    // English, motion off (nothing waits for an animation), no questions at start-up.
+    static void settle_settings(Settings& settings) {
+        settings.language = "en";
+        settings.reduced_motion = true;
+        settings.keep_terminal_orilo = false;
+        settings.path_hint_dismissed = true;
+    }
     fs::path signed_in_gate() const { return scenario_.folder() / "signed-in.gate"; }
     fs::path working_gate() const { return scenario_.folder() / "working.gate"; }
     fs::path answer_gate() const { return scenario_.folder() / "answer.gate"; }
@@ -119,10 +126,7 @@ class Walkthrough : public WindowDriver {
         old.created_at = 1000;
         old.updated_at = 1000;
         data.conversations = {old};
-        data.settings.language = "en";
-        data.settings.reduced_motion = true;
-        data.settings.keep_terminal_orilo = false;
-        data.settings.path_hint_dismissed = true;
+        settle_settings(data.settings);
         ASSERT_TRUE(write_state(data_dir_ / "state.json", data));
         fs::create_directories(data_dir_ / "transcripts");
         ASSERT_TRUE(write_transcript(data_dir_ / "transcripts" / "c-old.json",
@@ -560,10 +564,7 @@ class HeavyWalkthrough : public Walkthrough {
             data.conversations.push_back(c);
         }
         data.settings.selected_conversation = std::move(selected);
-        data.settings.language = "en";
-        data.settings.reduced_motion = true;
-        data.settings.keep_terminal_orilo = false;
-        data.settings.path_hint_dismissed = true;
+        settle_settings(data.settings);
         ASSERT_TRUE(write_state(data_dir_ / "state.json", data));
         fs::create_directories(data_dir_ / "transcripts");
         for (std::size_t i = 0; i < conversations.size(); ++i) {

@@ -129,14 +129,16 @@ Item {
         total = sum;
         recount();
         made = now_made;
-        for (let k = 0; k < now_made.length; ++k)
-            now_made[k].y = top_of(now_made[k].index);
+        move_made(-1);
         place();
     }
 
     function block_added(index, entry) {
         entry.counted = true;
         ++added;
+        // Blocks the model adds at once all come before the count changes; blocks made
+        // later, one by one, are shown here.
+        show_later.start();
         if (stale || index !== rooms.length) {
             count_when_whole();
             return;
@@ -145,9 +147,6 @@ Item {
         entry.y = top_of(index);
         if (entry.near)
             made.push(entry);
-        // Blocks the model adds at once all come before the count changes; blocks made
-        // later, one by one, are shown here.
-        show_later.start();
     }
     function block_removed(index, entry) {
         entry.counted = false;

@@ -11,8 +11,13 @@ ListView {
     property PaneFrame conversation_pane: null
     readonly property PaneFrame pane: conversation_pane
     readonly property real end_y: originY + Math.max(0, contentHeight - height)
-    // Read in handlers, where the binding above may not have caught up yet.
+    // Read in handlers, where the binding above may not have caught up yet: from the last
+    // row when it is made, as the content's height is still the old one while the list lays
+    // out a row it has just made before the others.
     function end_position() {
+        const last = count > 0 ? itemAtIndex(count - 1) : null;
+        if (last && footerItem)
+            return Math.max(originY, last.y + last.height + footerItem.height - height);
         return originY + Math.max(0, contentHeight - height);
     }
     // The user is moving the list: it never moves by itself meanwhile.

@@ -54,6 +54,12 @@ CopiedAnswer {
     onCopy_requested: copy()
     onCopied_untilChanged: follow_copied()
     Component.onCompleted: follow_copied()
+    // The list drops rows far from its view and makes them again: the blocks' heights are
+    // kept for then.
+    Component.onDestruction: {
+        if (message_entry)
+            message_entry.set_state("block_rooms", block_list.known_rooms());
+    }
 
     Timer {
         id: copied_timer
@@ -92,6 +98,7 @@ CopiedAnswer {
             objectName: "block_list"
             width: content.width
             blocks: message.row ? message.row.blocks : null
+            remembered: message.message_entry ? message.message_entry.state("block_rooms", null) : null
             streaming: message.streaming
             view_top: message.view_top
             view_bottom: message.view_bottom

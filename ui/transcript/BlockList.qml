@@ -17,6 +17,10 @@ Item {
     // The part of the list the view shows, in this column's coordinates.
     property real view_top: -1e9
     property real view_bottom: 1e9
+    // The heights an earlier making of this list learnt (`known_rooms()`), for the same
+    // blocks: a list made again takes them at once, instead of guessing and measuring them
+    // again, and stands as high as it stood.
+    property var remembered: null
 
     signal open_link(string url)
 
@@ -42,6 +46,10 @@ Item {
 
     function show_total() {
         show_later.stop();
+        // Items still being made come in out of order and are counted only once all are in:
+        // until then the height stays, or the list around it would move at each one.
+        if (added < repeater.count && shown_total > 0)
+            return;
         shown_total = total + held_room;
     }
     // Not Qt.callLater: a call left for a list destroyed meanwhile would still run.
@@ -206,6 +214,10 @@ Item {
         })
     readonly property int budget_ms: 8
 
+    onWidthChanged: {
+        if (remembered_room(0) >= 0)
+            count_held_room();
+    }
     onView_topChanged: place()
     onView_bottomChanged: place()
 
@@ -252,6 +264,9 @@ Item {
     // short one as its blocks come in. Counted again whenever the model changes.
     property real held_room: 0
     function guessed_room(row) {
+        const known = remembered_room(row);
+        if (known >= 0)
+            return known;
         const kind = shown_blocks.source_value(row, "kind");
         const text = shown_blocks.source_value(row, "text");
         return guessed_height(kind, text === undefined ? "" : text) + spacing;
@@ -288,8 +303,12 @@ Item {
         while (waiting.length > 0 && may_make()) {
             const item = waiting.pop();
             // A block removed meanwhile reads as undefined.
-            if (item && item.made_once === false)
-                item.kept_height = measured_height(item.kind, item.text, item.language);
+            if (item && item.made_once === false && !item.known) {
+                // Made before the list had its width, the remembered room could not be told.
+                const room = remembered_room(item.index);
+                item.kept_height = room >= 0 ? room - spacing : measured_height(item.kind, item.text, item.language);
+                item.known = true;
+            }
         }
         holding = false;
         show_total();
@@ -411,6 +430,34 @@ Item {
             item.near = true;
     }
 
+    // The room block `index` took when the list was made before, or -1. The last block of a
+    // streaming answer may have grown since.
+    function remembered_room(index) {
+        const known = remembered;
+        // A list just made may not have its width yet: it is made at the one it had.
+        if (!known || (width > 0 && known.width !== width) || index >= known.rooms.length)
+            return -1;
+        if (index === known.rooms.length - 1 && (known.streaming || streaming))
+            return -1;
+        return known.rooms[index];
+    }
+    // The rooms of the blocks whose heights are known (-1 for the others), for a later making
+    // of the same list, with what was remembered of the blocks this making has not learnt.
+    function known_rooms() {
+        const counted = !stale && added === repeater.count;
+        const earlier = remembered && remembered.width === width ? remembered.rooms : [];
+        const known = [];
+        for (let i = 0; i < Math.max(rooms.length, earlier.length); ++i) {
+            const entry = counted && i < rooms.length ? repeater.itemAt(i) as MarkdownBlockEntry : null;
+            known.push(entry && entry.known ? rooms[i] : i < earlier.length ? earlier[i] : -1);
+        }
+        return {
+            "width": width,
+            "streaming": streaming,
+            "rooms": known
+        };
+    }
+
     // A first guess, until the block is measured: a line of text for every 90 characters.
     function guessed_height(kind, text) {
         const lines = Math.ceil(Math.max(1, text.length) / 90);
@@ -493,9 +540,12 @@ Item {
             onRoomChanged: list.room_changed(this)
             onNearChanged: list.near_changed(this)
             Component.onCompleted: {
-                if (!made_once)
-                    kept_height = list.guessed_height(kind, text);
-                if (!near)
+                if (!made_once) {
+                    const room = list.remembered_room(index);
+                    known = room >= 0;
+                    kept_height = known ? room - spacing : list.guessed_height(kind, text);
+                }
+                if (!near && !known)
                     list.wait_to_make(this);
             }
         }

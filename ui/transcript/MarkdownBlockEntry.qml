@@ -13,6 +13,8 @@ Item {
     property bool near: true
     // Made at least once, so kept_height is its height.
     property bool made_once: false
+    // Its height is known (made, measured or remembered), not guessed.
+    property bool known: false
 
     signal open_link(string url)
 
@@ -42,6 +44,7 @@ Item {
         if (near && shown.item) {
             kept_height = shown_height;
             made_once = true;
+            known = true;
         }
     }
 

@@ -61,7 +61,13 @@ EntryState {
     x: side
     width: list_width - 2 * side
     height: implicitHeight
-    implicitHeight: shown.item ? (shown.item as Item).height : 0
+    // A row made again is as high as it was until its component is there: the list makes
+    // rows out of its view asynchronously, and a long answer takes many frames to make.
+    implicitHeight: shown.item ? (shown.item as Item).height : state("height", 0)
+    onImplicitHeightChanged: {
+        if (shown.item)
+            set_state("height", implicitHeight);
+    }
 
     function raise_copy_text(text) {
         const pane = conversation_pane;

@@ -57,10 +57,13 @@ TestCase {
             readonly property RowStates states: RowStates {
             }
             property int made: 0
+            // Each row's height as it was made, by index.
+            property var made_heights: ({})
 
             width: 900
             height: 600
             spacing: 16
+            cacheBuffer: 400
             reuseItems: false
             delegate: MessageEntry {
                 required property var model
@@ -71,7 +74,10 @@ TestCase {
                 }
                 list_width: list.width
                 conversation_pane: list.states
-                Component.onCompleted: serial = ++list.made
+                Component.onCompleted: {
+                    serial = ++list.made;
+                    list.made_heights[index] = height;
+                }
             }
         }
     }
@@ -266,5 +272,60 @@ TestCase {
         verify(list.itemAtIndex(0).serial !== first_serial, "a new row");
         verify(shown(list.itemAtIndex(0)).expanded, "still expanded");
         compare(shown(list.itemAtIndex(1)).appear, 1, "no entrance again");
+    }
+
+    // A long answer the list lets go and makes again stands as high as it stood from the
+    // start, though its blocks come in over frames: rows made asynchronously around the view
+    // get their component later, and a row shorter for a while moves the rows after it and
+    // the end of the list, which makes the list let its rows go and make them again.
+    function test_an_answer_made_again_is_as_high_as_it_was() {
+        const blocks = [];
+        for (let i = 0; i < 1500; ++i) {
+            const text = "Paragraph " + i + ": " + "words that wrap ".repeat(i % 17);
+            blocks.push({
+                    "kind": 0,
+                    "text": text,
+                    "styled": Rows.styled(text)
+                });
+        }
+        const rows = [{
+                "kind": 0,
+                "text": "a long answer, please"
+            }, {
+                "kind": 1,
+                "blocks": blocks
+            }];
+        for (let i = 0; i < 100; ++i)
+            rows.push({
+                    "kind": 0,
+                    "text": "message " + i
+                });
+        const list = createTemporaryObject(list_component, test);
+        list.model = Rows.items_model(harness, rows);
+        list.currentIndex = -1; // the current row would stay
+        const block_list = () => findChild(list.itemAtIndex(1), "block_list");
+        tryVerify(() => block_list() && block_list().waiting_count === 0, 20000, "the answer's blocks all came in");
+        const height = list.itemAtIndex(1).height;
+        verify(height > 20000, "a long answer: " + height);
+        list.positionViewAtIndex(rows.length - 1, ListView.End);
+        waitForRendering(list);
+        gc();
+        wait(0);
+        verify(list.itemAtIndex(1) === null, "the answer is gone");
+        // Just above the view: made asynchronously, as the list makes the rows around it.
+        list.made_heights = {};
+        list.positionViewAtIndex(2, ListView.Beginning);
+        list.contentY -= 1;
+        tryVerify(() => list.made_heights[1] !== undefined, 20000, "made again around the view");
+        compare(list.made_heights[1], height, "as high as it was as it was made");
+        tryVerify(() => block_list() && block_list().waiting_count === 0, 20000, "the blocks came in again");
+        compare(list.itemAtIndex(1).height, height, "as high as it was once its blocks came in");
+        list.positionViewAtIndex(rows.length - 1, ListView.End);
+        waitForRendering(list);
+        gc();
+        wait(0);
+        verify(list.itemAtIndex(1) === null, "gone again");
+        list.positionViewAtIndex(1, ListView.End);
+        compare(list.itemAtIndex(1).height, height, "made in view: as high as it was at once");
     }
 }

@@ -154,6 +154,7 @@ Window {
 
     // What the core told the content before it was loaded.
     function content_loaded() {
+        root.loaded_content.loaded = true;
         const pane = root.loaded_content.pages.conversation_pane;
         if (MainWindow.selected_id !== "")
             pane.conversation_changed();

@@ -8,6 +8,9 @@ import Orilo
 Item {
     id: layers
 
+    // The window's content is loaded: the pane takes its rows.
+    property bool loaded: true
+
     readonly property int view: MainWindow.view
     readonly property bool has_selection: MainWindow.selected_id !== ""
     readonly property bool pane_visible: has_selection && MainWindow.selected_has_workdir
@@ -110,7 +113,7 @@ Item {
                 column: MainWindow.selected_column
                 description: MainWindow.selected_description
                 folder: MainWindow.selected_workdir
-                items: MainWindow.items
+                items: layers.loaded ? MainWindow.items : null
                 running_commands: MainWindow.running_commands
                 mode: MainWindow.selected_mode
                 running: MainWindow.selected_running

@@ -9,6 +9,10 @@ Item {
 
     readonly property alias sidebar: sidebar
     readonly property alias pages: pages
+    // Set by the window once this is loaded. The selected conversation's rows come only then:
+    // made during the load, a long answer's thousands of blocks would all be made before the
+    // window lets the user in.
+    property bool loaded: false
 
     Binding {
         target: WindowState
@@ -40,6 +44,7 @@ Item {
         PageLayers {
             id: pages
             objectName: "content_area"
+            loaded: content.loaded
             y: 56
             width: main_column.width
             height: main_column.height - 56

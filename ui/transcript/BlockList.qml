@@ -215,7 +215,10 @@ Item {
     readonly property int budget_ms: 8
 
     onWidthChanged: {
-        if (remembered_room(0) >= 0)
+        // Heights learnt at another width are no use.
+        if (remembered && width > 0 && remembered.width !== width)
+            remembered = null;
+        else if (remembered_room(0) >= 0)
             count_held_room();
     }
     onView_topChanged: place()

@@ -82,6 +82,17 @@ ListView {
         if (pane && pane.follow_end)
             scroll_to_end();
     }
+    // A row that reaches into the view and is not the last grew or shrank while the list
+    // follows its end: the list moves with it at once, before it lays the rows out again. Laid
+    // out first, the rows after it would stand far from the view and be let go, as after a
+    // long answer whose blocks are measured over frames, and be made again.
+    function row_resized(row, old_height) {
+        const delta = row.height - old_height;
+        if (delta === 0 || row.index >= count - 1 || !pane || !pane.follow_end || self_moving || user_moving)
+            return;
+        if (row.y + old_height > contentY)
+            move_to(contentY + delta);
+    }
     function keep_end() {
         if (pane && pane.follow_end && !self_moving && !user_moving && contentY !== end_position())
             move_to(end_position());
@@ -124,6 +135,14 @@ ListView {
             text_while_streaming: false
         }
         list_width: list.pane ? list.pane.rows_width : list.width
+        // The height the list last saw.
+        property real seen_height: -1
+        Component.onCompleted: seen_height = height
+        onHeightChanged: {
+            if (seen_height >= 0)
+                list.row_resized(message, seen_height);
+            seen_height = height;
+        }
     }
 
     footer: Item {

@@ -213,6 +213,10 @@ Item {
             "start": -1
         })
     readonly property int budget_ms: 8
+    // How far the blocks measured in one frame may move the ones after them, all told: the
+    // message list lets go of the rows it finds moved far from its view, as the rows after a
+    // long answer would be, and makes them again.
+    readonly property real shift_per_frame: 300
 
     onWidthChanged: {
         // Heights learnt at another width are no use.
@@ -224,6 +228,15 @@ Item {
     onView_topChanged: place()
     onView_bottomChanged: place()
 
+    // Whether a block coming in is made at once: near the view where it will stand, below the
+    // blocks counted before it, while the frame's budget lasts. Thousands coming in
+    // far from the view would otherwise each be made only to be let go.
+    function near_when_added(index) {
+        // Where a block coming out of order will stand is not known yet.
+        if (stale || index !== rooms.length)
+            return may_make();
+        return total <= view_bottom + margin && total >= view_top - margin && may_make();
+    }
     // Whether one more block may be made before the next frame: the budget starts with the
     // first block made after a frame.
     function may_make() {
@@ -303,14 +316,17 @@ Item {
         holding = true;
         if (shown_blocks.held > 0)
             let_in_held();
-        while (waiting.length > 0 && may_make()) {
+        let moved = 0;
+        while (waiting.length > 0 && moved < shift_per_frame && may_make()) {
             const item = waiting.pop();
             // A block removed meanwhile reads as undefined.
             if (item && item.made_once === false && !item.known) {
                 // Made before the list had its width, the remembered room could not be told.
                 const room = remembered_room(item.index);
+                const guessed = item.kept_height;
                 item.kept_height = room >= 0 ? room - spacing : measured_height(item.kind, item.text, item.language);
                 item.known = true;
+                moved += Math.abs(item.kept_height - guessed);
             }
         }
         holding = false;
@@ -467,42 +483,33 @@ Item {
         return kind === BlockKind.Code ? 24 + 17 * lines : 20 * lines;
     }
 
-    // Lay out the texts of blocks not made; never shown, and kept out of the column.
-    Item {
-        width: 0
-        height: 0
+    // Lay out the texts of blocks not made; never shown, and no items of the list: as its
+    // items, beside thousands of blocks, they took several times as long to lay a text out.
+    readonly property Text body_measure: Text {
         visible: false
-
-        Text {
-            id: body_measure
-
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.family: Theme.font
-            font.pixelSize: 14
-        }
-        Text {
-            id: heading_measure
-
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.family: Theme.font
-            font.pixelSize: 16
-            font.weight: Font.DemiBold
-        }
-        Text {
-            id: code_measure
-
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.family: Theme.font_mono
-            font.pointSize: Theme.points(12.5)
-        }
-        CodeLanguageLabel {
-            id: label_measure
-
-            text: "x"
-        }
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.family: Theme.font
+        font.pixelSize: 14
+    }
+    readonly property Text heading_measure: Text {
+        visible: false
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.family: Theme.font
+        font.pixelSize: 16
+        font.weight: Font.DemiBold
+    }
+    readonly property Text code_measure: Text {
+        visible: false
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.family: Theme.font_mono
+        font.pointSize: Theme.points(12.5)
+    }
+    readonly property CodeLanguageLabel label_measure: CodeLanguageLabel {
+        visible: false
+        text: "x"
     }
 
     FirstRows {
@@ -536,13 +543,15 @@ Item {
             width: list.width
             block: model
             streaming: list.streaming
-            // Decided once, as the block is made; placing sets it from then on. A block
-            // added while the answer streams is made at once, while the frame's budget lasts.
-            near: list.may_make()
+            // Decided once, as the block is made (in a handler: a binding would follow the
+            // list's sums); placing sets it from then on. A block added while the answer
+            // streams is made at once, while the frame's budget lasts.
+            near: false
             onOpen_link: url => list.open_link(url)
             onRoomChanged: list.room_changed(this)
             onNearChanged: list.near_changed(this)
             Component.onCompleted: {
+                near = list.near_when_added(index);
                 if (!made_once) {
                     const room = list.remembered_room(index);
                     known = room >= 0;

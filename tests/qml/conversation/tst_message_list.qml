@@ -156,6 +156,29 @@ TestCase {
         verify(at_end(), "the end stays in view");
     }
 
+    // An answer above the last rows grows by thousands of pixels at once while the list
+    // follows its end, as a long answer does when its blocks are measured: the list moves with
+    // it, and the rows after it stay where they are in view instead of being let go and made
+    // again.
+    function test_a_row_above_the_end_grows_at_once() {
+        const items = harness.make_model(fixture.roles, [fixture.row({
+                        "kind": ItemKind.User,
+                        "text": "Explain the build log"
+                    }), fixture.answer(fixture.long_text(20000), false), fixture.row({
+                        "kind": ItemKind.User,
+                        "text": "and then?"
+                    }), fixture.answer("That is the whole of it.", false)]);
+        open(items);
+        verify(at_end(), "at the end");
+        const last = list.itemAtIndex(3);
+        const before = list.itemAtIndex(1).height;
+        harness.set_row(items, 1, fixture.answer(fixture.long_text(20000) + "\n\n" + fixture.long_text(20000), false));
+        waitForRendering(list);
+        verify(list.itemAtIndex(1).height > before + 2000, "grew from " + before + " to " + list.itemAtIndex(1).height);
+        verify(list.itemAtIndex(3) === last, "the last row stayed");
+        tryVerify(at_end, 1000, "the end stays in view");
+    }
+
     function test_wheel_up_stops_following() {
         open(fixture.long_model(300));
         for (let i = 0; i < 5; ++i)

@@ -575,6 +575,12 @@ TestCase {
         host.blocks = Rows.blocks_model(harness, list);
         const column = host.list_item();
         tryCompare(column, "waiting_count", 0);
+        // Coming in, the blocks far from the view are measured, never made.
+        let ever_made = 0;
+        for (let i = 0; i < 400; ++i)
+            if (findChild(column, "block_" + i).made_once)
+                ++ever_made;
+        verify(ever_made < 200, ever_made + " made as they came in");
         const height = column.height;
         host.view_y = 1;
         const made = () => {

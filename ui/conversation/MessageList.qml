@@ -90,7 +90,8 @@ ListView {
         const delta = row.height - old_height;
         if (delta === 0 || row.index >= count - 1 || !pane || !pane.follow_end || self_moving || user_moving)
             return;
-        if (row.y + old_height > contentY)
+        // A list shorter than its view stays at its top.
+        if (row.y + old_height > contentY && contentHeight > height)
             move_to(contentY + delta);
     }
     function keep_end() {

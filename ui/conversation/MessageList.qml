@@ -91,9 +91,18 @@ ListView {
         if (delta === 0 || row.index >= count - 1 || !pane || !pane.follow_end || self_moving || user_moving)
             return;
         // A list shorter than its view stays at its top.
-        if (row.y + old_height > contentY && contentHeight > height)
+        if (row.y + old_height > contentY && contentHeight > height) {
+            moving_with_row = true;
             move_to(contentY + delta);
+            // The rows after it go where the view went now: changes that come faster than
+            // the frames would otherwise take the view ever further from where they stand.
+            forceLayout();
+            moving_with_row = false;
+        }
     }
+    // Set while the list moves with a row that changed height: the rows follow the view once
+    // they are laid out again, not from where they stand meanwhile, inside that change.
+    property bool moving_with_row: false
     function keep_end() {
         if (pane && pane.follow_end && !self_moving && !user_moving && contentY !== end_position())
             move_to(end_position());

@@ -54,11 +54,22 @@ CopiedAnswer {
     onCopy_requested: copy()
     onCopied_untilChanged: follow_copied()
     Component.onCompleted: follow_copied()
-    // The list drops rows far from its view and makes them again: the blocks' heights are
-    // kept for then.
-    Component.onDestruction: {
-        if (message_entry)
-            message_entry.set_state("block_rooms", block_list.known_rooms());
+    // The rooms the answer's blocks are known to take, kept in the row's state: the list lets
+    // go of rows far from its view and makes them again. Only for these blocks: a row of
+    // another conversation, or another row at this one's place, has blocks of its own.
+    function kept_rooms(blocks) {
+        let kept = message_entry && blocks ? message_entry.state("block_rooms", null) : null;
+        if (!kept || kept.blocks !== blocks) {
+            kept = {
+                "blocks": blocks,
+                "width": 0,
+                "streaming": streaming,
+                "rooms": []
+            };
+            if (message_entry && blocks)
+                message_entry.set_state("block_rooms", kept);
+        }
+        return kept;
     }
 
     Timer {
@@ -98,7 +109,7 @@ CopiedAnswer {
             objectName: "block_list"
             width: content.width
             blocks: message.row ? message.row.blocks : null
-            remembered: message.message_entry ? message.message_entry.state("block_rooms", null) : null
+            kept: message.kept_rooms(block_list.blocks)
             streaming: message.streaming
             view_top: message.view_top
             view_bottom: message.view_bottom

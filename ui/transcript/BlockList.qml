@@ -17,10 +17,11 @@ Item {
     // The part of the list the view shows, in this column's coordinates.
     property real view_top: -1e9
     property real view_bottom: 1e9
-    // The heights an earlier making of this list learnt (`known_rooms()`), for the same
-    // blocks: a list made again takes them at once, instead of guessing and measuring them
-    // again, and stands as high as it stood.
-    property var remembered: null
+    // The rooms its blocks are known to take, kept outside the list for a later making of it:
+    // {blocks, width, streaming, rooms}, for those blocks at that width only. A list made
+    // again takes them at once, instead of guessing and measuring them again, and stands as
+    // high as it stood.
+    property var kept: null
 
     signal open_link(string url)
 
@@ -128,6 +129,7 @@ Item {
             sum += room;
             if (entry && entry.counted) {
                 ++with_items;
+                keep(entry);
                 if (entry.near)
                     now_made.push(entry);
             }
@@ -144,6 +146,7 @@ Item {
     function block_added(index, entry) {
         entry.counted = true;
         ++added;
+        keep(entry);
         // Blocks the model adds at once all come before the count changes; blocks made
         // later, one by one, are shown here.
         show_later.start();
@@ -180,6 +183,7 @@ Item {
         if (delta === 0)
             return;
         rooms[index] = entry.room;
+        keep(entry);
         grow(index, delta);
         move_made(index);
         if (!holding)
@@ -218,12 +222,44 @@ Item {
     // long answer would be, and makes them again.
     readonly property real shift_per_frame: 300
 
+    // The width the blocks not made were measured at: at another, they are measured again.
+    property real measured_width: 0
     onWidthChanged: {
-        // Heights learnt at another width are no use.
-        if (remembered && width > 0 && remembered.width !== width)
-            remembered = null;
-        else if (remembered_room(0) >= 0)
+        if (measured_width > 0 && width !== measured_width)
+            measure_again();
+        else if (kept_room(0) >= 0)
             count_held_room();
+        if (width > 0)
+            measured_width = width;
+    }
+    function measure_again() {
+        for (let i = 0; i < repeater.count; ++i) {
+            const entry = repeater.itemAt(i) as MarkdownBlockEntry;
+            if (entry && !entry.near && entry.known) {
+                entry.known = false;
+                entry.made_once = false;
+                wait_to_make(entry);
+            }
+        }
+        count_held_room();
+    }
+    onStreamingChanged: {
+        if (kept)
+            kept.streaming = streaming;
+    }
+    Connections {
+        target: list.blocks
+        // Blocks inserted or removed move the ones after them: their kept rooms no longer
+        // belong to them.
+        function onRowsInserted(parent, first) {
+            list.forget_from(first);
+        }
+        function onRowsRemoved(parent, first) {
+            list.forget_from(first);
+        }
+        function onModelReset() {
+            list.forget_from(0);
+        }
     }
     onView_topChanged: place()
     onView_bottomChanged: place()
@@ -280,7 +316,7 @@ Item {
     // short one as its blocks come in. Counted again whenever the model changes.
     property real held_room: 0
     function guessed_room(row) {
-        const known = remembered_room(row);
+        const known = kept_room(row);
         if (known >= 0)
             return known;
         const kind = shown_blocks.source_value(row, "kind");
@@ -321,8 +357,8 @@ Item {
             const item = waiting.pop();
             // A block removed meanwhile reads as undefined.
             if (item && item.made_once === false && !item.known) {
-                // Made before the list had its width, the remembered room could not be told.
-                const room = remembered_room(item.index);
+                // Made before the list had its width, the kept room could not be told.
+                const room = kept_room(item.index);
                 const guessed = item.kept_height;
                 item.kept_height = room >= 0 ? room - spacing : measured_height(item.kind, item.text, item.language);
                 item.known = true;
@@ -449,32 +485,32 @@ Item {
             item.near = true;
     }
 
-    // The room block `index` took when the list was made before, or -1. The last block of a
-    // streaming answer may have grown since.
-    function remembered_room(index) {
-        const known = remembered;
+    // The room block `index` is kept to take, or -1. The last kept block of a streaming
+    // answer may have grown since.
+    function kept_room(index) {
+        const known = kept;
         // A list just made may not have its width yet: it is made at the one it had.
-        if (!known || (width > 0 && known.width !== width) || index >= known.rooms.length)
+        if (!known || known.blocks !== blocks || (width > 0 && known.width !== width) || index >= known.rooms.length)
             return -1;
         if (index === known.rooms.length - 1 && (known.streaming || streaming))
             return -1;
-        return known.rooms[index];
+        const room = known.rooms[index];
+        return room === undefined ? -1 : room;
     }
-    // The rooms of the blocks whose heights are known (-1 for the others), for a later making
-    // of the same list, with what was remembered of the blocks this making has not learnt.
-    function known_rooms() {
-        const counted = !stale && added === repeater.count;
-        const earlier = remembered && remembered.width === width ? remembered.rooms : [];
-        const known = [];
-        for (let i = 0; i < Math.max(rooms.length, earlier.length); ++i) {
-            const entry = counted && i < rooms.length ? repeater.itemAt(i) as MarkdownBlockEntry : null;
-            known.push(entry && entry.known ? rooms[i] : i < earlier.length ? earlier[i] : -1);
+    // Keeps the room of a counted block whose height is known.
+    function keep(entry) {
+        const known = kept;
+        if (!known || known.blocks !== blocks || !entry.known || !entry.counted || width <= 0)
+            return;
+        if (known.width !== width) {
+            known.width = width;
+            known.rooms = [];
         }
-        return {
-            "width": width,
-            "streaming": streaming,
-            "rooms": known
-        };
+        known.rooms[entry.index] = entry.room;
+    }
+    function forget_from(index) {
+        if (kept && kept.rooms.length > index)
+            kept.rooms.length = index;
     }
 
     // A first guess, until the block is measured: a line of text for every 90 characters.
@@ -550,10 +586,11 @@ Item {
             onOpen_link: url => list.open_link(url)
             onRoomChanged: list.room_changed(this)
             onNearChanged: list.near_changed(this)
+            onKnownChanged: list.keep(this)
             Component.onCompleted: {
                 near = list.near_when_added(index);
                 if (!made_once) {
-                    const room = list.remembered_room(index);
+                    const room = list.kept_room(index);
                     known = room >= 0;
                     kept_height = known ? room - spacing : list.guessed_height(kind, text);
                 }

@@ -27,6 +27,8 @@ EntryState {
     // it there, or the list moves, never from the list's top, which would let its blocks go
     // only to make them again.
     readonly property Flickable list_view: ListView.view
+    // The message list, if this is one of its rows: it tells when it moves with a row.
+    readonly property var moving_list: ListView.view
     property real view_top: -1e9
     property real view_bottom: 1e9
     property bool following_view: false
@@ -51,11 +53,22 @@ EntryState {
     Connections {
         target: entry.list_view
         function onContentYChanged() {
-            entry.follow_view();
+            if (entry.moving_list && entry.moving_list.moving_with_row === true)
+                follow_later.restart();
+            else
+                entry.follow_view();
         }
         function onHeightChanged() {
             entry.follow_view();
         }
+    }
+
+    // Not Qt.callLater: a call left for an entry destroyed meanwhile would still run.
+    Timer {
+        id: follow_later
+
+        interval: 0
+        onTriggered: entry.follow_view()
     }
 
     x: side

@@ -548,6 +548,7 @@ TestCase {
             id: view_host
 
             property alias blocks: list.blocks
+            property alias kept: list.kept
             property real view_y: 0
 
             width: 600
@@ -706,5 +707,42 @@ TestCase {
         const host = incubator.object;
         check_column(host, "made out of order");
         host.destroy();
+    }
+
+    // The rooms a list keeps serve a later list of the same blocks at the same width only: a
+    // list of other blocks, or at another width, measures its own, and a list whose width
+    // changes measures again the blocks it has not made.
+    function test_kept_rooms_serve_the_same_blocks_at_the_same_width() {
+        const texts = [];
+        for (let i = 0; i < 300; ++i)
+            texts.push("Paragraph " + i + ": " + "words that wrap at a narrower width ".repeat(1 + i % 6));
+        const model_of = list => Rows.blocks_model(harness, list.map(t => paragraph(t, t)));
+        const settled = (blocks, width, kept) => {
+            const host = createTemporaryObject(view_component, test, {
+                    "width": width,
+                    "kept": kept === undefined ? null : kept
+                });
+            host.blocks = blocks;
+            tryCompare(host.list_item(), "waiting_count", 0);
+            return host;
+        };
+        const blocks = model_of(texts);
+        const first = settled(blocks, 600, {
+                "blocks": blocks,
+                "width": 0,
+                "streaming": false,
+                "rooms": []
+            });
+        const kept = first.kept;
+        compare(kept.rooms.length, 300, "every block's room kept");
+        const again = settled(blocks, 600, kept);
+        compare(again.list_item().height, first.list_item().height, "the same blocks again");
+        const others = model_of(texts.map(t => t + " and more words to wrap"));
+        const fresh = settled(others, 600);
+        compare(settled(others, 600, kept).list_item().height, fresh.list_item().height, "other blocks");
+        first.width = 400;
+        tryCompare(first.list_item(), "waiting_count", 0);
+        compare(first.list_item().height, settled(blocks, 400).list_item().height, "a new width");
+        compare(settled(blocks, 400, kept).list_item().height, first.list_item().height, "kept at the new width");
     }
 }

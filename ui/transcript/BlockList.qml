@@ -579,6 +579,7 @@ Item {
             width: list.width
             block: model
             streaming: list.streaming
+            view_list: list
             // Decided once, as the block is made (in a handler: a binding would follow the
             // list's sums); placing sets it from then on. A block added while the answer
             // streams is made at once, while the frame's budget lasts.

@@ -11,6 +11,8 @@ Item {
     property bool streaming: false
     // Near the list's view: the block is made. Far from it, it is not, and keeps its height.
     property bool near: true
+    // The list it is in, whose view_top and view_bottom tell the part of it the view shows.
+    property Item view_list: null
     // Made at least once, so kept_height is its height.
     property bool made_once: false
     // Its height is known (made, measured or remembered), not guessed.
@@ -75,6 +77,8 @@ Item {
             text: entry.text
             styled: entry.styled
             streaming: entry.streaming
+            view_top: entry.view_list ? entry.view_list.view_top - entry.y : -1e9
+            view_bottom: entry.view_list ? entry.view_list.view_bottom - entry.y : 1e9
             onOpen_link: url => entry.open_link(url)
         }
     }
@@ -104,6 +108,8 @@ Item {
             text: entry.text
             styled: entry.styled
             streaming: entry.streaming
+            view_top: entry.view_list ? entry.view_list.view_top - entry.y : -1e9
+            view_bottom: entry.view_list ? entry.view_list.view_bottom - entry.y : 1e9
             onOpen_link: url => entry.open_link(url)
         }
     }

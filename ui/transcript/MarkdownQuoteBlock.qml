@@ -9,6 +9,9 @@ Item {
     property string text: ""
     property string styled: ""
     property bool streaming: false
+    // The part of the block the view shows, in its coordinates.
+    property real view_top: -1e9
+    property real view_bottom: 1e9
 
     signal open_link(string url)
 
@@ -33,6 +36,8 @@ Item {
         text: block.text
         styled: block.styled
         streaming: block.streaming
+        view_top: block.view_top
+        view_bottom: block.view_bottom
         color: Theme.text_secondary
         onOpen_link: url => block.open_link(url)
     }

@@ -1,11 +1,11 @@
 import QtQuick
 import Orilo
-import "styled_text.js" as StyledText
 import "styled_chunks.js" as StyledChunks
 
-// Running text of an answer as a column of pieces cut where a line starts: each piece is its
-// styled text over an invisible plain twin, as high as the taller of the two; assistive
-// technology reads the styled text, labelled by the plain one. While the text streams in, only its last piece is laid out again.
+// Running text of an answer as a column of pieces cut where a line starts (StyledPiece). The
+// text is laid out once to find where its lines start; while it streams in, only its end is
+// laid out again, a part at a time, a few milliseconds' worth each frame. Only the pieces near
+// the view are made; the others keep the height their lines took when the text was cut.
 Item {
     id: pieces_item
 
@@ -13,6 +13,9 @@ Item {
     property string styled: ""
     property bool streaming: false
     property color color: Theme.text
+    // The part of the text the view shows, in this item's coordinates.
+    property real view_top: -1e9
+    property real view_bottom: 1e9
 
     signal open_link(string url)
 
@@ -20,21 +23,68 @@ Item {
     implicitHeight: column.height
 
     property var piece_state: ({})
+    // Set while part of the text waits to be cut at the next frames.
+    property bool cutting_later: false
 
     function update() {
-        StyledChunks.update(pieces, piece_state, rich.value, plain.value, width, line_start);
+        // A text of no width shows nothing: it is cut once it has one again.
+        if (width <= 0)
+            return;
+        const over_frames = streaming || cutting_later;
+        // The time cutting takes counts against the frame's budget for making pieces.
+        if (budget.start < 0)
+            budget.start = Date.now();
+        cutting_later = !StyledChunks.update(pieces, piece_state, rich.value, plain.value, width, text_lines, over_frames ? may_go_on : null);
+        place();
     }
 
-    // Where the last line of a piece laid out at this width starts.
-    function line_start(styled) {
+    // Whether the text may be cut further before the next frame.
+    property var budget: ({
+            "start": -1
+        })
+    readonly property int budget_ms: 8
+    function may_go_on() {
+        const now = Date.now();
+        if (budget.start < 0)
+            budget.start = now;
+        return now - budget.start < budget_ms;
+    }
+    FrameAnimation {
+        running: pieces_item.cutting_later || pieces_item.making_later
+        onTriggered: {
+            // A new frame, though none may be drawn: a frame that changes nothing draws none.
+            pieces_item.budget.start = -1;
+            pieces_item.making_later = false;
+            if (pieces_item.cutting_later)
+                pieces_item.update();
+            else
+                pieces_item.place();
+        }
+    }
+    Connections {
+        target: pieces_item.Window.window
+        function onAfterAnimating() {
+            pieces_item.budget.start = -1;
+        }
+    }
+
+    // How the text is laid out and measured when it is cut.
+    readonly property var text_lines: ({
+            "lines": lines_of,
+            "places": (body, offset, open, counts) => TextLines.places(body, offset, open, counts)
+        })
+
+    // The lines of a piece laid out at this width.
+    function lines_of(styled) {
         if (!cutter)
             cutter = cutter_component.createObject(pieces_item) as TextEdit;
         // Set here: a binding may not have followed a new width yet.
         cutter.width = width;
         cutter.text = styled;
-        const at = cutter.positionAt(0, cutter.positionToRectangle(cutter.length).y + 1);
-        cutter.text = "";
-        return at;
+        const lines = TextLines.lines(cutter.textDocument);
+        // Not by setting its text: that would first read the text laid out back as markup.
+        cutter.clear();
+        return lines;
     }
 
     FrameGate {
@@ -55,6 +105,37 @@ Item {
     onWidthChanged: update()
     Component.onCompleted: update()
 
+    // Pieces this far beyond the view are made too, so scrolling finds them ready.
+    readonly property real margin: 600
+
+    onView_topChanged: place()
+    onView_bottomChanged: place()
+
+    // Makes the pieces near the view and lets the others go; those near it but out of it
+    // are made while the frame's budget lasts, the rest at the next frames. The last piece
+    // comes first: it is the one a new answer is opened at.
+    property bool making_later: false
+    // Until its list tells where its view is, the whole text is near it, and made a few
+    // pieces a frame.
+    readonly property bool view_known: view_bottom - view_top < 1e8
+    function place() {
+        // The column puts its pieces in their places only before the next frame.
+        column.forceLayout();
+        const top = view_top - margin;
+        const bottom = view_bottom + margin;
+        for (let i = repeater.count - 1; i >= 0; --i) {
+            const item = repeater.itemAt(i) as StyledPiece;
+            if (!item)
+                continue;
+            const near = item.y + item.height >= top && item.y <= bottom;
+            const seen = view_known && item.y + item.height >= view_top && item.y <= view_bottom;
+            if (near && !item.near && !seen && !may_go_on())
+                making_later = true;
+            else
+                item.near = near;
+        }
+    }
+
     ListModel {
         id: pieces
     }
@@ -64,48 +145,30 @@ Item {
 
         width: pieces_item.width
 
+        // The focus chain reaches the links of pieces not made by these: a piece needs
+        // making only for its links.
+        function keyboard_made(index) {
+            const item = repeater.itemAt(index) as StyledPiece;
+            return item === null || item.made || item.styled.indexOf("<a ") < 0;
+        }
+        function keyboard_make(index) {
+            const item = repeater.itemAt(index) as StyledPiece;
+            if (item)
+                item.wanted = true;
+        }
+
         Repeater {
+            id: repeater
+
             model: pieces
 
             // Qt 6.4's qmllint does not see this file's ids inside a delegate.
             // qmllint disable unqualified
-            delegate: Item {
-                required property var model
-                required property int index
-
-                objectName: "text_piece_" + index
+            delegate: StyledPiece {
                 width: column.width
-                height: Math.max(measure.implicitHeight, body.contentHeight)
-
-                Text {
-                    id: measure
-
-                    objectName: "measure"
-                    width: parent.width
-                    opacity: 0
-                    text: model.plain
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.family: Theme.font
-                    font.pixelSize: 14
-                }
-
-                StyledBody {
-                    id: body
-
-                    objectName: "body"
-                    width: parent.width
-                    height: parent.height
-                    text: StyledText.with_link_color(model.styled, Theme.accent)
-                    color: pieces_item.color
-                    Accessible.name: model.plain
-                    onOpen_link: url => pieces_item.open_link(url)
-                }
-                LinkStops {
-                    width: parent.width
-                    styled: body.text
-                    onOpen_link: url => pieces_item.open_link(url)
-                }
+                color: pieces_item.color
+                last: index === repeater.count - 1
+                onOpen_link: url => pieces_item.open_link(url)
             }
             // qmllint enable unqualified
         }

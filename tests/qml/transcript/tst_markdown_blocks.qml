@@ -459,6 +459,9 @@ TestCase {
 
     // The pieces, laid one under the other, show the text as it is shown whole.
     function compare_with_whole(block, text, width, what) {
+        // With no view to go by, the pieces past a frame's making budget are made at the
+        // next frames.
+        tryVerify(() => pieces_of(block).every(p => findChild(p, "body") !== null), 5000, what + ": every piece made");
         const pieces = pieces_of(block);
         const whole = createTemporaryObject(whole_component, test, {
                 "width": width,

@@ -49,6 +49,11 @@ QVariantMap TextLines::lines(QQuickTextDocument* document) const {
             {QStringLiteral("bottom"), bottom}};
 }
 
+void TextLines::let_go(QQuickTextDocument* document) const {
+    if (QTextDocument* text = document ? document->textDocument() : nullptr)
+        text->clear();
+}
+
 QVariantList TextLines::places(const QString& body, int offset, const QStringList& open,
                                const QList<int>& counts) const {
     QVariantList out;

@@ -27,6 +27,10 @@ class TextLines : public QObject {
     // top, in order, and the bottom of the last line. Empty lists for a null document.
     Q_INVOKABLE QVariantMap lines(QQuickTextDocument* document) const;
 
+    // Empties the document at once. A TextEdit emptied itself removes its text a run of one
+    // style at a time, laying the rest out again each time: long for a long styled text.
+    Q_INVOKABLE void let_go(QQuickTextDocument* document) const;
+
     // Where the laid-out characters lie in styled text: from `offset` in `body` (the styled
     // text after its paragraph tag), with the tags `open` open there, each of `counts` goes that
     // many characters on from the place before. [{offset, open}]: each place and the tags open

@@ -9,6 +9,9 @@ Item {
     // The row's position in the list, and the key of its state in the pane's map.
     property int index: -1
     property string key: "#" + index
+    // The row was there when its conversation was opened (or it stands alone), not one that
+    // came in while the conversation was shown.
+    readonly property bool opened_with: conversation_pane ? conversation_pane.opened_count < 0 || index < conversation_pane.opened_count : true
 
     property var local_state: ({})
     property int entrance_choice: 0 // 0 not asked yet, 1 play, 2 played before

@@ -16,6 +16,9 @@ Item {
     // The part of the text the view shows, in this item's coordinates.
     property real view_top: -1e9
     property real view_bottom: 1e9
+    // A long text that does not stream is laid out at once, so its end shows at once; else a
+    // part at a time.
+    property bool at_once: true
 
     signal open_link(string url)
 
@@ -30,7 +33,7 @@ Item {
         // A text of no width shows nothing: it is cut once it has one again.
         if (width <= 0)
             return;
-        const over_frames = streaming || cutting_later;
+        const over_frames = streaming || cutting_later || !at_once;
         // The time cutting takes counts against the frame's budget for making pieces.
         if (budget.start < 0)
             budget.start = Date.now();
@@ -82,8 +85,9 @@ Item {
         cutter.width = width;
         cutter.text = styled;
         const lines = TextLines.lines(cutter.textDocument);
-        // Not by setting its text: that would first read the text laid out back as markup.
-        cutter.clear();
+        // Neither by setting its text, which would first read the text laid out back as
+        // markup, nor by its own clear().
+        TextLines.let_go(cutter.textDocument);
         return lines;
     }
 

@@ -106,7 +106,7 @@ function take_cut(pieces, state, styled, plain, width) {
 }
 
 // A rest this long is laid out a part at a time when the text is cut over frames.
-var part_chars = 12000;
+var part_chars = 6000;
 
 // Brings `pieces` (a ListModel with the roles "styled", "plain", "height" and "ready") to the
 // text. `state` is the caller's bookkeeping, {} at first. `text` lays out and measures:
@@ -119,7 +119,12 @@ var part_chars = 12000;
 function update(pieces, state, styled, plain, width, text, may_go_on) {
     if (state.width === undefined && pieces.count === 0 && take_cut(pieces, state, styled, plain, width))
         return true;
-    const p = parts(styled);
+    // Split once per text: a text cut over frames comes back each frame as it was.
+    if (state.styled !== styled) {
+        state.styled = styled;
+        state.parts = parts(styled);
+    }
+    const p = state.parts;
     const kept = state.width === width && state.start === p.start && styled.startsWith(state.before || "") && plain.startsWith(state.plain_before || "");
     if (!kept) {
         state.width = width;

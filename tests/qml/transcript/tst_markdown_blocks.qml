@@ -543,6 +543,28 @@ TestCase {
         compare_with_whole(block, long_text(1200), 600, "streamed");
     }
 
+    // A long text that arrives whole while it streams is cut a part at a time, over frames,
+    // and then shows as it would whole.
+    function test_long_text_arriving_at_once_is_cut_over_frames() {
+        const host = blocks([{
+                    "kind": 0,
+                    "text": "",
+                    "styled": Rows.styled("")
+                }], 600);
+        host.streaming = true;
+        const block = host.shown(0);
+        const text = long_text(20000);
+        harness.set_row(host.model, 0, [0, "", text.styled, text.plain]);
+        const all = text.plain.replace(/\s/g, "").length;
+        const cut = () => pieces_of(block).filter(p => p.model.ready).map(p => p.plain).join("").replace(/\s/g, "").length;
+        // The first cut, at the next frame, leaves most of it for later ones.
+        tryVerify(() => cut() > 0, 5000, "cut at a frame");
+        verify(cut() < all, "not all cut in one go: " + cut() + " of " + all);
+        tryVerify(() => cut() === all, 20000, "all cut at last");
+        host.streaming = false;
+        compare_with_whole(block, text, 600, "cut over frames");
+    }
+
     // A host like the answer's: the blocks in a list whose view shows part of them.
     Component {
         id: view_component
@@ -608,6 +630,58 @@ TestCase {
         harness.insert_rows(host.blocks, 400, [[0, "", Rows.styled("new"), "new"]]);
         // A block past this frame's making budget is made at the next frame.
         tryVerify(() => findChild(column, "block_400").shown_height > 0);
+    }
+
+    // The pieces of a long text near the list's view are made, the others keep their heights;
+    // Tab still reaches the links of those not made.
+    function test_long_text_makes_the_pieces_near_the_view() {
+        const text = long_text(6000);
+        const host = createTemporaryObject(view_component, test);
+        host.blocks = Rows.blocks_model(harness, [{
+                    "kind": 0,
+                    "text": text.plain,
+                    "styled": text.styled
+                }]);
+        const column = host.list_item();
+        const entry = findChild(column, "block_0");
+        tryVerify(() => entry.shown_height > 0);
+        const pieces = pieces_of(entry);
+        verify(pieces.length > 20, pieces.length + " pieces");
+        const top_of = piece => piece.mapToItem(column, 0, 0).y;
+        // A piece let go loses its texts once the event loop deletes them.
+        const made = piece => piece.made && findChild(piece, "body") !== null;
+        // The last piece is made wherever the view is: it is the one a text grows at.
+        const check_view = what => {
+            for (const piece of pieces.slice(0, -1)) {
+                const top = top_of(piece);
+                if (top + piece.height >= host.view_y && top <= host.view_y + 800)
+                    tryVerify(() => made(piece), 2000, what + ": " + piece.objectName + " in view is made");
+                else if (top > host.view_y + 800 + 2000 || top + piece.height < host.view_y - 2000)
+                    verify(!made(piece), what + ": " + piece.objectName + " far from the view is not made");
+            }
+        };
+        check_view("at the top");
+        const height = entry.height;
+        const whole = createTemporaryObject(whole_component, test, {
+                "width": 600,
+                "text": text.styled
+            });
+        verify(Math.abs(height - whole.contentHeight) < 0.5, height + " high, whole " + whole.contentHeight);
+        host.view_y = height - 800;
+        check_view("at the end");
+        verify(made(pieces[pieces.length - 1]));
+        verify(!made(pieces[0]));
+        verify(Math.abs(entry.height - height) < 0.5, "the same height: " + entry.height + " against " + height);
+
+        // A piece not made whose links Tab must reach is made when asked for.
+        const chunks = pieces[0].parent;
+        const linked = pieces.findIndex(p => !made(p) && p.styled.indexOf("<a ") >= 0);
+        verify(linked >= 0);
+        verify(!chunks.keyboard_made(linked));
+        chunks.keyboard_make(linked);
+        verify(made(pieces[linked]));
+        verify(chunks.keyboard_made(linked));
+        verify(findChild(pieces[linked], "link_stop") !== null);
     }
 
     // Checks that every block sits where a column would put it, 10 px apart, once the blocks

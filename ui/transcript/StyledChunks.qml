@@ -34,9 +34,9 @@ Item {
         if (width <= 0)
             return;
         const over_frames = streaming || cutting_later || !at_once;
-        // The time cutting takes counts against the frame's budget for making pieces.
-        if (budget.start < 0)
-            budget.start = Date.now();
+        // The time cutting takes counts against the frame's budget for making pieces. A
+        // budget left from an earlier frame only puts the making off to the next one.
+        budget.start = Date.now();
         cutting_later = !StyledChunks.update(pieces, piece_state, rich.value, plain.value, width, text_lines, over_frames ? may_go_on : null);
         place();
     }
@@ -62,12 +62,6 @@ Item {
                 pieces_item.update();
             else
                 pieces_item.place();
-        }
-    }
-    Connections {
-        target: pieces_item.Window.window
-        function onAfterAnimating() {
-            pieces_item.budget.start = -1;
         }
     }
 
@@ -122,22 +116,51 @@ Item {
     // Until its list tells where its view is, the whole text is near it, and made a few
     // pieces a frame.
     readonly property bool view_known: view_bottom - view_top < 1e8
+    // The pieces found near the view at the last placing: [near_first, near_last].
+    property int near_first: 0
+    property int near_last: -1
+    // The first piece whose bottom is at or below y (or whose top is below it, with `tops`),
+    // or the count; the column has put the pieces in their places.
+    function first_from(y, tops) {
+        let low = 0, high = repeater.count;
+        while (low < high) {
+            const middle = (low + high) >> 1;
+            const item = repeater.itemAt(middle);
+            if (item && (tops ? item.y : item.y + item.height) < y)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    }
+    // Only the pieces near the view now or at the last placing are visited: the view moves
+    // each frame while an answer streams in.
     function place() {
         // The column puts its pieces in their places only before the next frame.
         column.forceLayout();
+        const count = repeater.count;
         const top = view_top - margin;
         const bottom = view_bottom + margin;
-        for (let i = repeater.count - 1; i >= 0; --i) {
-            const item = repeater.itemAt(i) as StyledPiece;
-            if (!item)
-                continue;
-            const near = item.y + item.height >= top && item.y <= bottom;
-            const seen = view_known && item.y + item.height >= view_top && item.y <= view_bottom;
-            if (near && !item.near && !seen && !may_go_on())
-                making_later = true;
-            else
-                item.near = near;
-        }
+        const first = first_from(top, false);
+        const last = first_from(bottom + 1e-6, true) - 1;
+        const visit = (from, to) => {
+            for (let i = Math.min(to, count - 1); i >= Math.max(0, from); --i) {
+                const item = repeater.itemAt(i) as StyledPiece;
+                if (!item)
+                    continue;
+                const near = i >= first && i <= last;
+                const seen = view_known && item.y + item.height >= view_top && item.y <= view_bottom;
+                if (near && !item.near && !seen && !may_go_on())
+                    making_later = true;
+                else
+                    item.near = near;
+            }
+        };
+        visit(first, last);
+        if (near_last >= near_first)
+            visit(near_first, near_last);
+        near_first = first;
+        near_last = last;
     }
 
     ListModel {

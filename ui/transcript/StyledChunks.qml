@@ -136,9 +136,12 @@ Item {
     // Only the pieces near the view now or at the last placing are visited: the view moves
     // each frame while an answer streams in.
     function place() {
+        // A text of one piece, as most are, has its piece made: it is the last.
+        const count = repeater.count;
+        if (count < 2)
+            return;
         // The column puts its pieces in their places only before the next frame.
         column.forceLayout();
-        const count = repeater.count;
         const top = view_top - margin;
         const bottom = view_bottom + margin;
         const first = first_from(top, false);

@@ -94,9 +94,6 @@ ListView {
         if (row.y + old_height > contentY && contentHeight > height) {
             moving_with_row = true;
             move_to(contentY + delta);
-            // The rows after it go where the view went now: changes that come faster than
-            // the frames would otherwise take the view ever further from where they stand.
-            forceLayout();
             moving_with_row = false;
         }
     }

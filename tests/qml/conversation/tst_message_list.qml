@@ -173,7 +173,8 @@ TestCase {
         const last = list.itemAtIndex(3);
         const before = list.itemAtIndex(1).height;
         harness.set_row(items, 1, fixture.answer(fixture.long_text(20000) + "\n\n" + fixture.long_text(20000), false));
-        waitForRendering(list);
+        // The list lays the grown row out before its blocks are measured in the next frames.
+        list.forceLayout();
         verify(list.itemAtIndex(1).height > before + 2000, "grew from " + before + " to " + list.itemAtIndex(1).height);
         verify(list.itemAtIndex(3) === last, "the last row stayed");
         tryVerify(at_end, 1000, "the end stays in view");

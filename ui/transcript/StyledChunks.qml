@@ -2,7 +2,7 @@ import QtQuick
 import Orilo
 import "styled_chunks.js" as StyledChunks
 
-// Running text of an answer as a column of pieces cut where a line starts (StyledPiece). The
+// Running text of an answer as a column of pieces cut where a line starts (StyledChunk). The
 // text is laid out once to find where its lines start; while it streams in, only its end is
 // laid out again, a part at a time, a few milliseconds' worth each frame. Only the pieces near
 // the view are made; the others keep the height their lines took when the text was cut.
@@ -148,7 +148,7 @@ Item {
         const last = first_from(bottom + 1e-6, true) - 1;
         const visit = (from, to) => {
             for (let i = Math.min(to, count - 1); i >= Math.max(0, from); --i) {
-                const item = repeater.itemAt(i) as StyledPiece;
+                const item = repeater.itemAt(i) as StyledChunk;
                 if (!item)
                     continue;
                 const near = i >= first && i <= last;
@@ -178,11 +178,11 @@ Item {
         // The focus chain reaches the links of pieces not made by these: a piece needs
         // making only for its links.
         function keyboard_made(index) {
-            const item = repeater.itemAt(index) as StyledPiece;
+            const item = repeater.itemAt(index) as StyledChunk;
             return item === null || item.made || item.styled.indexOf("<a ") < 0;
         }
         function keyboard_make(index) {
-            const item = repeater.itemAt(index) as StyledPiece;
+            const item = repeater.itemAt(index) as StyledChunk;
             if (item)
                 item.wanted = true;
         }
@@ -194,7 +194,7 @@ Item {
 
             // Qt 6.4's qmllint does not see this file's ids inside a delegate.
             // qmllint disable unqualified
-            delegate: StyledPiece {
+            delegate: StyledChunk {
                 width: column.width
                 color: pieces_item.color
                 last: index === repeater.count - 1

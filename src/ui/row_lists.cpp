@@ -71,6 +71,9 @@ bool is_row_list(const QQuickItem* item) {
 int row_count(QQuickItem* list) {
     if (is_list_view(list))
         return list->property("count").toInt();
+    // A list that makes items for only some of its rows says how many it has.
+    if (const QVariant rows = list->property("row_count"); rows.isValid())
+        return rows.toInt();
     int count = 0;
     for (QQuickItem* child : list->childItems())
         count = std::max(count, row_index(child) + 1);

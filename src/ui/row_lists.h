@@ -7,8 +7,9 @@ namespace orilo::ui {
 
 // Lists that make only the rows near their view: a ListView, or an item with the functions
 // `keyboard_made(index)` (whether its row is made, or needs no making as nothing in it takes
-// Tab) and `keyboard_make(index)`, whose child items with an `index` are its rows. A ListView may
-// have `keyboard_make(index)` too, to be moved to a row in its own way.
+// Tab) and `keyboard_make(index)`, whose child items with an `index` are its rows (and
+// `row_count` their number, where only some rows have items). A ListView may have
+// `keyboard_make(index)` too, to be moved to a row in its own way.
 
 bool is_row_list(const QQuickItem* item);
 

@@ -1,14 +1,12 @@
 import QtQuick
 import Orilo
 
-// The Markdown blocks of an answer, 10 px apart. The blocks model is kept in sync by position,
-// so an entry and its block stay while the answer streams in. Only the blocks near the list's
-// view are made: a long answer would otherwise keep thousands of texts to draw and lay out. A
-// block never made takes the height its text measures at the list's width, so a long answer
-// opened whole is not made block by block only to learn its height. Blocks are placed from
-// running sums of their heights: a block that grows moves only the made blocks after it, and
-// the last one none. Thousands of blocks added at once get their entries a few each frame,
-// and a guessed share of the height until then.
+// The Markdown blocks of an answer, 10 px apart. Only the blocks near the list's view have
+// items: an answer of thousands of blocks would otherwise keep thousands of items to make,
+// lay out and sweep. The list keeps the room each block takes (its height and the space below
+// it) in a tree of sums. A block without an item takes the height its text measures at the
+// list's width: guessed at first, then measured a few milliseconds' worth each frame, the
+// newest first. A block that grows moves only the items after it, and the last one none.
 Item {
     id: list
 
@@ -30,39 +28,25 @@ Item {
     signal open_link(string url)
 
     readonly property real spacing: 10
+    // Every block of the answer, with an item or not: the focus chain counts them all.
+    readonly property int row_count: shown_blocks.source_count
 
-    // The room of each block counted so far (its height and the space below it; none for a
-    // block without a size, as in a column), in a tree of sums: [0] is unused, [i] holds the
-    // rooms of the blocks from i - (i & -i) to i - 1.
+    // The room of each block, and whether it is known (made or measured) or guessed.
     property var rooms: []
+    property var known: []
+    // The rooms in a tree of sums: [0] is unused, [i] holds the rooms of the blocks from
+    // i - (i & -i) to i - 1.
     property var sums: [0]
     property real total: 0
-    // The height the list shows: `total` once a change of the blocks is over. Each change of
-    // the list's height makes Qt visit every block of it, so thousands of blocks added in one
-    // change of the model would otherwise cost thousands of visits each.
+    // The height the list shows: `total` once a change of the blocks is over, so a change of
+    // many blocks moves the list around it once.
     property real shown_total: 0
-    // Set while many blocks come in or change at once: the height is shown once they are done.
-    property bool holding: false
-    // The blocks made now: their places follow the blocks before them.
-    property var made: []
 
     height: implicitHeight
     implicitHeight: shown_total > 0 ? shown_total - spacing : 0
 
     function show_total() {
-        show_later.stop();
-        // Items still being made come in out of order and are counted only once all are in:
-        // until then the height stays, or the list around it would move at each one.
-        if (added < repeater.count && shown_total > 0)
-            return;
-        shown_total = total + held_room;
-    }
-    // Not Qt.callLater: a call left for a list destroyed meanwhile would still run.
-    Timer {
-        id: show_later
-
-        interval: 0
-        onTriggered: list.show_total()
+        shown_total = total;
     }
 
     // The top of block `index`: the rooms of the blocks before it.
@@ -73,15 +57,21 @@ Item {
             sum += tree[i];
         return sum;
     }
-    function grow(index, delta) {
+    function set_room(index, room) {
+        const delta = room - rooms[index];
+        if (delta === 0)
+            return 0;
+        rooms[index] = room;
         const tree = sums;
         for (let i = index + 1; i < tree.length; i += i & -i)
             tree[i] += delta;
         total += delta;
+        return delta;
     }
-    function append_room(room) {
+    function append_room(room, is_known) {
         const i = rooms.length + 1;
         rooms.push(room);
+        known.push(is_known);
         sums.push(room + top_of(i - 1) - top_of(i - (i & -i)));
         total += room;
     }
@@ -89,325 +79,272 @@ Item {
     function recount() {
         const counted = rooms;
         const tree = [0];
-        for (let i = 0; i < counted.length; ++i)
+        let sum = 0;
+        for (let i = 0; i < counted.length; ++i) {
             tree.push(counted[i]);
+            sum += counted[i];
+        }
         for (let i = 1; i < tree.length; ++i) {
             const up = i + (i & -i);
             if (up < tree.length)
                 tree[up] += tree[i];
         }
         sums = tree;
-    }
-    // Puts the made blocks after `index` in their places.
-    function move_made(index) {
-        for (let k = 0; k < made.length; ++k) {
-            const entry = made[k];
-            if (entry.index > index)
-                entry.y = top_of(entry.index);
-        }
-    }
-
-    // A block whose item comes in order at the end is counted at once. Any other change (a
-    // block inserted or removed in the middle, items made out of order as they are under an
-    // asynchronous incubation, rows removed before their items were made) counts every block
-    // again, once all the blocks have their items.
-    property bool stale: false
-    // How many blocks have their items: until all have, the list is neither counted nor
-    // placed.
-    property int added: 0
-    function count_when_whole() {
-        stale = true;
-        if (added === repeater.count)
-            count_again();
-    }
-    function count_again() {
-        stale = false;
-        const counted = [];
-        const now_made = [];
-        let sum = 0;
-        let with_items = 0;
-        for (let i = 0; i < repeater.count; ++i) {
-            const entry = repeater.itemAt(i) as MarkdownBlockEntry;
-            const room = entry ? entry.room : 0;
-            counted.push(room);
-            sum += room;
-            if (entry && entry.counted) {
-                ++with_items;
-                keep(entry);
-                if (entry.near)
-                    now_made.push(entry);
-            }
-        }
-        added = with_items;
-        rooms = counted;
         total = sum;
-        recount();
-        made = now_made;
-        move_made(-1);
-        place();
     }
 
-    function block_added(index, entry) {
-        entry.counted = true;
-        ++added;
-        keep(entry);
-        // Blocks the model adds at once all come before the count changes; blocks made
-        // later, one by one, are shown here.
-        show_later.start();
-        if (stale || index !== rooms.length) {
-            count_when_whole();
-            return;
-        }
-        append_room(entry.room);
-        entry.y = top_of(index);
-        if (entry.near)
-            made.push(entry);
-    }
-    function block_removed(index, entry) {
-        entry.counted = false;
-        --added;
-        const at = made.indexOf(entry);
-        if (at >= 0)
-            made.splice(at, 1);
-        show_later.start();
-        if (!stale && index === rooms.length - 1) {
-            // The last one is in no other's sum.
-            total -= rooms.pop();
-            sums.pop();
-        } else {
-            // Counted once the model's change is over (the count changes last).
-            stale = true;
-        }
-    }
-    function room_changed(entry) {
-        const index = entry.index;
-        if (stale || !entry.counted || index >= rooms.length)
-            return;
-        const delta = entry.room - rooms[index];
-        if (delta === 0)
-            return;
-        rooms[index] = entry.room;
-        keep(entry);
-        grow(index, delta);
-        move_made(index);
-        if (!holding)
-            show_total();
-    }
-    function near_changed(entry) {
-        if (!entry.counted)
-            return;
-        const at = made.indexOf(entry);
-        if (entry.near && at < 0) {
-            made.push(entry);
-            if (!stale)
-                entry.y = top_of(entry.index);
-        } else if (!entry.near && at >= 0) {
-            made.splice(at, 1);
-        }
-    }
-
-    // Blocks this far beyond the view are still made, so scrolling finds them ready.
-    readonly property real margin: 1200
-    // The blocks made from the last placing: [first, last], and how many there were.
-    property int near_first: 0
-    property int near_last: -1
-    property int placed_count: 0
-
-    // Blocks not made yet whose height is still a guess: measured a few milliseconds' worth
-    // each frame, the newest first.
-    property var waiting: []
-    property int waiting_count: 0
-    property var budget: ({
-            "start": -1
-        })
-    readonly property int budget_ms: 8
-    // How far the blocks measured in one frame may move the ones after them, all told: the
-    // message list lets go of the rows it finds moved far from its view, as the rows after a
-    // long answer would be, and makes them again.
-    readonly property real shift_per_frame: 300
-
-    // The width the blocks not made were measured at: at another, they are measured again.
-    property real measured_width: 0
-    onWidthChanged: {
-        if (measured_width > 0 && width !== measured_width)
-            measure_again();
-        else if (kept_room(0) >= 0)
-            count_held_room();
-        if (width > 0)
-            measured_width = width;
-    }
-    function measure_again() {
-        for (let i = 0; i < repeater.count; ++i) {
-            const entry = repeater.itemAt(i) as MarkdownBlockEntry;
-            if (entry && !entry.near && entry.known) {
-                entry.known = false;
-                entry.made_once = false;
-                wait_to_make(entry);
-            }
-        }
-        count_held_room();
-    }
-    onStreamingChanged: {
-        if (kept)
-            kept.streaming = streaming;
-    }
-    Connections {
-        target: list.blocks
-        // Blocks inserted or removed move the ones after them: their kept rooms no longer
-        // belong to them.
-        function onRowsInserted(parent, first) {
-            list.forget_from(first);
-        }
-        function onRowsRemoved(parent, first) {
-            list.forget_from(first);
-        }
-        function onModelReset() {
-            list.forget_from(0);
-        }
-    }
-    onView_topChanged: place()
-    onView_bottomChanged: place()
-
-    // Whether a block coming in is made at once: near the view where it will stand, below the
-    // blocks counted before it, while the frame's budget lasts. Thousands coming in
-    // far from the view would otherwise each be made only to be let go.
-    function near_when_added(index) {
-        // Where a block coming out of order will stand is not known yet.
-        if (stale || index !== rooms.length)
-            return may_make();
-        return total <= view_bottom + margin && total >= view_top - margin && may_make();
-    }
-    // Whether one more block may be made before the next frame: the budget starts with the
-    // first block made after a frame.
-    function may_make() {
-        const now = Date.now();
-        if (budget.start < 0)
-            budget.start = now;
-        return now - budget.start < budget_ms;
-    }
-
-    Connections {
-        target: list.Window.window
-        function onAfterAnimating() {
-            list.budget.start = -1;
-        }
-    }
-
-    function wait_to_make(item) {
-        waiting.push(item);
-        count_waiting();
-    }
-    function count_waiting() {
-        waiting_count = waiting.length + shown_blocks.held;
-    }
-
-    // The blocks the model adds after the last one shown come in while the frame's budget
-    // lasts, and a few at least, the rest at the next frames: thousands added at once would
-    // otherwise all be made before the next frame, if only as entries that are not made.
-    readonly property int blocks_at_once: 16
-    function let_in_held() {
-        const from = shown_blocks.count;
-        do {
-            shown_blocks.show_more(blocks_at_once);
-        } while (shown_blocks.held > 0 && may_make())
-        let room = held_room;
-        for (let i = from; i < shown_blocks.count; ++i)
-            room -= guessed_room(i);
-        held_room = shown_blocks.held > 0 ? room : 0;
-    }
-    // The room the held blocks will take, each as its entry first guesses its own: the list
-    // is about as high at once as it will be, and the list around it does not take it for a
-    // short one as its blocks come in. Counted again whenever the model changes.
-    property real held_room: 0
-    function guessed_room(row) {
-        const known = kept_room(row);
-        if (known >= 0)
-            return known;
-        const kind = shown_blocks.source_value(row, "kind");
-        const text = shown_blocks.source_value(row, "text");
+    // The room a block takes before it is made or measured: kept, or guessed.
+    function first_room(index) {
+        const room = kept_room(index);
+        if (room >= 0)
+            return room;
+        const kind = shown_blocks.source_value(index, "kind");
+        if (!measurable(kind))
+            return 0;
+        const text = shown_blocks.source_value(index, "text");
         return guessed_height(kind, text === undefined ? "" : text) + spacing;
     }
-    function count_held_room() {
-        let room = 0;
-        const end = shown_blocks.count + shown_blocks.held;
-        for (let i = shown_blocks.count; i < end; ++i)
-            room += guessed_room(i);
-        held_room = room;
+    function measurable(kind) {
+        return kind === BlockKind.Text || kind === BlockKind.Code || kind === BlockKind.Heading || kind === BlockKind.Quote;
     }
-    // Blocks let in before the repeater is complete would all be made as it completes.
+    // Adds the blocks from `from` on, as the model has them.
+    function add_from(from) {
+        for (let i = from; i < shown_blocks.source_count; ++i) {
+            const room = first_room(i);
+            append_room(room, kept_room(i) >= 0);
+            if (!known[i])
+                waiting.push(i);
+        }
+    }
+    // Every block again from the model.
+    function count_again() {
+        rooms = [];
+        known = [];
+        sums = [0];
+        total = 0;
+        waiting = [];
+        const count = shown_blocks.source_count;
+        const counted = [];
+        const with_known = [];
+        for (let i = 0; i < count; ++i) {
+            const room = kept_room(i);
+            with_known.push(room >= 0);
+            counted.push(room >= 0 ? room : first_room(i));
+            if (room < 0)
+                waiting.push(i);
+        }
+        rooms = counted;
+        known = with_known;
+        recount();
+        take_made_rooms();
+        settle();
+    }
+    // The made blocks' own rooms, and their places.
+    function take_made_rooms() {
+        for (let k = 0; k < repeater.count; ++k) {
+            const entry = repeater.itemAt(k) as MarkdownBlockEntry;
+            if (entry && entry.counted)
+                take_room(entry);
+        }
+        move_made(-1);
+    }
+    // The list's height and its items, once a change is over.
+    function settle() {
+        show_total();
+        place();
+        count_waiting();
+    }
+
+    Connections {
+        target: shown_blocks
+        function onSource_inserted(first, last) {
+            list.forget_from(first);
+            if (first === list.rooms.length) {
+                list.add_from(first);
+                list.settle();
+            } else {
+                list.count_again();
+            }
+        }
+        function onSource_removed(first, last) {
+            list.forget_from(first);
+            if (last === list.rooms.length - 1) {
+                // A tree cut at its end still holds the sums of the blocks before.
+                for (let i = first; i <= last; ++i)
+                    list.total -= list.rooms[i];
+                list.rooms.length = first;
+                list.known.length = first;
+                list.sums.length = first + 1;
+                list.settle();
+            } else {
+                list.count_again();
+            }
+        }
+        function onSource_changed(first, last) {
+            // A made block tells its own height; one not made is measured again.
+            const shown_first = shown_blocks.first;
+            const shown_last = shown_first + shown_blocks.count - 1;
+            for (let i = first; i <= last && i < list.rooms.length; ++i) {
+                if (i < shown_first || i > shown_last) {
+                    list.forget(i);
+                    list.known[i] = false;
+                    list.waiting.push(i);
+                }
+            }
+            list.count_waiting();
+        }
+        function onSource_reset() {
+            list.count_again();
+        }
+    }
+
+    // The model's first reset may come before the list is complete; kept rooms given later
+    // serve at once.
     property bool complete: false
     Component.onCompleted: {
         complete = true;
-        show_held();
+        count_again();
     }
-    function show_held() {
-        // Letting blocks in tells of fewer held: those are in already.
-        if (holding || !complete)
-            return;
-        holding = true;
-        let_in_held();
-        count_held_room();
-        holding = false;
-        show_total();
-        count_waiting();
+    onKeptChanged: {
+        if (complete)
+            count_again();
     }
 
-    function measure_waiting() {
-        holding = true;
-        if (shown_blocks.held > 0)
-            let_in_held();
-        let moved = 0;
-        while (waiting.length > 0 && moved < shift_per_frame && may_make()) {
-            const item = waiting.pop();
-            // A block removed meanwhile reads as undefined.
-            if (item && item.made_once === false && !item.known) {
-                // Made before the list had its width, the kept room could not be told.
-                const room = kept_room(item.index);
-                const guessed = item.kept_height;
-                item.kept_height = room >= 0 ? room - spacing : measured_height(item.kind, item.text, item.language);
-                item.known = true;
-                moved += Math.abs(item.kept_height - guessed);
+    // Moves the made blocks after `index` to their places.
+    function move_made(index) {
+        for (let k = 0; k < repeater.count; ++k) {
+            const entry = repeater.itemAt(k) as MarkdownBlockEntry;
+            if (entry && entry.index > index)
+                entry.y = top_of(entry.index);
+        }
+    }
+    // A made block's room, as it stands now.
+    function take_room(entry) {
+        const index = entry.index;
+        if (index >= rooms.length)
+            return 0;
+        if (entry.known)
+            known[index] = true;
+        const delta = set_room(index, entry.room);
+        keep(index);
+        return delta;
+    }
+    function block_added(entry) {
+        const index = entry.index;
+        if (index >= rooms.length)
+            return;
+        entry.y = top_of(index);
+        // Until its component is there, it takes the room the list gave it.
+        if (!entry.known)
+            entry.kept_height = Math.max(0, rooms[index] - spacing);
+        entry.counted = true;
+        room_changed(entry);
+    }
+    function room_changed(entry) {
+        if (!entry.counted)
+            return;
+        if (take_room(entry) === 0)
+            return;
+        move_made(entry.index);
+        if (!measuring)
+            show_total();
+    }
+
+    // Blocks this far beyond the view have items too, so scrolling finds them ready; more than
+    // this many blocks beyond the view get theirs over the next frames.
+    readonly property real margin: 1200
+    readonly property int blocks_at_once: 8
+    readonly property int view_at_once: 64
+    // The block the keyboard asked to be made, until the view reaches it.
+    property int keyboard_row: -1
+    property bool making_later: false
+
+    // Gives the blocks near the view their items, and takes them from the others: those in
+    // the view first, then those near it, a few at a time while the frame's budget lasts, the
+    // rest at the next frames.
+    property bool placing: false
+    property bool place_again: false
+    function place() {
+        // Items made or let go here may move the view, which places the list again.
+        if (placing) {
+            place_again = true;
+            return;
+        }
+        placing = true;
+        let turns = 0;
+        do {
+            place_again = false;
+            place_once();
+        } while (place_again && ++turns < 4)
+        placing = false;
+        count_waiting();
+    }
+    function place_once() {
+        const count = rooms.length;
+        if (count === 0 || width <= 0) {
+            making_later = false;
+            shown_blocks.show(0, -1);
+            return;
+        }
+        const first = first_below(view_top - margin);
+        const last = first_after(first, view_bottom + margin) - 1;
+        const view_first = first_below(view_top);
+        const view_last = first_after(view_first, view_bottom) - 1;
+        let wanted = keyboard_row;
+        if (wanted >= first && wanted <= last)
+            keyboard_row = wanted = -1;
+        if (wanted >= count)
+            wanted = -1;
+        // The items kept: those still near the view, or the one the keyboard asked for alone.
+        const made_first = shown_blocks.first;
+        const made_last = made_first + shown_blocks.count - 1;
+        const kept_any = shown_blocks.count > 0 && made_last >= first && made_first <= last;
+        let from = Math.max(first, Math.min(view_first, last));
+        let to = from - 1;
+        if (kept_any) {
+            from = Math.max(made_first, first);
+            to = Math.min(made_last, last);
+        }
+        if (wanted >= 0) {
+            if (kept_any && wanted >= from - blocks_at_once && wanted <= to + blocks_at_once) {
+                from = Math.min(from, wanted);
+                to = Math.max(to, wanted);
+            } else {
+                from = to = wanted;
             }
         }
-        holding = false;
-        show_total();
-        count_waiting();
-        place();
-    }
-
-    // The height a block not made takes: its text laid out as the block's component lays it
-    // out, plain.
-    function measured_height(kind, text, language) {
-        let measure = body_measure;
-        let padding = 0;
-        let inset = 0;
-        if (kind === BlockKind.Heading) {
-            measure = heading_measure;
-        } else if (kind === BlockKind.Quote) {
-            inset = 13;
-        } else if (kind === BlockKind.Code) {
-            measure = code_measure;
-            inset = 24;
-            padding = (language !== "" ? 8 + label_measure.height + 6 : 12) + 12;
-        } else if (kind !== BlockKind.Text) {
-            return 0;
+        shown_blocks.show(from, to);
+        // Then more: the blocks in the view first (as many as a view can show at once, then
+        // while the budget lasts: a list standing alone is all in view), then a few near it.
+        let more = blocks_at_once;
+        let in_view = 0;
+        while (from > first || to < last) {
+            const view_left = to < view_last || from > view_first;
+            if (!may_make() && !(view_left && in_view < view_at_once))
+                break;
+            let next_from = from;
+            let next_to = to;
+            if (view_left) {
+                if (to < view_last)
+                    next_to = Math.min(view_last, to + 4);
+                if (from > view_first)
+                    next_from = Math.max(view_first, from - 4);
+            } else {
+                if (more <= 0)
+                    break;
+                if (to < last)
+                    next_to = Math.min(last, to + 2);
+                if (from > first)
+                    next_from = Math.max(first, from - 2);
+                more -= next_to - to + from - next_from;
+            }
+            if (view_left)
+                in_view += next_to - to + from - next_from;
+            from = next_from;
+            to = next_to;
+            shown_blocks.show(from, to);
         }
-        measure.width = Math.max(0, width - inset);
-        measure.text = text;
-        const height = measure.implicitHeight;
-        measure.text = "";
-        return height + padding;
-    }
-
-    FrameAnimation {
-        running: list.waiting_count > 0 || list.making_later
-        onTriggered: {
-            // A new frame, though none may be drawn: a frame that changes nothing draws none,
-            // and the budget would then never start again.
-            list.budget.start = -1;
-            list.making_later = false;
-            list.measure_waiting();
-        }
+        making_later = from > first || to < last;
     }
 
     // The first block whose bottom is at or below y, or the count.
@@ -435,83 +372,164 @@ Item {
         return low;
     }
 
-    // Blocks near the view but out of it are made while the frame's budget lasts, the rest in
-    // the next frames: a new width would otherwise make them all in one frame.
-    property bool making_later: false
-    function in_view(index) {
-        const top = top_of(index);
-        return index < rooms.length && top <= view_bottom && top + rooms[index] >= view_top;
+    onView_topChanged: place()
+    onView_bottomChanged: place()
+
+    // Blocks without items whose height is still a guess, measured a few milliseconds' worth
+    // each frame, the newest first. Blocks made or measured meanwhile are passed over.
+    property var waiting: []
+    property int waiting_count: 0
+    function count_waiting() {
+        waiting_count = waiting.length + (making_later ? 1 : 0);
     }
-    function set_near(from, to, first, last) {
-        for (let i = Math.max(0, from); i <= to && i < repeater.count; ++i) {
-            const item = repeater.itemAt(i);
-            if (!item)
-                continue;
-            const near = i >= first && i <= last;
-            if (near && !item.near && !in_view(i) && !may_make())
-                making_later = true;
-            else
-                item.near = near;
+    property var budget: ({
+            "start": -1
+        })
+    readonly property int budget_ms: 8
+    // How far the blocks measured in one frame may move the ones after them, all told: the
+    // message list lets go of the rows it finds moved far from its view, as the rows after a
+    // long answer would be, and makes them again.
+    readonly property real shift_per_frame: 300
+    property bool measuring: false
+
+    // Whether more may be done before the next frame: the budget starts with the first thing
+    // done after a frame.
+    function may_make() {
+        const now = Date.now();
+        if (budget.start < 0)
+            budget.start = now;
+        return now - budget.start < budget_ms;
+    }
+    Connections {
+        target: list.Window.window
+        function onAfterAnimating() {
+            list.budget.start = -1;
         }
     }
 
-    // Makes the blocks near the view and lets the others go; only the blocks whose state
-    // changes are visited.
-    function place() {
-        const count = repeater.count;
-        // Items still being made (under an asynchronous incubation) come later; each is made
-        // or not as it comes, and the list is placed once they are all there.
-        if (added < count)
+    function measure_waiting() {
+        if (width <= 0)
             return;
-        const first = first_below(view_top - margin);
-        const last = first_after(first, view_bottom + margin) - 1;
-        if (count < placed_count) {
-            set_near(0, count - 1, first, last);
-        } else {
-            set_near(near_first, near_last, first, last);
-            set_near(placed_count, count - 1, first, last);
-            set_near(first, last, first, last);
+        measuring = true;
+        const shown_first = shown_blocks.first;
+        const shown_last = shown_first + shown_blocks.count - 1;
+        let moved = 0;
+        let lowest = rooms.length;
+        while (waiting.length > 0 && moved < shift_per_frame && may_make()) {
+            const index = waiting.pop();
+            if (index >= rooms.length || known[index] || (index >= shown_first && index <= shown_last))
+                continue;
+            const kept_one = kept_room(index);
+            const room = kept_one >= 0 ? kept_one : measured_room(index);
+            known[index] = true;
+            moved += Math.abs(set_room(index, room));
+            keep(index);
+            lowest = Math.min(lowest, index);
         }
-        near_first = first;
-        near_last = last;
-        placed_count = count;
+        measuring = false;
+        if (lowest < rooms.length)
+            move_made(lowest);
+        settle();
+    }
+    function measured_room(index) {
+        const kind = shown_blocks.source_value(index, "kind");
+        if (!measurable(kind))
+            return 0;
+        const text = shown_blocks.source_value(index, "text");
+        const language = shown_blocks.source_value(index, "language");
+        const height = measured_height(kind, text === undefined ? "" : text, language === undefined ? "" : language);
+        return height > 0 ? height + spacing : 0;
     }
 
-    // The focus chain reaches the controls of blocks not made yet by these: a block needs
-    // making only for its links.
+    FrameAnimation {
+        running: list.waiting_count > 0
+        onTriggered: {
+            // A new frame, though none may be drawn: a frame that changes nothing draws none,
+            // and the budget would then never start again.
+            list.budget.start = -1;
+            if (list.making_later)
+                list.place();
+            list.measure_waiting();
+        }
+    }
+
+    // The width the blocks without items were measured at: at another, they are measured
+    // again, or take the rooms kept at that width.
+    property real measured_width: 0
+    onWidthChanged: {
+        if (width <= 0)
+            return;
+        if (measured_width > 0 && width !== measured_width)
+            measure_again();
+        measured_width = width;
+        place();
+    }
+    function measure_again() {
+        const shown_first = shown_blocks.first;
+        const shown_last = shown_first + shown_blocks.count - 1;
+        waiting = [];
+        for (let i = 0; i < rooms.length; ++i) {
+            if (i >= shown_first && i <= shown_last)
+                continue;
+            const room = kept_room(i);
+            known[i] = room >= 0;
+            if (room >= 0)
+                rooms[i] = room;
+            else
+                waiting.push(i);
+        }
+        recount();
+        move_made(-1);
+        show_total();
+        count_waiting();
+    }
+    onStreamingChanged: {
+        if (kept)
+            kept.streaming = streaming;
+    }
+
+    // The focus chain reaches the controls of blocks without items by these: a block needs
+    // an item only for its links.
     function keyboard_made(index) {
-        const item = repeater.itemAt(index) as MarkdownBlockEntry;
-        return item === null || item.near || item.styled.indexOf("<a ") < 0;
+        if (index >= shown_blocks.first && index < shown_blocks.first + shown_blocks.count)
+            return true;
+        const styled = shown_blocks.source_value(index, "styled");
+        return styled === undefined || styled.indexOf("<a ") < 0;
     }
     function keyboard_make(index) {
-        const item = repeater.itemAt(index) as MarkdownBlockEntry;
-        if (item)
-            item.near = true;
+        keyboard_row = index;
+        place();
     }
 
     // The room block `index` is kept to take, or -1. The last kept block of a streaming
     // answer may have grown since.
     function kept_room(index) {
-        const known = kept;
+        const known_rooms = kept;
         // A list just made may not have its width yet: it is made at the one it had.
-        if (!known || known.blocks !== blocks || (width > 0 && known.width !== width) || index >= known.rooms.length)
+        if (!known_rooms || known_rooms.blocks !== blocks || (width > 0 && known_rooms.width !== width) || index >= known_rooms.rooms.length)
             return -1;
-        if (index === known.rooms.length - 1 && (known.streaming || streaming))
+        if (index === known_rooms.rooms.length - 1 && (known_rooms.streaming || streaming))
             return -1;
-        const room = known.rooms[index];
+        const room = known_rooms.rooms[index];
         return room === undefined ? -1 : room;
     }
-    // Keeps the room of a counted block whose height is known.
-    function keep(entry) {
-        const known = kept;
-        if (!known || known.blocks !== blocks || !entry.known || !entry.counted || width <= 0)
+    // Keeps the room of a block whose height is known.
+    function keep(index) {
+        const known_rooms = kept;
+        if (!known_rooms || known_rooms.blocks !== blocks || !known[index] || width <= 0)
             return;
-        if (known.width !== width) {
-            known.width = width;
-            known.rooms = [];
+        if (known_rooms.width !== width) {
+            known_rooms.width = width;
+            known_rooms.rooms = [];
         }
-        known.rooms[entry.index] = entry.room;
+        known_rooms.rooms[index] = rooms[index];
     }
+    function forget(index) {
+        if (kept && index < kept.rooms.length)
+            kept.rooms[index] = undefined;
+    }
+    // Blocks inserted or removed move the ones after them: their kept rooms no longer belong
+    // to them.
     function forget_from(index) {
         if (kept && kept.rooms.length > index)
             kept.rooms.length = index;
@@ -523,8 +541,31 @@ Item {
         return kind === BlockKind.Code ? 24 + 17 * lines : 20 * lines;
     }
 
-    // Lay out the texts of blocks not made; never shown, and no items of the list: as its
-    // items, beside thousands of blocks, they took several times as long to lay a text out.
+    // The height a block without an item takes: its text laid out as the block's component
+    // lays it out, plain.
+    function measured_height(kind, text, language) {
+        let measure = body_measure;
+        let padding = 0;
+        let inset = 0;
+        if (kind === BlockKind.Heading) {
+            measure = heading_measure;
+        } else if (kind === BlockKind.Quote) {
+            inset = 13;
+        } else if (kind === BlockKind.Code) {
+            measure = code_measure;
+            inset = 24;
+            padding = (language !== "" ? 8 + label_measure.height + 6 : 12) + 12;
+        } else if (kind !== BlockKind.Text) {
+            return 0;
+        }
+        measure.width = Math.max(0, width - inset);
+        measure.text = text;
+        const height = measure.implicitHeight;
+        measure.text = "";
+        return height + padding;
+    }
+
+    // Lay out the texts of blocks without items; never shown, and no items of the list.
     readonly property Text body_measure: Text {
         visible: false
         textFormat: Text.PlainText
@@ -552,11 +593,10 @@ Item {
         text: "x"
     }
 
-    FirstRows {
+    RowWindow {
         id: shown_blocks
 
         source: list.blocks
-        onHeldChanged: list.show_held()
     }
 
     Repeater {
@@ -564,44 +604,24 @@ Item {
 
         model: shown_blocks
 
-        onItemAdded: (index, item) => list.block_added(index, item)
-        onItemRemoved: (index, item) => list.block_removed(index, item)
-        onCountChanged: {
-            if (list.stale || list.rooms.length !== count)
-                list.count_when_whole();
-            if (!list.holding)
-                list.show_total();
-        }
+        onItemAdded: (index, item) => list.block_added(item)
 
         // Qt 6.4's qmllint does not see this file's ids inside a delegate.
         // qmllint disable unqualified
         delegate: MarkdownBlockEntry {
             required property var model
-            required property int index
+            required property int row
+            // The block's place among all the answer's blocks.
+            readonly property int index: row
 
-            objectName: "block_" + index
+            objectName: "block_" + row
             width: list.width
             block: model
             streaming: list.streaming
             view_list: list
-            // Decided once, as the block is made (in a handler: a binding would follow the
-            // list's sums); placing sets it from then on. A block added while the answer
-            // streams is made at once, while the frame's budget lasts.
-            near: false
             onOpen_link: url => list.open_link(url)
             onRoomChanged: list.room_changed(this)
-            onNearChanged: list.near_changed(this)
-            onKnownChanged: list.keep(this)
-            Component.onCompleted: {
-                near = list.near_when_added(index);
-                if (!made_once) {
-                    const room = list.kept_room(index);
-                    known = room >= 0;
-                    kept_height = known ? room - spacing : list.guessed_height(kind, text);
-                }
-                if (!near && !known)
-                    list.wait_to_make(this);
-            }
+            onKnownChanged: list.room_changed(this)
         }
         // qmllint enable unqualified
     }

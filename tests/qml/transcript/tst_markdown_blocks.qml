@@ -593,6 +593,11 @@ TestCase {
         }
     }
 
+    // The blocks the list has made, each by its place among all the blocks.
+    function made_blocks(column) {
+        return Array.from(column.children).filter(c => /^block_[0-9]+$/.test(c.objectName));
+    }
+
     function test_blocks_far_from_the_view_are_not_made() {
         const list = [];
         for (let i = 0; i < 400; ++i)
@@ -601,35 +606,50 @@ TestCase {
         host.blocks = Rows.blocks_model(harness, list);
         const column = host.list_item();
         tryCompare(column, "waiting_count", 0);
-        // Coming in, the blocks far from the view are measured, never made.
-        let ever_made = 0;
-        for (let i = 0; i < 400; ++i)
-            if (findChild(column, "block_" + i).made_once)
-                ++ever_made;
-        verify(ever_made < 200, ever_made + " made as they came in");
+        // The blocks far from the view are measured, never made.
+        const made = () => made_blocks(column).length;
+        verify(made() > 0 && made() < 200, made() + " made");
         const height = column.height;
         host.view_y = 1;
-        const made = () => {
-            let n = 0;
-            for (let i = 0; i < 400; ++i)
-                if (findChild(column, "block_" + i).shown_height > 0)
-                    ++n;
-            return n;
-        };
-        verify(made() < 200, "far blocks let go: " + made() + " made");
         compare(column.height, height, "each keeps its height");
         verify(findChild(column, "block_0").shown_height > 0, "the blocks in view are made");
 
         // Scrolled to the end: those blocks are made, the first ones let go.
         host.view_y = height - 800;
         verify(findChild(column, "block_399").shown_height > 0);
-        compare(findChild(column, "block_0").shown_height, 0);
+        compare(findChild(column, "block_0"), null);
+        verify(made() < 200, made() + " made");
         compare(column.height, height);
 
         // Blocks added at the end while the view is there are made.
         harness.insert_rows(host.blocks, 400, [[0, "", Rows.styled("new"), "new"]]);
-        // A block past this frame's making budget is made at the next frame.
-        tryVerify(() => findChild(column, "block_400").shown_height > 0);
+        tryVerify(() => findChild(column, "block_400") !== null && findChild(column, "block_400").shown_height > 0);
+        verify(column.height > height, "the new block takes room");
+    }
+
+    // A block far from the view whose links Tab must reach is made when the keyboard asks,
+    // and stays made once the view reaches it.
+    function test_the_keyboard_makes_a_block_far_from_the_view() {
+        const list = [];
+        for (let i = 0; i < 300; ++i)
+            list.push(i === 250 ? paragraph('see <a href="https://example.com/log">the log</a>', "see the log") : paragraph("paragraph " + i, "paragraph " + i));
+        const host = createTemporaryObject(view_component, test);
+        host.blocks = Rows.blocks_model(harness, list);
+        const column = host.list_item();
+        tryCompare(column, "waiting_count", 0);
+        compare(column.row_count, 300);
+        compare(findChild(column, "block_250"), null);
+        verify(!column.keyboard_made(250), "a link not made");
+        verify(column.keyboard_made(200), "no link to make");
+        column.keyboard_make(250);
+        const made = findChild(column, "block_250");
+        verify(made !== null, "made at once");
+        verify(column.keyboard_made(250));
+        compare(made.y, column.top_of(250));
+        tryVerify(() => findChild(made, "link_stop") !== null);
+        host.view_y = made.y - 100;
+        compare(findChild(column, "block_250"), made, "kept as the view reaches it");
+        verify(findChild(column, "block_0") === null, "the first ones let go");
     }
 
     // The pieces of a long text near the list's view are made, the others keep their heights;
@@ -685,31 +705,38 @@ TestCase {
     }
 
     // Checks that every block sits where a column would put it, 10 px apart, once the blocks
-    // waiting to be made are made.
+    // waiting to be measured are measured: each made block below the rooms of all the blocks
+    // before it, made or not, and taking the room the list counts for it.
     function check_column(host, step) {
         const column = host.list_item();
-        // Blocks past a frame's making budget are made at the next frames.
         waitForRendering(column);
         tryCompare(column, "waiting_count", 0);
-        const entries = Array.from(column.children).filter(c => /^block_[0-9]+$/.test(c.objectName));
-        entries.sort((a, b) => a.index - b.index);
-        for (let i = 0; i < entries.length; ++i)
-            compare(entries[i].index, i, step + ": block " + i);
+        compare(column.rooms.length, host.blocks.count, step + ": every block counted");
         // A list longer than the view is gone down a view at a time: the blocks near it
-        // are made there, and sit below all the blocks before them, made or not. (Checks
-        // that hold are not reported one by one: thousands of them take seconds.)
+        // are made there. (Checks that hold are not reported one by one: thousands of them
+        // take seconds.)
         for (let view = 0; ; view += 800 + 2 * column.margin) {
             host.view_y = view;
+            tryCompare(column, "waiting_count", 0);
             let top = 0;
-            for (let i = 0; i < entries.length; ++i) {
-                const entry = entries[i];
-                if (!entry.near && top >= view - column.margin && top <= view + 800 + column.margin)
-                    tryVerify(() => entry.near, 5000, step + ": block " + i + " made");
-                if (entry.height > 0) {
-                    if (entry.near && entry.y !== top)
+            const made = made_blocks(column);
+            const by_index = {};
+            for (const entry of made)
+                by_index[entry.index] = entry;
+            for (let i = 0; i < column.rooms.length; ++i) {
+                const room = column.rooms[i];
+                const entry = by_index[i];
+                const bottom = top + Math.max(0, room - 10);
+                if (!entry && bottom >= view - column.margin && top <= view + 800 + column.margin)
+                    fail(step + ": block " + i + " near the view is not made");
+                if (entry) {
+                    if (entry.y !== top)
                         compare(entry.y, top, step + ": the top of block " + i);
-                    top += entry.height + 10;
+                    const own = entry.height > 0 ? entry.height + 10 : 0;
+                    if (own !== room)
+                        compare(room, own, step + ": the room of block " + i);
                 }
+                top += room;
             }
             compare(column.height, Math.max(0, top - 10), step + ": the list's height");
             if (view + 800 >= column.height)

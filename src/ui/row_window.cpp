@@ -77,8 +77,31 @@ void RowWindow::insert_shown(int from, int to) {
 QVariant RowWindow::source_value(int row, const QString& role) const {
     if (!source_ || row < 0 || row >= source_->rowCount())
         return {};
-    const int id = source_->roleNames().key(role.toUtf8(), -1);
+    const int id = role_ids_.value(role, -1);
     return id < 0 ? QVariant() : source_->data(source_->index(row, 0), id);
+}
+
+QList<int> RowWindow::source_numbers(int first, int last, const QString& role) const {
+    return each_row(first, last, role, [](const QVariant& value) { return value.toInt(); });
+}
+
+QList<int> RowWindow::source_lengths(int first, int last, const QString& role) const {
+    return each_row(first, last, role,
+                    [](const QVariant& value) { return int(value.toString().size()); });
+}
+
+QList<int> RowWindow::each_row(int first, int last, const QString& role,
+                               const std::function<int(const QVariant&)>& read) const {
+    QList<int> values;
+    const int id = role_ids_.value(role, -1);
+    if (!source_ || id < 0)
+        return values;
+    first = std::max(0, first);
+    last = std::min(last, source_->rowCount() - 1);
+    values.reserve(std::max(0, last - first + 1));
+    for (int row = first; row <= last; ++row)
+        values.append(read(source_->data(source_->index(row, 0), id)));
+    return values;
 }
 
 int RowWindow::rowCount(const QModelIndex& parent) const {
@@ -107,8 +130,13 @@ int RowWindow::row_role() const {
 
 void RowWindow::follow(QAbstractItemModel* source) {
     source_ = source;
+    role_ids_.clear();
     if (!source_)
         return;
+    // Read often, one role of a row at a time: the model builds its names anew each time.
+    const QHash<int, QByteArray> names = source_->roleNames();
+    for (auto it = names.begin(); it != names.end(); ++it)
+        role_ids_.insert(QString::fromUtf8(it.value()), it.key());
     using Model = QAbstractItemModel;
     connections_ = {
         connect(source_, &Model::rowsAboutToBeInserted, this, &RowWindow::about_to_insert),

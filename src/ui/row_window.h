@@ -10,7 +10,9 @@
 #include <QMetaObject>
 #include <QModelIndex>
 #include <QObject>
+#include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace orilo::ui {
 
@@ -41,6 +43,10 @@ class RowWindow : public QAbstractListModel {
     Q_INVOKABLE void show(int first, int last);
     // One role of one of the model's rows, shown or not; undefined for an unknown row or role.
     Q_INVOKABLE QVariant source_value(int row, const QString& role) const;
+    // For the model's rows from `first` to `last`: a whole-number role of each, and the length of
+    // a text role of each (0 where a row has none), read in one call for thousands of rows.
+    Q_INVOKABLE QList<int> source_numbers(int first, int last, const QString& role) const;
+    Q_INVOKABLE QList<int> source_lengths(int first, int last, const QString& role) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -67,6 +73,8 @@ class RowWindow : public QAbstractListModel {
     void insert_shown(int from, int to);
     void announce();
     int row_role() const;
+    QList<int> each_row(int first, int last, const QString& role,
+                        const std::function<int(const QVariant&)>& read) const;
 
     void about_to_insert(const QModelIndex& parent, int first, int last);
     void inserted(const QModelIndex& parent);
@@ -76,6 +84,7 @@ class RowWindow : public QAbstractListModel {
 
     QAbstractItemModel* source_ = nullptr;
     QList<QMetaObject::Connection> connections_;
+    QHash<QString, int> role_ids_;
     int first_ = 0;
     int count_ = 0;
     Pending pending_ = Pending::None;

@@ -93,28 +93,29 @@ Item {
         total = sum;
     }
 
-    // The room a block takes before it is made or measured: kept, or guessed.
-    function first_room(index) {
-        const room = kept_room(index);
-        if (room >= 0)
-            return room;
-        const kind = shown_blocks.source_value(index, "kind");
-        if (!measurable(kind))
-            return 0;
-        const text = shown_blocks.source_value(index, "text");
-        return guessed_height(kind, text === undefined ? "" : text) + spacing;
-    }
-    function measurable(kind) {
-        return kind === BlockKind.Text || kind === BlockKind.Code || kind === BlockKind.Heading || kind === BlockKind.Quote;
-    }
-    // Adds the blocks from `from` on, as the model has them.
+    // The blocks from `from` on, as the model has them, each with the room it is kept to take
+    // or a guess, read from the model in one call for all of them.
     function add_from(from) {
-        for (let i = from; i < shown_blocks.source_count; ++i) {
-            const room = first_room(i);
-            append_room(room, kept_room(i) >= 0);
-            if (!known[i])
-                waiting.push(i);
+        const count = shown_blocks.source_count;
+        const kinds = shown_blocks.source_numbers(from, count - 1, "kind");
+        const lengths = shown_blocks.source_lengths(from, count - 1, "text");
+        const left = waiting;
+        // A few are added to the tree one by one; many, with the tree counted again.
+        const few = count - from < 64;
+        for (let i = from; i < count; ++i) {
+            const room = kept_room(i);
+            const first = room >= 0 ? room : guessed_room(kinds[i - from], lengths[i - from]);
+            if (few) {
+                append_room(first, room >= 0);
+            } else {
+                rooms.push(first);
+                known.push(room >= 0);
+            }
+            if (room < 0)
+                left.push(i);
         }
+        if (!few)
+            recount();
     }
     // Every block again from the model.
     function count_again() {
@@ -123,19 +124,7 @@ Item {
         sums = [0];
         total = 0;
         waiting = [];
-        const count = shown_blocks.source_count;
-        const counted = [];
-        const with_known = [];
-        for (let i = 0; i < count; ++i) {
-            const room = kept_room(i);
-            with_known.push(room >= 0);
-            counted.push(room >= 0 ? room : first_room(i));
-            if (room < 0)
-                waiting.push(i);
-        }
-        rooms = counted;
-        known = with_known;
-        recount();
+        add_from(0);
         take_made_rooms();
         settle();
     }
@@ -315,12 +304,14 @@ Item {
         }
         shown_blocks.show(from, to);
         // Then more: the blocks in the view first (as many as a view can show at once, then
-        // while the budget lasts: a list standing alone is all in view), then a few near it.
+        // while the budget lasts), then a few near it. A list standing alone is all in view:
+        // its blocks come in while the budget lasts.
+        const real_view = view_bottom - view_top < 1e6;
         let more = blocks_at_once;
         let in_view = 0;
         while (from > first || to < last) {
             const view_left = to < view_last || from > view_first;
-            if (!may_make() && !(view_left && in_view < view_at_once))
+            if (!may_make() && !(view_left && in_view < view_at_once && real_view))
                 break;
             let next_from = from;
             let next_to = to;
@@ -433,7 +424,7 @@ Item {
     }
     function measured_room(index) {
         const kind = shown_blocks.source_value(index, "kind");
-        if (!measurable(kind))
+        if (!block_shape(kind, ""))
             return 0;
         const text = shown_blocks.source_value(index, "text");
         const language = shown_blocks.source_value(index, "language");
@@ -535,56 +526,71 @@ Item {
             kept.rooms.length = index;
     }
 
-    // A first guess, until the block is measured: a line of text for every 90 characters.
-    function guessed_height(kind, text) {
-        const lines = Math.ceil(Math.max(1, text.length) / 90);
-        return kind === BlockKind.Code ? 24 + 17 * lines : 20 * lines;
+    // A first guess, until the block is measured, from its text's length: its lines as wide as
+    // their characters on average.
+    function guessed_room(kind, length) {
+        const shape = block_shape(kind, "");
+        if (!shape)
+            return 0;
+        // A list not laid out yet guesses at a common width.
+        const at = Math.max(1, (width > 0 ? width : 600) - shape.inset);
+        const per_line = Math.max(1, Math.floor(at / Math.max(1, shape.measure.char_width)));
+        return Math.max(1, Math.ceil(length / per_line)) * shape.measure.line_height + shape.padding + spacing;
+    }
+    // How a block of that kind lays its text out: the font measuring it, how much narrower than
+    // the list and how much higher it is; null for a kind without a size.
+    function block_shape(kind, language) {
+        if (kind === BlockKind.Text)
+            return {
+                "measure": body_measure,
+                "inset": 0,
+                "padding": 0
+            };
+        if (kind === BlockKind.Heading)
+            return {
+                "measure": heading_measure,
+                "inset": 0,
+                "padding": 0
+            };
+        if (kind === BlockKind.Quote)
+            return {
+                "measure": body_measure,
+                "inset": 13,
+                "padding": 0
+            };
+        if (kind === BlockKind.Code)
+            return {
+                "measure": code_measure,
+                "inset": 24,
+                "padding": (language !== "" ? 8 + label_measure.height + 6 : 12) + 12
+            };
+        return null;
     }
 
     // The height a block without an item takes: its text laid out as the block's component
     // lays it out, plain.
     function measured_height(kind, text, language) {
-        let measure = body_measure;
-        let padding = 0;
-        let inset = 0;
-        if (kind === BlockKind.Heading) {
-            measure = heading_measure;
-        } else if (kind === BlockKind.Quote) {
-            inset = 13;
-        } else if (kind === BlockKind.Code) {
-            measure = code_measure;
-            inset = 24;
-            padding = (language !== "" ? 8 + label_measure.height + 6 : 12) + 12;
-        } else if (kind !== BlockKind.Text) {
-            return 0;
-        }
-        measure.width = Math.max(0, width - inset);
-        measure.text = text;
-        const height = measure.implicitHeight;
-        measure.text = "";
-        return height + padding;
+        const shape = block_shape(kind, language);
+        return shape ? shape.measure.height(text, Math.max(0, width - shape.inset)) + shape.padding : 0;
     }
 
-    // Lay out the texts of blocks without items; never shown, and no items of the list.
-    readonly property Text body_measure: Text {
-        visible: false
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+    // Lay out the texts of blocks without items, as the blocks' components do.
+    PlainTextMeasure {
+        id: body_measure
+
         font.family: Theme.font
         font.pixelSize: 14
     }
-    readonly property Text heading_measure: Text {
-        visible: false
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+    PlainTextMeasure {
+        id: heading_measure
+
         font.family: Theme.font
         font.pixelSize: 16
         font.weight: Font.DemiBold
     }
-    readonly property Text code_measure: Text {
-        visible: false
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+    PlainTextMeasure {
+        id: code_measure
+
         font.family: Theme.font_mono
         font.pointSize: Theme.points(12.5)
     }

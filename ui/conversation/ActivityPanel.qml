@@ -147,6 +147,21 @@ Item {
             function follow_from_position() {
                 panel.pane.activity_follow_end = end_position() - contentY <= 40;
             }
+            // An entry that is not the last grew or shrank while the list follows its end: the
+            // list moves to where the end will be at once, before it lays the entries out again.
+            // Laid out first, the entries after a long one would stand far from the view and be
+            // let go, and the list would place its end from their estimates, which the long
+            // one makes huge, and make them again there, over and over.
+            function entry_resized(entry, old_height) {
+                const delta = entry.height - old_height;
+                const last = count > 0 ? itemAtIndex(count - 1) : null;
+                if (delta === 0 || !last || entry === last || !panel.pane.activity_follow_end || self_moving || moving || dragging)
+                    return;
+                const end = last.y + last.height + delta + (footerItem ? footerItem.height : 0) - height;
+                self_moving = true;
+                contentY = Math.max(originY, end);
+                self_moving = false;
+            }
 
             x: 1
             y: 40
@@ -187,11 +202,20 @@ Item {
             delegate: ActivityEntry {
                 id: activity_entry
                 required property var model
+                required property int index
                 row: ItemRow {
                     source: activity_entry.model
                 }
                 x: 14
                 width: panel.entry_width
+                // The height the list last saw.
+                property real seen_height: -1
+                Component.onCompleted: seen_height = height
+                onHeightChanged: {
+                    if (seen_height >= 0)
+                        list.entry_resized(activity_entry, seen_height);
+                    seen_height = height;
+                }
             }
             // qmllint enable unqualified
         }

@@ -158,6 +158,33 @@ TestCase {
         compare(list.contentY, y);
     }
 
+    // Opened beside an answer of thousands of lines that the conversation goes on after, the
+    // list settles: the answer's entry grows by far once its text is pieced, and the list
+    // never lets it go and makes it again from its estimates, over and over.
+    function test_opened_beside_a_long_answer_the_list_settles() {
+        let text = "";
+        for (let n = 1; text.length < 200000; ++n)
+            text += "## Step " + n + "\n\nThis paragraph has *emphasis* and `code`, and runs over\nseveral lines.\n\n- first item\n- second item\n\n";
+        const rows = [fixture.row({
+                    "kind": ItemKind.User,
+                    "text": "explain the log"
+                }), fixture.answer(text), fixture.row({
+                    "kind": ItemKind.User,
+                    "text": "and then?"
+                }), fixture.answer("That is the whole of it.")];
+        const p = open_pane(harness.make_model(fixture.roles, rows));
+        p.activity_open = true;
+        const list = p.activity_panel.list;
+        wait(1000);
+        const y = list.contentY;
+        const height = list.contentHeight;
+        wait(500);
+        compare(list.contentY, y, "the list stays where it is");
+        compare(list.contentHeight, height);
+        verify(list.contentY < height, list.contentY + " within " + height);
+        verify(entries(list).length > 0, "entries shown");
+    }
+
     function test_entry_rows_data() {
         return [{
                 "tag": "user",

@@ -109,6 +109,8 @@ Item {
             pieces.remove(starts.length, pieces.count - starts.length);
         if (added.length > 0)
             pieces.append(added);
+        // Its height at once: a list that holds it places the entries after it from it.
+        column.forceLayout();
         cut.text = text;
         cut.starts = starts;
         cut.ends = ends;

@@ -137,12 +137,22 @@ Item {
                 contentY = end_position();
                 self_moving = false;
             }
+            // The end of the last entry at the view's bottom. Where the list has not made it, its
+            // end is only an estimate from the entries it has, which one long entry makes huge:
+            // the list is placed at its last entry first, and held there from then on.
             function keep_end() {
-                if (panel.pane.activity_follow_end && !self_moving && !moving && !dragging && contentY !== end_position()) {
-                    self_moving = true;
-                    contentY = end_position();
-                    self_moving = false;
+                if (!panel.pane.activity_follow_end || self_moving || moving || dragging || count === 0)
+                    return;
+                const last = itemAtIndex(count - 1);
+                self_moving = true;
+                if (!last)
+                    positionViewAtIndex(count - 1, ListView.End);
+                else {
+                    const end = Math.max(originY, last.y + last.height + (footerItem ? footerItem.height : 0) - height);
+                    if (contentY !== end)
+                        contentY = end;
                 }
+                self_moving = false;
             }
             function follow_from_position() {
                 panel.pane.activity_follow_end = end_position() - contentY <= 40;
@@ -169,6 +179,11 @@ Item {
             height: panel.height - 40
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            // No current row: the list would keep it made wherever the view is, and move a highlight
+            // towards it a few hundred pixels a second, drawing every frame on the way. A new model
+            // makes its first row current.
+            currentIndex: -1
+            onModelChanged: currentIndex = -1
             spacing: 14
             model: panel.drawn ? panel.pane.items : null
             onContentHeightChanged: keep_end()

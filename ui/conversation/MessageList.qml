@@ -107,6 +107,10 @@ ListView {
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
+    // No current row: the list would keep it made wherever the view is, and move a highlight
+    // towards it a few hundred pixels a second, drawing every frame on the way. A new model
+    // makes its first row current.
+    currentIndex: -1
     spacing: 16
     cacheBuffer: 400
     reuseItems: false
@@ -116,7 +120,10 @@ ListView {
     onOriginYChanged: keep_end()
     onHeightChanged: keep_end()
     onMovementEnded: follow_from_position()
-    onModelChanged: Qt.callLater(end_if_following)
+    onModelChanged: {
+        currentIndex = -1;
+        Qt.callLater(end_if_following);
+    }
     Connections {
         target: list.model
         function onModelReset() {

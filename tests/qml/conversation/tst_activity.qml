@@ -159,9 +159,9 @@ TestCase {
     }
 
     // Opened beside an answer of thousands of lines that the conversation goes on after, the
-    // list settles: the answer's entry grows by far once its text is pieced, and the list
-    // never lets it go and makes it again from its estimates, over and over.
-    function test_opened_beside_a_long_answer_the_list_settles() {
+    // list settles at its end: the answer's entry is far taller than the others, and the list
+    // never lets the entries after it go and makes them again from its estimates, over and over.
+    function test_opened_beside_a_long_answer_the_list_settles_at_its_end() {
         let text = "";
         for (let n = 1; text.length < 200000; ++n)
             text += "## Step " + n + "\n\nThis paragraph has *emphasis* and `code`, and runs over\nseveral lines.\n\n- first item\n- second item\n\n";
@@ -181,8 +181,31 @@ TestCase {
         wait(500);
         compare(list.contentY, y, "the list stays where it is");
         compare(list.contentHeight, height);
-        verify(list.contentY < height, list.contentY + " within " + height);
-        verify(entries(list).length > 0, "entries shown");
+        const last = list.itemAtIndex(3);
+        verify(last, "the last entry is made");
+        compare(shown(last), ["ORILO", "That is the whole of it."]);
+        compare(last.y + last.height + list.footerItem.height, list.contentY + list.height, "the last entry ends at the view's end");
+        verify(p.activity_follow_end);
+    }
+
+    // Neither list keeps a current row, with its first model or a later one: the list would
+    // keep it made, and move a highlight to it over many frames as the estimates change.
+    function test_the_lists_keep_no_current_row() {
+        const rows = () => [fixture.row({
+                        "kind": ItemKind.User,
+                        "text": "first"
+                    }), fixture.answer("an answer")];
+        const p = open_pane(harness.make_model(fixture.roles, rows()));
+        p.activity_open = true;
+        const lists = [p.message_list, p.activity_panel.list];
+        for (let turn = 0; turn < 2; ++turn) {
+            tryVerify(() => p.activity_panel.list.count === 2);
+            for (const list of lists) {
+                compare(list.currentIndex, -1, list.objectName);
+                compare(list.highlightItem, null, list.objectName);
+            }
+            p.items = harness.make_model(fixture.roles, rows());
+        }
     }
 
     function test_entry_rows_data() {

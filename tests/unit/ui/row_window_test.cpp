@@ -38,6 +38,20 @@ QString shown_of(const RowWindow& window, const ListModel& source) {
     return ids;
 }
 
+// Rows a to h with c to e shown, checked by the model tester from then on.
+struct ShownCToE {
+    ListModel source;
+    RowWindow window;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+
+    ShownCToE() : source({"id"}, rows_of("abcdefgh")) {
+        window.set_source(&source);
+        window.show(2, 4);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            &window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+};
+
 // Moving the run: what it shows after, and that the rows it kept are the same rows.
 TEST(RowWindow, ShowsTheRowsAskedForKeepingThoseItStillShows) {
     struct Case {
@@ -53,13 +67,10 @@ TEST(RowWindow, ShowsTheRowsAskedForKeepingThoseItStillShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ListModel source({"id"}, rows_of("abcdefgh"));
-        RowWindow window;
-        window.set_source(&source);
-        window.show(2, 4);
+        ShownCToE shown;
+        ListModel& source = shown.source;
+        RowWindow& window = shown.window;
         ASSERT_EQ(shown_of(window, source), "cde");
-        QAbstractItemModelTester tester(&window,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
         const QPersistentModelIndex d = window.index(1, 0);
         QSignalSpy reset(&window, &RowWindow::modelReset);
 
@@ -105,12 +116,9 @@ TEST(RowWindow, FollowsEachChangeOfTheModel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ListModel source({"id"}, rows_of("abcdefgh"));
-        RowWindow window;
-        window.set_source(&source);
-        window.show(2, 4);
-        QAbstractItemModelTester tester(&window,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ShownCToE shown;
+        ListModel& source = shown.source;
+        RowWindow& window = shown.window;
         QSignalSpy counted(&window, &RowWindow::sourceCountChanged);
         QSignalSpy changed(&window, &RowWindow::dataChanged);
         const int count_before = source.count();

@@ -219,19 +219,8 @@ void RowWindow::about_to_insert(const QModelIndex& parent, int first, int last) 
 }
 
 void RowWindow::inserted(const QModelIndex& parent) {
-    if (pending_ == Pending::Insert || pending_ == Pending::Shift) {
-        const bool shifted = pending_first_ != first_;
-        const bool insert = pending_ == Pending::Insert;
-        first_ = pending_first_;
-        count_ = pending_count_;
-        pending_ = Pending::None;
-        if (insert)
-            endInsertRows();
-        // The rows after new ones stand further on in the model.
-        const int moved = shifted ? 0 : insert ? changing_last_ + 1 - first_ : count_;
-        if (moved < count_)
-            emit dataChanged(index(moved), index(count_ - 1), {row_role()});
-    }
+    // The rows after new ones stand further on in the model.
+    end_change(Pending::Insert, changing_last_ + 1);
     announce();
     if (!parent.isValid())
         emit source_inserted(changing_first_, changing_last_);
@@ -261,22 +250,29 @@ void RowWindow::about_to_remove(const QModelIndex& parent, int first, int last) 
 }
 
 void RowWindow::removed(const QModelIndex& parent) {
-    if (pending_ == Pending::Remove || pending_ == Pending::Shift) {
-        const bool shifted = pending_first_ != first_;
-        const bool remove = pending_ == Pending::Remove;
-        first_ = pending_first_;
-        count_ = pending_count_;
-        pending_ = Pending::None;
-        if (remove)
-            endRemoveRows();
-        // The rows after those removed stand further back in the model.
-        const int moved = shifted ? 0 : remove ? changing_first_ - first_ : count_;
-        if (moved < count_)
-            emit dataChanged(index(moved), index(count_ - 1), {row_role()});
-    }
+    // The rows after those removed stand further back in the model.
+    end_change(Pending::Remove, changing_first_);
     announce();
     if (!parent.isValid())
         emit source_removed(changing_first_, changing_last_);
+}
+
+void RowWindow::end_change(Pending shown_change, int moved_from) {
+    if (pending_ != shown_change && pending_ != Pending::Shift)
+        return;
+    const bool shifted = pending_first_ != first_;
+    const bool shown = pending_ == shown_change;
+    first_ = pending_first_;
+    count_ = pending_count_;
+    pending_ = Pending::None;
+    if (shown && shown_change == Pending::Insert)
+        endInsertRows();
+    else if (shown)
+        endRemoveRows();
+    // A shifted run holds other rows of the model in every place.
+    const int moved = shifted ? 0 : shown ? moved_from - first_ : count_;
+    if (moved < count_)
+        emit dataChanged(index(moved), index(count_ - 1), {row_role()});
 }
 
 void RowWindow::changed(const QModelIndex& top, const QModelIndex& bottom,

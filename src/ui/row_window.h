@@ -80,6 +80,9 @@ class RowWindow : public QAbstractListModel {
     void inserted(const QModelIndex& parent);
     void about_to_remove(const QModelIndex& parent, int first, int last);
     void removed(const QModelIndex& parent);
+    // Ends the insertion or removal pending (`shown_change`), or a shift of the run; the model's
+    // rows from `moved_from` on now stand elsewhere in it.
+    void end_change(Pending shown_change, int moved_from);
     void changed(const QModelIndex& top, const QModelIndex& bottom, const QList<int>& roles);
 
     QAbstractItemModel* source_ = nullptr;

@@ -137,6 +137,10 @@ Item {
                 contentY = end_position();
                 self_moving = false;
             }
+            // The view's place with the last entry's end, moved by `grown`, at its bottom.
+            function end_after(last, grown) {
+                return Math.max(originY, last.y + last.height + grown + (footerItem ? footerItem.height : 0) - height);
+            }
             // The end of the last entry at the view's bottom. Where the list has not made it, its
             // end is only an estimate from the entries it has, which one long entry makes huge:
             // the list is placed at its last entry first, and held there from then on.
@@ -147,11 +151,8 @@ Item {
                 self_moving = true;
                 if (!last)
                     positionViewAtIndex(count - 1, ListView.End);
-                else {
-                    const end = Math.max(originY, last.y + last.height + (footerItem ? footerItem.height : 0) - height);
-                    if (contentY !== end)
-                        contentY = end;
-                }
+                else
+                    contentY = end_after(last, 0);
                 self_moving = false;
             }
             function follow_from_position() {
@@ -167,9 +168,8 @@ Item {
                 const last = count > 0 ? itemAtIndex(count - 1) : null;
                 if (delta === 0 || !last || entry === last || !panel.pane.activity_follow_end || self_moving || moving || dragging)
                     return;
-                const end = last.y + last.height + delta + (footerItem ? footerItem.height : 0) - height;
                 self_moving = true;
-                contentY = Math.max(originY, end);
+                contentY = end_after(last, delta);
                 self_moving = false;
             }
 

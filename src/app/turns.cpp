@@ -411,8 +411,8 @@ void TurnsController::finish_turn(std::string_view id, acp::TurnOutcome outcome)
                 mark_just_moved(id);
         }
     }
-    links_.save_state();
-    links_.save_transcript(id);
+    // Written on a thread of their own: the transcript of a long answer takes a while.
+    links_.save_without_waiting(id);
 
     links_.settle_last_item(id);
     links_.refresh_pane(false);

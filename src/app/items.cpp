@@ -2,6 +2,7 @@
 // change while an answer streams in.
 
 #include <QTimer>
+#include <utility>
 
 #include "app/workspace_controller.h"
 #include "view/item_row.h"
@@ -13,10 +14,11 @@ void WorkspaceController::fill_items(const std::string& id, bool running) {
     streamed_rows_.cancel();
     const std::vector<Item>& items = links_.transcript(id).items;
     const TimeStamp now = clock_();
+    converting_rows_.clear();
     std::vector<view::ItemRow> rows;
     rows.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
-        rows.push_back(view::item_row(items[i], running && i + 1 == items.size(), now));
+        rows.push_back(row_at(items, i, running && i + 1 == items.size(), now));
     // While the pane shows the same conversation its rows stay, so the views keep their
     // delegates and their place; another conversation starts from the top.
     if (items_conversation_ == id) {
@@ -32,7 +34,68 @@ void WorkspaceController::settle_last_item(std::string_view id) {
         return;
     const std::vector<Item>& items = links_.transcript(id).items;
     if (!items.empty() && items.size() - 1 < items_.size())
-        items_.set(items.size() - 1, view::item_row(items.back(), false, clock_()));
+        items_.set(items.size() - 1, row_at(items, items.size() - 1, false, clock_()));
+}
+
+view::ItemRow WorkspaceController::row_at(const std::vector<Item>& items, std::size_t index,
+                                          bool streaming, TimeStamp now) {
+    // Each block costs the screens some microseconds when it comes: a row gains at most this
+    // many at a time, so an answer of a hundred thousand blocks comes in over some frames.
+    constexpr std::size_t kBlocksAtOnce = 4096;
+    const bool kept = items_conversation_ &&
+                      items_conversation_ == store_.data.settings.selected_conversation &&
+                      index < items_.size();
+    const std::size_t shown = kept ? items_.row(index).blocks.size() : 0;
+    bool whole = true;
+    bool cut = false;
+    view::ItemRow row = view::item_row(items[index], streaming, now, [&](std::string_view text) {
+        AnswerConverter::Blocks converted = converter_.blocks(text);
+        whole = converted.whole;
+        // A conversion waiting behind another shows the row's blocks as they were.
+        if (!whole && converted.blocks.size() < shown)
+            return items_.row(index).blocks;
+        if (converted.blocks.size() <= shown + kBlocksAtOnce)
+            return std::move(converted.blocks);
+        cut = true;
+        return converted.blocks.first(shown + kBlocksAtOnce);
+    });
+    if (whole && !cut)
+        converting_rows_.erase(index);
+    else
+        converting_rows_.insert(index);
+    if (cut)
+        set_converted_rows_soon();
+    return row;
+}
+
+// The rows cut short get their next blocks after a frame.
+void WorkspaceController::set_converted_rows_soon() {
+    if (converted_rows_pending_)
+        return;
+    converted_rows_pending_ = true;
+    QTimer::singleShot(16, [with_self = links_.with_self] {
+        with_self([](WorkspaceController& app) {
+            app.converted_rows_pending_ = false;
+            app.set_converted_rows();
+        });
+    });
+}
+
+void WorkspaceController::set_converted_rows() {
+    const std::optional<std::string>& selected = store_.data.settings.selected_conversation;
+    if (converting_rows_.empty() || !selected || items_conversation_ != *selected)
+        return;
+    const Transcript* open = links_.open_transcript(*selected);
+    if (!open)
+        return;
+    const std::vector<Item>& items = open->items;
+    const bool running = links_.running_ids().contains(*selected);
+    const TimeStamp now = clock_();
+    for (const std::size_t index : std::exchange(converting_rows_, {})) {
+        if (index < items.size() && index < items_.size())
+            items_.set(index, row_at(items, index, running && index + 1 == items.size(), now));
+    }
+    scroll_items_soon();
 }
 
 // One scroll to the end for the changes of a frame, 16 ms after the first.
@@ -62,7 +125,7 @@ void WorkspaceController::set_streamed_row() {
         return;
     const std::vector<Item>& items = open->items;
     const bool streaming = links_.running_ids().contains(*selected) && index + 1 == items.size();
-    items_.set(index, view::item_row(items[index], streaming, clock_()));
+    items_.set(index, row_at(items, index, streaming, clock_()));
     scroll_items_soon();
 }
 
@@ -101,15 +164,15 @@ void WorkspaceController::sync_items(std::string_view id, conversation::ItemChan
 
     if (change.kind == conversation::ItemChange::Changed) {
         if (index < items_.size())
-            items_.set(index, view::item_row(items[index], streaming, now));
+            items_.set(index, row_at(items, index, streaming, now));
         return;
     }
     if (index > 0 && index - 1 < items_.size())
-        items_.set(index - 1, view::item_row(items[index - 1], false, now));
+        items_.set(index - 1, row_at(items, index - 1, false, now));
     if (index == items_.size())
-        items_.insert(index, {view::item_row(items[index], streaming, now)});
+        items_.insert(index, {row_at(items, index, streaming, now)});
     else if (index < items_.size())
-        items_.set(index, view::item_row(items[index], streaming, now));
+        items_.set(index, row_at(items, index, streaming, now));
 }
 
 }  // namespace orilo::app

@@ -22,6 +22,11 @@ WorkspaceController::WorkspaceController(ui::MainWindow& window, WorkerRuntime& 
       clock_(std::move(clock)),
       limits_(limits),
       links_(std::move(links)),
+      converter_(
+          runtime, [poster = poster_](Closure task) mutable { poster.post(std::move(task)); },
+          [with_self = links_.with_self] {
+              with_self([](WorkspaceController& app) { app.set_converted_rows_soon(); });
+          }),
       items_(item_roles()),
       cards_(card_roles()),
       conversations_(conversation_roles()),

@@ -8,10 +8,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/answer_converter.h"
 #include "app/main_thread_poster.h"
 #include "app/once_per_frame.h"
 #include "app/row_variants.h"
@@ -25,6 +27,7 @@
 #include "ui/kept_row_model.h"
 #include "ui/screen_enums.h"
 #include "view/id_set.h"
+#include "view/item_row.h"
 
 namespace orilo {
 class WorkerRuntime;
@@ -135,6 +138,12 @@ class WorkspaceController {
     void fill_items(const std::string& id, bool running);
     // Sets the row of the streaming item whose update waits for the next frame.
     void set_streamed_row();
+    // The row of items[index] of the selected conversation; an answer whose blocks are still
+    // converted on a worker is noted, to be set again when they are.
+    view::ItemRow row_at(const std::vector<Item>& items, std::size_t index, bool streaming,
+                         TimeStamp now);
+    void set_converted_rows();
+    void set_converted_rows_soon();
     void scroll_items_soon();
     view::RowMarks marks() const;
 
@@ -145,6 +154,11 @@ class WorkspaceController {
     Clock clock_;
     Limits limits_;
     Links links_;
+    AnswerConverter converter_;
+    // Rows of items_ that show only the first part of their answer, still converted or cut
+    // short.
+    std::set<std::size_t> converting_rows_;
+    bool converted_rows_pending_ = false;
     ui::KeptRowModel<view::ItemRow> items_;
     // A streaming item's updates reach its row once per frame: the row index waiting.
     std::optional<std::size_t> streamed_row_;

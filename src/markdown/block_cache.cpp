@@ -286,6 +286,17 @@ DisplayBlocks BlockCache::blocks(std::string_view text) {
     return answer.shown;
 }
 
+std::size_t BlockCache::parsed_size(std::string_view text) {
+    const Match match = best_match(text, true);
+    if (match.answer == nullptr)
+        return text.size();
+    // A kept heading that may name a link reference defined anywhere sends it all to parse_all.
+    if (match.answer->bracket_headings > 0 && (text.find("]:") != std::string_view::npos ||
+                                               match.answer->text.find("]:") != std::string::npos))
+        return text.size();
+    return text.size() - match.reuse_to;
+}
+
 DisplayBlocks fresh_markdown_blocks(std::string_view text) {
     DisplayBlocks out;
     for (TopBlock& block : top_blocks(text, 0)) {

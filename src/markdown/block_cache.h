@@ -37,6 +37,8 @@ class BlockCache {
     explicit BlockCache(std::size_t answers = 4);
 
     DisplayBlocks blocks(std::string_view text);
+    // About how many bytes blocks(text) would parse: the whole text when none of it is kept.
+    std::size_t parsed_size(std::string_view text);
 
   private:
     struct Kept {

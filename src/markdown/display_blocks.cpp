@@ -1,5 +1,7 @@
 #include "markdown/display_blocks.h"
 
+#include <atomic>
+
 namespace orilo::markdown {
 
 DisplayBlocks::DisplayBlocks(std::initializer_list<DisplayBlock> blocks) {
@@ -15,6 +17,9 @@ void DisplayBlocks::push_back(Block block) {
         auto own = std::make_shared<Chunk>(*chunks_.back());
         own->reserve(kChunk);
         chunks_.back() = std::move(own);
+    } else {
+        // Sole owner: whatever another thread read of the chunk before letting it go is done.
+        std::atomic_thread_fence(std::memory_order_acquire);
     }
     chunks_.back()->push_back(std::move(block));
     ++size_;

@@ -35,8 +35,11 @@ class KeptRowModel : public view::RowModel<Row> {
         Kept& kept = *rows_.at(index);
         for (std::size_t k = 0; k < kept.children.size(); ++k)
             roles_.child(k).sync(*kept.children[k], kept.row, row);
+        QList<qsizetype> columns;
+        ListModel::Row values =
+            roles_.values_after(kept.row, row, model_->row(static_cast<int>(index)), columns);
         kept.row = std::move(row);
-        model_->set(static_cast<int>(index), roles_.values(kept.row, kept.children));
+        model_->set(static_cast<int>(index), std::move(values), columns);
     }
 
     void insert(std::size_t index, std::vector<Row> rows) override {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 
 namespace orilo::ui {
 
@@ -43,10 +44,16 @@ void ListModel::reset(QList<Row> rows) {
 }
 
 void ListModel::set(int index, Row row) {
+    QList<qsizetype> all(row.size());
+    std::iota(all.begin(), all.end(), 0);
+    set(index, std::move(row), all);
+}
+
+void ListModel::set(int index, Row row, const QList<qsizetype>& columns) {
     check_index(index, count() - 1, "set: row index out of range");
     check_row(row);
     QList<int> changed;
-    for (qsizetype i = 0; i < row.size(); ++i) {
+    for (const qsizetype i : columns) {
         if (rows_[index][i] != row[i])
             changed.append(role_id(i));
     }

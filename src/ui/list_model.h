@@ -29,6 +29,8 @@ class ListModel : public QAbstractListModel {
 
     void reset(QList<Row> rows);
     void set(int index, Row row);
+    // The same, when only the values at `columns` can differ from the row's.
+    void set(int index, Row row, const QList<qsizetype>& columns);
     void insert(int index, QList<Row> rows);
     void remove(int index, int count);
     // Moves count rows from index `from` so that the first lands at index `to` of the result.

@@ -52,6 +52,8 @@ class RowRoles {
         QByteArray name;
         std::function<QVariant(const Row&)> value;  // empty for a child role
         Child child = {};
+        // Whether two rows give this role the same value, told without making it; may be empty.
+        std::function<bool(const Row&, const Row&)> same = {};
     };
 
     RowRoles(std::initializer_list<Role> roles) : roles_(roles) {
@@ -91,6 +93,22 @@ class RowRoles {
         return out;
     }
 
+    // The fresh row's values where they may differ from the old row's, the old values
+    // (old_values) elsewhere: a long text that did not change is not made again. columns
+    // gets the indexes of the values made again.
+    ListModel::Row values_after(const Row& old, const Row& fresh, const ListModel::Row& old_values,
+                                QList<qsizetype>& columns) const {
+        ListModel::Row out = old_values;
+        for (std::size_t i = 0; i < roles_.size(); ++i) {
+            const Role& role = roles_[i];
+            if (!role.value || (role.same && role.same(old, fresh)))
+                continue;
+            out[static_cast<qsizetype>(i)] = role.value(fresh);
+            columns.append(static_cast<qsizetype>(i));
+        }
+        return out;
+    }
+
   private:
     std::vector<Role> roles_;
     QList<QByteArray> names_;
@@ -100,7 +118,10 @@ class RowRoles {
 // A role that shows one field of the row as it is.
 template <typename Row, typename T>
 typename RowRoles<Row>::Role field(const char* name, T Row::*member) {
-    return {name, [member](const Row& row) { return role_value(row.*member); }};
+    return {name,
+            [member](const Row& row) { return role_value(row.*member); },
+            {},
+            [member](const Row& a, const Row& b) { return a.*member == b.*member; }};
 }
 
 // A role that shows a list field of the row as a child model with roles of its own, kept in

@@ -3,12 +3,11 @@
 #include <type_traits>
 
 #include "conversation/tool_texts.h"
-#include "markdown/markdown.h"
 #include "store/text.h"
 
 namespace orilo::view {
 
-ItemRow item_row(const Item& item, bool streaming, TimeStamp now) {
+ItemRow item_row(const Item& item, bool streaming, TimeStamp now, const BlocksOf& blocks_of) {
     ItemRow row;
     row.streaming = streaming;
     row.kind = static_cast<int>(item.value.index());
@@ -19,7 +18,7 @@ ItemRow item_row(const Item& item, bool streaming, TimeStamp now) {
                 row.text = v.text;
                 row.time = time_label(v.at, now);
             } else if constexpr (std::is_same_v<T, AssistantItem>) {
-                row.blocks = markdown::markdown_blocks(v.text);
+                row.blocks = blocks_of(v.text);
                 row.text = v.text;
                 row.time = time_label(v.at, now);
             } else if constexpr (std::is_same_v<T, ThinkingItem>) {

@@ -3,10 +3,13 @@
 // A row of the conversation pane's messages, built from one transcript item; the message
 // list and the activity list both show it.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "markdown/display_blocks.h"
+#include "markdown/markdown.h"
 #include "store/transcript.h"
 #include "view/preview_lines.h"
 #include "view/time_label.h"
@@ -32,7 +35,11 @@ struct ItemRow {
     friend bool operator==(const ItemRow&, const ItemRow&) = default;
 };
 
-// now: the current time, for the "today" rule of the time labels.
-ItemRow item_row(const Item& item, bool streaming, TimeStamp now = now_ms());
+using BlocksOf = std::function<markdown::DisplayBlocks(std::string_view text)>;
+
+// now: the current time, for the "today" rule of the time labels. blocks_of: an answer's
+// blocks.
+ItemRow item_row(const Item& item, bool streaming, TimeStamp now = now_ms(),
+                 const BlocksOf& blocks_of = markdown::markdown_blocks);
 
 }  // namespace orilo::view

@@ -205,5 +205,36 @@ TEST(BlockCache, MarkdownBlocksUsesTheCacheAndGivesTheFreshResult) {
     EXPECT_EQ(after, fresh_markdown_blocks("# Title\n\nFirst *one*.\n\nSecond and more"));
 }
 
+// What the converter would parse again: only the text after the kept blocks, unless nothing of
+// it is kept or a heading may name a link reference defined anywhere.
+TEST(BlockCache, ParsedSizeCountsWhatIsParsedAgain) {
+    const std::string kept = "# Title\n\nFirst *one*.\n\n";
+    struct Case {
+        const char* name;
+        std::string before;  // converted first
+        std::string text;
+        std::size_t parsed;
+    };
+    const std::vector<Case> cases{
+        // The growing block's line is not complete yet: the text is parsed again from the block
+        // before.
+        {"grown", kept + "Second", kept + "Second and more",
+         std::string("First *one*.\n\nSecond and more").size()},
+        {"nothing kept", "Other answer\n\nwith two blocks", kept + "Second",
+         (kept + "Second").size()},
+        {"first text", "", "Some text", 9},
+        {"heading that may name a reference", "# A [x]\n\ntext\n\nmore",
+         "# A [x]\n\ntext\n\nmore\n\n[x]: /y",
+         std::string("# A [x]\n\ntext\n\nmore\n\n[x]: /y").size()},
+    };
+    for (const Case& c : cases) {
+        BlockCache cache;
+        if (!c.before.empty())
+            cache.blocks(c.before);
+        EXPECT_EQ(cache.parsed_size(c.text), c.parsed) << c.name;
+        EXPECT_EQ(cache.blocks(c.text), fresh_markdown_blocks(c.text)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace orilo::markdown

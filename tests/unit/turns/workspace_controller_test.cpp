@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "markdown/block_cache.h"
 #include "runtime/worker_runtime.h"
 #include "store/state_file.h"
 #include "store/transcript_file.h"
@@ -220,6 +222,41 @@ TEST_F(Workspace, StreamingAnswerSetsItsRowAndKeepsItsBlocks) {
     // Another conversation's changes touch no row.
     workspace_->sync_items("c2", conversation::ItemChange::appended(5));
     EXPECT_EQ(items.count(), 2);
+}
+
+// An answer too long to convert in a frame comes in one piece: its row shows what was
+// converted so far, then gains its blocks a part at a time until it has all of them.
+TEST_F(Workspace, AHugeAnswerGainsItsBlocksAPartAtATime) {
+    poster_.set_loop_running(true);
+    ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
+    const int blocks_role = item_roles().index_of("blocks");
+    Transcript& transcript = transcripts_.at("c1");
+    running_.insert("c1");
+    std::string answer;
+    for (int i = 0; answer.size() < 1024 * 1024; ++i)
+        answer += "## Step " + std::to_string(i) + "\n\nIts text.\n\n- one\n- two\n\n";
+    const std::size_t all = markdown::fresh_markdown_blocks(answer).size();
+
+    workspace_->sync_items("c1", conversation::append_user_item(transcript, "Question"));
+    workspace_->sync_items("c1", conversation::append_answer_text(transcript, answer));
+    ASSERT_EQ(items.count(), 2);
+    auto* blocks = qobject_cast<ui::ListModel*>(items.row(1)[blocks_role].value<QObject*>());
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_LT(blocks->count(), static_cast<int>(all));
+
+    int most_at_once = 0;
+    QObject::connect(blocks, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) {
+                         most_at_once = std::max(most_at_once, last - first + 1);
+                     });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blocks->count() == static_cast<int>(all); }, 20'000))
+        << blocks->count() << " of " << all;
+    EXPECT_LE(most_at_once, 4096);
+
+    // The answer goes on: the rest is converted at once.
+    workspace_->sync_items("c1", conversation::append_answer_text(transcript, "The end."));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return blocks->count() == static_cast<int>(all) + 1; }, 5000));
 }
 
 // A flood of small pieces is converted and set once per frame, not once per piece; the row

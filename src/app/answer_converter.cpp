@@ -1,0 +1,187 @@
+#include "app/answer_converter.h"
+
+#include <algorithm>
+#include <asio/post.hpp>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "markdown/block_cache.h"
+#include "runtime/worker_runtime.h"
+
+namespace orilo::app {
+namespace {
+
+// Prefixes converted on a worker, kept until newer ones of the same answer replace them.
+constexpr std::size_t kKeptPrefixes = 8;
+// Texts waiting for a worker; the oldest goes when one more comes.
+constexpr std::size_t kQueued = 8;
+
+struct Prefix {
+    std::shared_ptr<const std::string> text;  // the whole text asked for
+    std::size_t size = 0;                     // how much of it the blocks are of
+    markdown::DisplayBlocks blocks;
+
+    bool whole() const { return size == text->size(); }
+    std::string_view converted() const { return std::string_view(*text).substr(0, size); }
+};
+
+// Where the prefix after `from` that ends near `target` ends: after a line feed in the second
+// half of the stretch, else at the start of a character.
+std::size_t prefix_end(std::string_view text, std::size_t from, std::size_t target) {
+    if (target >= text.size())
+        return text.size();
+    const std::size_t half = from + (target - from) / 2;
+    const std::size_t feed = text.rfind('\n', target - 1);
+    if (feed != std::string_view::npos && feed >= half)
+        return feed + 1;
+    std::size_t end = target;
+    while (end > from + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return end;
+}
+
+}  // namespace
+
+struct AnswerConverter::Shared {
+    std::function<void(Closure)> post;
+    std::function<void()> converted;  // main thread only
+    std::atomic<bool> stopped = false;
+
+    // Held for each conversion, on either thread; the main thread only tries it.
+    std::mutex cache_mutex;
+    markdown::BlockCache cache;
+
+    std::mutex mutex;  // guards what follows
+    std::deque<std::shared_ptr<const std::string>> queue;
+    std::shared_ptr<const std::string> current;  // being converted
+    std::size_t current_size = 0;                // of current, converted so far
+    std::size_t current_step = 0;                // what its next prefix adds
+    bool running = false;                        // a worker's steps take from the queue
+    std::vector<Prefix> prefixes;                // oldest first
+
+    // A newer prefix of the same answer replaces the older ones.
+    void keep(Prefix prefix) {
+        std::erase_if(prefixes, [&](const Prefix& old) {
+            return old.text == prefix.text ||
+                   (old.size <= prefix.size && prefix.converted().starts_with(old.converted()));
+        });
+        if (prefixes.size() == kKeptPrefixes)
+            prefixes.erase(prefixes.begin());
+        prefixes.push_back(std::move(prefix));
+    }
+
+    // Queues text unless it is queued or converted already; a queued text it goes on from
+    // is dropped.
+    void enqueue(std::string_view text) {
+        if (current && *current == text)
+            return;
+        if (std::any_of(queue.begin(), queue.end(), [&](const auto& t) { return *t == text; }))
+            return;
+        std::erase_if(queue, [&](const auto& t) { return text.starts_with(*t); });
+        // Answers left behind (a conversation no longer shown, say) wait no longer.
+        if (queue.size() == kQueued)
+            queue.pop_front();
+        queue.push_back(std::make_shared<const std::string>(text));
+    }
+};
+
+AnswerConverter::AnswerConverter(WorkerRuntime& runtime, std::function<void(Closure)> post,
+                                 std::function<void()> converted)
+    : runtime_(runtime), shared_(std::make_shared<Shared>()) {
+    shared_->post = std::move(post);
+    shared_->converted = std::move(converted);
+}
+
+AnswerConverter::~AnswerConverter() {
+    shared_->stopped = true;
+}
+
+AnswerConverter::Blocks AnswerConverter::blocks(std::string_view text) {
+    Shared& s = *shared_;
+    {
+        std::lock_guard lock(s.mutex);
+        for (const Prefix& prefix : s.prefixes) {
+            if (prefix.whole() && *prefix.text == text)
+                return {prefix.blocks, true};
+        }
+    }
+    {
+        // A worker converting holds the cache: then this one waits its turn too.
+        std::unique_lock cache(s.cache_mutex, std::try_to_lock);
+        if (cache.owns_lock() && s.cache.parsed_size(text) <= kAtOnce)
+            return {s.cache.blocks(text), true};
+    }
+    std::lock_guard lock(s.mutex);
+    Blocks shown{{}, false};
+    std::size_t longest = 0;
+    for (const Prefix& prefix : s.prefixes) {
+        if (prefix.size > longest && text.starts_with(prefix.converted())) {
+            longest = prefix.size;
+            shown.blocks = prefix.blocks;
+        }
+    }
+    s.enqueue(text);
+    if (!s.running) {
+        s.running = true;
+        asio::post(runtime_.executor(),
+                   [shared = shared_, executor = runtime_.executor()] { step(shared, executor); });
+    }
+    return shown;
+}
+
+// Converts one prefix of the first queued text, then posts itself again, so the worker's
+// sessions get their turn between prefixes. Each prefix adds about as much as the next
+// conversion parses again: it adds a bounded part of the blocks of an answer of many blocks,
+// and an answer parsed whole each time (one long paragraph) costs at most about twice its
+// parse.
+void AnswerConverter::step(const std::shared_ptr<Shared>& shared,
+                           const asio::any_io_executor& executor) {
+    Shared& s = *shared;
+    std::shared_ptr<const std::string> text;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.stopped || (!s.current && s.queue.empty())) {
+            s.current.reset();
+            s.running = false;
+            return;
+        }
+        if (!s.current) {
+            s.current = s.queue.front();
+            s.queue.pop_front();
+            s.current_size = 0;
+            s.current_step = kAtOnce;
+        }
+        text = s.current;
+    }
+    const std::size_t size = prefix_end(*text, s.current_size, s.current_size + s.current_step);
+    markdown::DisplayBlocks blocks;
+    std::size_t next_step = kAtOnce;
+    {
+        std::lock_guard cache(s.cache_mutex);
+        const std::string_view prefix = std::string_view(*text).substr(0, size);
+        blocks = s.cache.blocks(prefix);
+        // What the next prefix parses again besides its own part: little after many blocks,
+        // the whole prefix when it is one long block.
+        next_step = std::max(kAtOnce, s.cache.parsed_size(prefix));
+    }
+    {
+        std::lock_guard lock(s.mutex);
+        s.keep({text, size, std::move(blocks)});
+        if (size == text->size())
+            s.current.reset();
+        s.current_size = size;
+        s.current_step = next_step;
+    }
+    s.post([weak = std::weak_ptr<Shared>(shared)] {
+        const std::shared_ptr<Shared> alive = weak.lock();
+        if (alive && !alive->stopped)
+            alive->converted();
+    });
+    asio::post(executor, [shared, executor] { step(shared, executor); });
+}
+
+}  // namespace orilo::app

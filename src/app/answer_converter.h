@@ -1,0 +1,56 @@
+#pragma once
+
+// Answers' Markdown as display blocks, without holding the window on a huge answer.
+//
+// Most conversions are short: a streamed answer is converted again only after its kept blocks
+// (see markdown/block_cache.h), and those run at once. A conversion that would parse a lot
+// (an answer that came in one huge piece, or a long one opened for the first time) runs on a
+// worker thread instead, in ever longer prefixes of the text, so the answer fills in as it
+// would have streamed. Until it is done the caller gets the blocks of the longest prefix
+// converted so far, marked as not whole, and `converted` runs on the main thread after each
+// prefix: asking again then gives the newer blocks.
+
+#include <asio/any_io_executor.hpp>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "markdown/display_blocks.h"
+#include "runtime/closure.h"
+
+namespace orilo {
+class WorkerRuntime;
+}  // namespace orilo
+
+namespace orilo::app {
+
+class AnswerConverter {
+  public:
+    // Conversions that would parse more than this run on a worker.
+    static constexpr std::size_t kAtOnce = 256 * 1024;
+
+    // post: hands a closure to the main thread. converted: runs there after each prefix a
+    // worker converted.
+    AnswerConverter(WorkerRuntime& runtime, std::function<void(Closure)> post,
+                    std::function<void()> converted);
+    // A conversion still running stops after its current prefix.
+    ~AnswerConverter();
+    AnswerConverter(const AnswerConverter&) = delete;
+    AnswerConverter& operator=(const AnswerConverter&) = delete;
+
+    struct Blocks {
+        markdown::DisplayBlocks blocks;
+        bool whole = true;  // false: of a prefix only, while the rest is converted
+    };
+    Blocks blocks(std::string_view text);
+
+  private:
+    struct Shared;
+    static void step(const std::shared_ptr<Shared>& shared, const asio::any_io_executor& executor);
+
+    WorkerRuntime& runtime_;
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace orilo::app

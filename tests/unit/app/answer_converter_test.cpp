@@ -1,0 +1,151 @@
+#include "app/answer_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "markdown/block_cache.h"
+#include "runtime/worker_runtime.h"
+
+namespace orilo::app {
+namespace {
+
+using markdown::DisplayBlocks;
+using markdown::fresh_markdown_blocks;
+
+// The main thread's queue, run by the test itself.
+class PostedClosures {
+  public:
+    std::function<void(Closure)> poster() {
+        return [this](Closure task) {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(task));
+        };
+    }
+    // Runs what was posted; false when nothing came within a second.
+    bool run_posted() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        for (;;) {
+            std::deque<Closure> taken;
+            {
+                std::lock_guard lock(mutex_);
+                taken.swap(queue_);
+            }
+            if (!taken.empty()) {
+                for (Closure& task : taken)
+                    task();
+                return true;
+            }
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Runs what was posted until nothing more comes.
+    void run_all_posted() {
+        while (run_posted()) {
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::deque<Closure> queue_;
+};
+
+std::string many_blocks(std::size_t size) {
+    std::string text;
+    for (int i = 0; text.size() < size; ++i) {
+        const std::string n = std::to_string(i);
+        text +=
+            "## Step " + n + "\n\nThe *text* of step " + n + ", with `code`.\n\n- one\n- two\n\n";
+    }
+    return text;
+}
+
+std::string one_paragraph(std::size_t size) {
+    std::string text;
+    while (text.size() < size)
+        text += "word é ";
+    return text;
+}
+
+class Converter : public ::testing::Test {
+  protected:
+    // The blocks of text once converted whole. Each part shown on the way starts as the
+    // whole does: all its blocks but the last, still growing, are the whole's.
+    DisplayBlocks converted(AnswerConverter& converter, const std::string& text) {
+        const DisplayBlocks whole = fresh_markdown_blocks(text);
+        for (int posts = 0;; ++posts) {
+            AnswerConverter::Blocks got = converter.blocks(text);
+            if (got.whole)
+                return got.blocks;
+            EXPECT_LE(got.blocks.size(), whole.size());
+            for (std::size_t i = 0; i + 1 < got.blocks.size(); ++i)
+                EXPECT_EQ(got.blocks[i], whole[i]) << "block " << i << " after " << posts;
+            if (!main.run_posted()) {
+                ADD_FAILURE() << "no conversion came after " << posts << " posts";
+                return {};
+            }
+        }
+    }
+
+    WorkerRuntime runtime;
+    PostedClosures main;
+    int converted_calls = 0;
+};
+
+TEST_F(Converter, ASmallTextIsConvertedAtOnce) {
+    AnswerConverter converter(runtime, main.poster(), [this] { ++converted_calls; });
+    const std::string text = "# Title\n\nSome *text*.\n\n- a\n- b\n";
+    const AnswerConverter::Blocks got = converter.blocks(text);
+    EXPECT_TRUE(got.whole);
+    EXPECT_EQ(got.blocks, fresh_markdown_blocks(text));
+    EXPECT_FALSE(main.run_posted());
+    EXPECT_EQ(converted_calls, 0);
+}
+
+// A text that would hold the caller is converted elsewhere, in prefixes, each told on the
+// main thread; what it ends with is what a fresh conversion gives. Going on from there, only
+// the last block is parsed again: at once after many blocks, elsewhere again after one long
+// paragraph.
+TEST_F(Converter, AHugeTextIsConvertedElsewhereInPrefixes) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool goes_on_at_once;
+    };
+    const Case cases[] = {
+        {"many blocks", many_blocks(3 * AnswerConverter::kAtOnce), true},
+        {"one paragraph", one_paragraph(3 * AnswerConverter::kAtOnce), false},
+    };
+    for (const Case& c : cases) {
+        AnswerConverter converter(runtime, main.poster(), [this] { ++converted_calls; });
+        converted_calls = 0;
+        EXPECT_FALSE(converter.blocks(c.text).whole) << c.name;
+        EXPECT_EQ(converted(converter, c.text), fresh_markdown_blocks(c.text)) << c.name;
+        main.run_all_posted();
+        EXPECT_GE(converted_calls, 2) << c.name;
+
+        const std::string more = c.text + " and on.\n\nOne more line.";
+        EXPECT_EQ(converter.blocks(more).whole, c.goes_on_at_once) << c.name;
+        EXPECT_EQ(converted(converter, more), fresh_markdown_blocks(more)) << c.name;
+    }
+}
+
+TEST_F(Converter, NothingIsToldOnceTheConverterIsGone) {
+    const std::string text = many_blocks(4 * AnswerConverter::kAtOnce);
+    {
+        AnswerConverter converter(runtime, main.poster(), [this] { ++converted_calls; });
+        EXPECT_FALSE(converter.blocks(text).whole);
+    }
+    main.run_all_posted();
+    EXPECT_EQ(converted_calls, 0);
+}
+
+}  // namespace
+}  // namespace orilo::app

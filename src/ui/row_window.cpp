@@ -90,6 +90,12 @@ QList<int> RowWindow::source_lengths(int first, int last, const QString& role) c
                     [](const QVariant& value) { return int(value.toString().size()); });
 }
 
+QList<int> RowWindow::source_line_counts(int first, int last, const QString& role) const {
+    return each_row(first, last, role, [](const QVariant& value) {
+        return int(value.toString().count(QLatin1Char('\n'))) + 1;
+    });
+}
+
 QList<int> RowWindow::each_row(int first, int last, const QString& role,
                                const std::function<int(const QVariant&)>& read) const {
     QList<int> values;

@@ -43,10 +43,12 @@ class RowWindow : public QAbstractListModel {
     Q_INVOKABLE void show(int first, int last);
     // One role of one of the model's rows, shown or not; undefined for an unknown row or role.
     Q_INVOKABLE QVariant source_value(int row, const QString& role) const;
-    // For the model's rows from `first` to `last`: a whole-number role of each, and the length of
-    // a text role of each (0 where a row has none), read in one call for thousands of rows.
+    // For the model's rows from `first` to `last`: a whole-number role of each, and the length
+    // and the lines of a text role of each (0 and 1 where a row has none), read in one call for
+    // thousands of rows.
     Q_INVOKABLE QList<int> source_numbers(int first, int last, const QString& role) const;
     Q_INVOKABLE QList<int> source_lengths(int first, int last, const QString& role) const;
+    Q_INVOKABLE QList<int> source_line_counts(int first, int last, const QString& role) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

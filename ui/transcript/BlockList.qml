@@ -99,12 +99,13 @@ Item {
         const count = shown_blocks.source_count;
         const kinds = shown_blocks.source_numbers(from, count - 1, "kind");
         const lengths = shown_blocks.source_lengths(from, count - 1, "text");
+        const lines = shown_blocks.source_line_counts(from, count - 1, "text");
         const left = waiting;
         // A few are added to the tree one by one; many, with the tree counted again.
         const few = count - from < 64;
         for (let i = from; i < count; ++i) {
             const room = kept_room(i);
-            const first = room >= 0 ? room : guessed_room(kinds[i - from], lengths[i - from]);
+            const first = room >= 0 ? room : guessed_room(kinds[i - from], lengths[i - from], lines[i - from]);
             if (few) {
                 append_room(first, room >= 0);
             } else {
@@ -526,16 +527,19 @@ Item {
             kept.rooms.length = index;
     }
 
-    // A first guess, until the block is measured, from its text's length: its lines as wide as
-    // their characters on average.
-    function guessed_room(kind, length) {
+    // A first guess, until the block is measured, from its text's length and lines: its
+    // characters as wide as on average, each line but the last ending short. A guess far off
+    // moves the blocks after it when measured, and the blocks measured in a frame may move
+    // them only so far: the closer the guesses, the sooner a long answer is measured.
+    function guessed_room(kind, length, lines) {
         const shape = block_shape(kind, "");
         if (!shape)
             return 0;
         // A list not laid out yet guesses at a common width.
         const at = Math.max(1, (width > 0 ? width : 600) - shape.inset);
         const per_line = Math.max(1, Math.floor(at / Math.max(1, shape.measure.char_width)));
-        return Math.max(1, Math.ceil(length / per_line)) * shape.measure.line_height + shape.padding + spacing;
+        const wrapped = Math.max(1, Math.ceil((length - (lines - 1)) / per_line));
+        return (wrapped + lines - 1) * shape.measure.line_height + shape.padding + spacing;
     }
     // How a block of that kind lays its text out: the font measuring it, how much narrower than
     // the list and how much higher it is; null for a kind without a size.

@@ -627,6 +627,38 @@ TestCase {
         verify(column.height > height, "the new block takes room");
     }
 
+    // Blocks of short lines (a list, lines of code) are guessed as high as they measure, so
+    // measuring them moves nothing after them.
+    function test_short_lines_are_guessed_as_high_as_they_measure_data() {
+        return [{
+                "tag": "one line",
+                "kind": BlockKind.Text,
+                "text": "A short paragraph."
+            }, {
+                "tag": "list",
+                "kind": BlockKind.Text,
+                "text": "• one\n• two\n• three"
+            }, {
+                "tag": "empty line",
+                "kind": BlockKind.Text,
+                "text": "a\n\nb"
+            }, {
+                "tag": "heading",
+                "kind": BlockKind.Heading,
+                "text": "Step 12"
+            }, {
+                "tag": "code",
+                "kind": BlockKind.Code,
+                "text": "int a;\nint b;\nint c;\nreturn a;"
+            }];
+    }
+    function test_short_lines_are_guessed_as_high_as_they_measure(data) {
+        const host = createTemporaryObject(view_component, test);
+        const list = host.list_item();
+        const lines = data.text.split("\n").length;
+        compare(list.guessed_room(data.kind, data.text.length, lines), list.measured_height(data.kind, data.text, "") + list.spacing);
+    }
+
     // A block far from the view whose links Tab must reach is made when the keyboard asks,
     // and stays made once the view reaches it.
     function test_the_keyboard_makes_a_block_far_from_the_view() {

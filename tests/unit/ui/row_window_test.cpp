@@ -156,9 +156,10 @@ TEST(RowWindow, ReadsRowsNotShownAndLetsGoOfAModelThatIsDestroyedOrReplaced) {
     EXPECT_FALSE(window.source_value(3, "id").isValid());
     EXPECT_FALSE(window.source_value(0, "name").isValid());
     // Many rows' roles in one call, as far as the model has rows.
-    ListModel sized({"text", "kind"}, {{"", 4}, {"abc", 7}, {"de", 1}});
+    ListModel sized({"text", "kind"}, {{"", 4}, {"a\nbc", 7}, {"d\n\ne", 1}});
     window.set_source(&sized);
-    EXPECT_EQ(window.source_lengths(0, 5, "text"), (QList<int>{0, 3, 2}));
+    EXPECT_EQ(window.source_lengths(0, 5, "text"), (QList<int>{0, 4, 4}));
+    EXPECT_EQ(window.source_line_counts(0, 5, "text"), (QList<int>{1, 2, 3}));
     EXPECT_EQ(window.source_numbers(1, 2, "kind"), (QList<int>{7, 1}));
     EXPECT_TRUE(window.source_numbers(0, 2, "name").isEmpty());
     window.set_source(source.get());

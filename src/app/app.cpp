@@ -65,6 +65,9 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
     turn_links.refresh_pane = [this](bool refill) { workspace_->refresh_pane(refill); };
     turn_links.refresh_sidebar = [this] { workspace_->refresh_sidebar(); };
     turn_links.refresh_board = [this] { workspace_->refresh_board(); };
+    turn_links.after_frame = [this](std::function<void()> job) {
+        workspace_->after_rows_drawn([job = std::move(job)] { with_app([&](App&) { job(); }); });
+    };
     turn_links.set_mode = [this](Mode mode) { workspace_->set_mode(mode); };
     turn_links.not_signed_in = [this] { account_->set_account_state(AccountState::SignedOut); };
     turn_links.turn_ended = [this] { account_->refresh_usage(); };

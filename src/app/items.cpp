@@ -106,10 +106,23 @@ void WorkspaceController::scroll_items_soon() {
     QTimer::singleShot(16, [with_self = links_.with_self] {
         with_self([](WorkspaceController& app) {
             app.scroll_pending_ = false;
-            if (app.window_.alive())
-                app.window_.get().invoke_scroll_to_bottom();
+            if (!app.window_.alive())
+                return;
+            app.window_.get().invoke_scroll_to_bottom();
+            for (std::function<void()>& job : std::exchange(app.after_scroll_, {}))
+                app.window_.get().after_next_frame(std::move(job));
         });
     });
+}
+
+void WorkspaceController::after_rows_drawn(std::function<void()> job) {
+    // Without a toolkit window nothing is drawn to wait for.
+    if (!window_.alive() || !window_.get().has_window())
+        job();
+    else if (scroll_pending_)
+        after_scroll_.push_back(std::move(job));
+    else
+        window_.get().after_next_frame(std::move(job));
 }
 
 void WorkspaceController::set_streamed_row() {

@@ -105,11 +105,15 @@ void TurnsController::send_message(std::string_view message) {
     const ItemChange change =
         conversation::append_user_item(links_.transcript(id), std::string(kept));
 
-    links_.save_without_waiting(id);
+    // The message is drawn first; the save and the lists, thousands of rows at most, follow.
     links_.show_change(id, change);
     links_.refresh_pane(false);
-    links_.refresh_sidebar();
-    links_.refresh_board();
+    links_.after_frame([save = links_.save_without_waiting, sidebar = links_.refresh_sidebar,
+                        board = links_.refresh_board, id] {
+        save(id);
+        sidebar();
+        board();
+    });
 
     if (!sessions_->handles.contains(id)) {
         Result<client::OriloBinary, std::string> located = links_.locate_client();

@@ -66,6 +66,8 @@ class TurnsController {
         std::function<void(bool refill)> refresh_pane;
         std::function<void()> refresh_sidebar;
         std::function<void()> refresh_board;
+        // Runs a job once the window has drawn the frame that shows what was just done.
+        std::function<void(std::function<void()>)> after_frame;
         // Allow all sets the selected conversation's mode.
         std::function<void(Mode)> set_mode;
         // The client said that no one is signed in.

@@ -119,6 +119,9 @@ class WorkspaceController {
     void sync_items(std::string_view id, conversation::ItemChange change);
     // The last message row of the selected conversation `id` shows as no longer streaming.
     void settle_last_item(std::string_view id);
+    // Runs job once the window has drawn the message rows as the changes so far leave them:
+    // after the frame that follows the scroll to their end, when one is waiting.
+    void after_rows_drawn(std::function<void()> job);
 
     // Runs the archives and deletes still waiting for their rows to fade.
     void finish_fading();
@@ -164,6 +167,7 @@ class WorkspaceController {
     std::optional<std::size_t> streamed_row_;
     OncePerFrame streamed_rows_{[this] { set_streamed_row(); }};
     bool scroll_pending_ = false;
+    std::vector<std::function<void()>> after_scroll_;  // for the frame after the scroll
     ui::KeptRowModel<view::CardRow> cards_;
     ui::KeptRowModel<view::ConversationRow> conversations_;
     ui::KeptRowModel<view::LaneRow> lanes_;

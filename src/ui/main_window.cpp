@@ -5,8 +5,11 @@
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "i18n/embedded.h"
 #include "ui/fonts.h"
@@ -85,6 +88,21 @@ Status<QString> MainWindow::run() {
     if (status != 0)
         return fail(QStringLiteral("the event loop ended with status %1").arg(status));
     return Unit{};
+}
+
+void MainWindow::after_next_frame(std::function<void()> job) {
+    if (!window_) {
+        job();
+        return;
+    }
+    // Whichever comes first, the frame or the timer, takes the job.
+    auto waiting = std::make_shared<std::function<void()>>(std::move(job));
+    const auto run = [waiting] {
+        if (*waiting)
+            std::exchange(*waiting, {})();
+    };
+    connect(window_, &QQuickWindow::frameSwapped, window_, run, Qt::SingleShotConnection);
+    QTimer::singleShot(100, window_, run);
 }
 
 QQuickWindow* MainWindow::window() const {

@@ -80,6 +80,10 @@ class MainWindow : public QObject {
     // Whether create() made the toolkit window (a bare interface for tests has none).
     bool has_window() const { return window_ != nullptr; }
 
+    // Runs job once the window has drawn its next frame, or after a short while when it draws
+    // none (hidden, say); at once without a toolkit window. Dropped with the window.
+    void after_next_frame(std::function<void()> job);
+
     // Whether what the sign-in layer covers has loaded: the window draws its first frame
     // without waiting for it, and the layer stays until it is there.
     bool content_ready() const;

@@ -70,6 +70,8 @@ class TurnsAlone : public ::testing::Test {
         links.refresh_pane = [](bool) {};
         links.refresh_sidebar = [] {};
         links.refresh_board = [this] { log_.push_back("board"); };
+        // No window draws here: what waits for a frame runs at once.
+        links.after_frame = [](std::function<void()> job) { job(); };
         links.set_mode = [this](Mode) { log_.push_back("mode"); };
         links.not_signed_in = [this] { log_.push_back("not signed in"); };
         links.turn_ended = [this] { log_.push_back("turn ended"); };

@@ -141,6 +141,7 @@ TEST_F(Screens, TheMessageShowsWhileItsSaveIsStillBeingWritten) {
     const fs::path held = temporary_path_for(data_dir_ / "state.json");
     std::atomic<bool> release{false};
     std::atomic<bool> released_late{false};
+    std::atomic<bool> read{false};
     std::thread reader;
     run([&] {
         ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
@@ -162,6 +163,7 @@ TEST_F(Screens, TheMessageShowsWhileItsSaveIsStillBeingWritten) {
             }
             if (fd >= 0)
                 ::close(fd);
+            read = true;
         });
         key(Qt::Key_Return);
         const bool shown = wait_until([&] {
@@ -173,6 +175,8 @@ TEST_F(Screens, TheMessageShowsWhileItsSaveIsStillBeingWritten) {
         EXPECT_TRUE(shown);
         EXPECT_FALSE(released_late) << "the window waited for the save";
         release = true;
+        // The save may start only after the frame: the window goes on meanwhile.
+        EXPECT_TRUE(wait_until([&] { return read.load(); }));
         reader.join();
         open_gate(answer_gate);
         // The held save failed on the pipe; the next saves write what it held.

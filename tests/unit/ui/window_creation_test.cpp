@@ -134,5 +134,44 @@ TEST(WindowCreation, AnOpenConversationDrawsNoFramesWithMotionOn) {
     quick->hide();
 }
 
+// What waits for the next frame runs once, after that frame; when none is drawn, a little
+// later all the same; without a window, at once.
+TEST(WindowCreation, AJobAfterTheNextFrameRunsOnceAfterIt) {
+    auto window = create_window();
+    ASSERT_TRUE(window);
+    window->theme()->write_reduced_motion(true);
+    QQuickWindow* quick = window->window();
+    quick->show();
+    QSignalSpy frames(quick, &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(frames.wait(3000));
+    QTest::qWait(300);
+    frames.clear();
+
+    int runs = 0;
+    int frames_at_run = -1;
+    window->after_next_frame([&] {
+        ++runs;
+        frames_at_run = static_cast<int>(frames.count());
+    });
+    quick->contentItem()->childItems().first()->setOpacity(0.5);
+    ASSERT_TRUE(testing_support::wait_until([&] { return runs > 0; }));
+    EXPECT_EQ(frames_at_run, 1);
+
+    // Nothing changes, no frame comes: the job runs anyway, once.
+    bool idle_ran = false;
+    window->after_next_frame([&] { idle_ran = true; });
+    EXPECT_FALSE(idle_ran);
+    ASSERT_TRUE(testing_support::wait_until([&] { return idle_ran; }));
+    quick->contentItem()->childItems().first()->setOpacity(1);
+    QTest::qWait(300);
+    EXPECT_EQ(runs, 1);
+    quick->hide();
+
+    MainWindow bare;
+    bool bare_ran = false;
+    bare.after_next_frame([&] { bare_ran = true; });
+    EXPECT_TRUE(bare_ran);
+}
+
 }  // namespace
 }  // namespace orilo::ui

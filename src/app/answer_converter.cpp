@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <asio/post.hpp>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -51,9 +52,9 @@ struct AnswerConverter::Shared {
     std::function<void()> converted;  // main thread only
     std::atomic<bool> stopped = false;
 
-    // Held for each conversion, on either thread; the main thread only tries it.
-    std::mutex cache_mutex;
+    // The worker's own: one chain of steps at a time uses it.
     markdown::BlockCache cache;
+    std::atomic<std::uint64_t> generation = 0;  // prefixes kept so far
 
     std::mutex mutex;  // guards what follows
     std::deque<std::shared_ptr<const std::string>> queue;
@@ -75,10 +76,14 @@ struct AnswerConverter::Shared {
     }
 
     // Queues text unless it is queued or converted already; a queued text it goes on from
-    // is dropped.
+    // is dropped, and the text being converted goes on as this one from where it stands.
     void enqueue(std::string_view text) {
         if (current && *current == text)
             return;
+        if (current && text.starts_with(*current)) {
+            current = std::make_shared<const std::string>(text);
+            return;
+        }
         if (std::any_of(queue.begin(), queue.end(), [&](const auto& t) { return *t == text; }))
             return;
         std::erase_if(queue, [&](const auto& t) { return text.starts_with(*t); });
@@ -100,6 +105,10 @@ AnswerConverter::~AnswerConverter() {
     shared_->stopped = true;
 }
 
+std::uint64_t AnswerConverter::generation() const {
+    return shared_->generation.load();
+}
+
 AnswerConverter::Blocks AnswerConverter::blocks(std::string_view text) {
     Shared& s = *shared_;
     {
@@ -109,12 +118,8 @@ AnswerConverter::Blocks AnswerConverter::blocks(std::string_view text) {
                 return {prefix.blocks, true};
         }
     }
-    {
-        // A worker converting holds the cache: then this one waits its turn too.
-        std::unique_lock cache(s.cache_mutex, std::try_to_lock);
-        if (cache.owns_lock() && s.cache.parsed_size(text) <= kAtOnce)
-            return {s.cache.blocks(text), true};
-    }
+    if (cache_.parsed_size(text) <= kAtOnce)
+        return {cache_.blocks(text), true};
     std::lock_guard lock(s.mutex);
     Blocks shown{{}, false};
     std::size_t longest = 0;
@@ -152,7 +157,9 @@ void AnswerConverter::step(const std::shared_ptr<Shared>& shared,
         if (!s.current) {
             s.current = s.queue.front();
             s.queue.pop_front();
-            s.current_size = 0;
+            // What the worker converted of it before stays: an answer that went on after
+            // being converted is converted on from its last blocks.
+            s.current_size = s.current->size() - s.cache.parsed_size(*s.current);
             s.current_step = kAtOnce;
         }
         text = s.current;
@@ -161,7 +168,6 @@ void AnswerConverter::step(const std::shared_ptr<Shared>& shared,
     markdown::DisplayBlocks blocks;
     std::size_t next_step = kAtOnce;
     {
-        std::lock_guard cache(s.cache_mutex);
         const std::string_view prefix = std::string_view(*text).substr(0, size);
         blocks = s.cache.blocks(prefix);
         // What the next prefix parses again besides its own part: little after many blocks,
@@ -171,10 +177,12 @@ void AnswerConverter::step(const std::shared_ptr<Shared>& shared,
     {
         std::lock_guard lock(s.mutex);
         s.keep({text, size, std::move(blocks)});
-        if (size == text->size())
+        // The text may have been replaced meanwhile by one going on from it.
+        if (s.current == text && size == text->size())
             s.current.reset();
         s.current_size = size;
         s.current_step = next_step;
+        ++s.generation;
     }
     s.post([weak = std::weak_ptr<Shared>(shared)] {
         const std::shared_ptr<Shared> alive = weak.lock();

@@ -3,19 +3,22 @@
 // Answers' Markdown as display blocks, without holding the window on a huge answer.
 //
 // Most conversions are short: a streamed answer is converted again only after its kept blocks
-// (see markdown/block_cache.h), and those run at once. A conversion that would parse a lot
-// (an answer that came in one huge piece, or a long one opened for the first time) runs on a
-// worker thread instead, in ever longer prefixes of the text, so the answer fills in as it
+// (see markdown/block_cache.h), and those run at once, with a cache of the main thread's own.
+// A conversion that would parse a lot (an answer that came in one huge piece, a long one
+// opened for the first time, or one long paragraph going on) runs on a worker thread instead,
+// with the worker's cache, in ever longer prefixes of the text, so the answer fills in as it
 // would have streamed. Until it is done the caller gets the blocks of the longest prefix
 // converted so far, marked as not whole, and `converted` runs on the main thread after each
 // prefix: asking again then gives the newer blocks.
 
 #include <asio/any_io_executor.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
 
+#include "markdown/block_cache.h"
 #include "markdown/display_blocks.h"
 #include "runtime/closure.h"
 
@@ -44,12 +47,15 @@ class AnswerConverter {
         bool whole = true;  // false: of a prefix only, while the rest is converted
     };
     Blocks blocks(std::string_view text);
+    // Grows each time a worker has converted more: asking again may then give more.
+    std::uint64_t generation() const;
 
   private:
     struct Shared;
     static void step(const std::shared_ptr<Shared>& shared, const asio::any_io_executor& executor);
 
     WorkerRuntime& runtime_;
+    markdown::BlockCache cache_;  // the main thread's
     std::shared_ptr<Shared> shared_;
 };
 

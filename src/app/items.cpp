@@ -51,8 +51,9 @@ view::ItemRow WorkspaceController::row_at(const std::vector<Item>& items, std::s
     view::ItemRow row = view::item_row(items[index], streaming, now, [&](std::string_view text) {
         AnswerConverter::Blocks converted = converter_.blocks(text);
         whole = converted.whole;
-        // A conversion waiting behind another shows the row's blocks as they were.
-        if (!whole && converted.blocks.size() < shown)
+        // A conversion waiting behind another shows the row's blocks as they were, while
+        // its answer only went on.
+        if (!whole && converted.blocks.size() < shown && text.starts_with(items_.row(index).text))
             return items_.row(index).blocks;
         if (converted.blocks.size() <= shown + kBlocksAtOnce)
             return std::move(converted.blocks);
@@ -62,7 +63,7 @@ view::ItemRow WorkspaceController::row_at(const std::vector<Item>& items, std::s
     if (whole && !cut)
         converting_rows_.erase(index);
     else
-        converting_rows_.insert(index);
+        converting_rows_[index] = cut;
     if (cut)
         set_converted_rows_soon();
     return row;
@@ -91,11 +92,24 @@ void WorkspaceController::set_converted_rows() {
     const std::vector<Item>& items = open->items;
     const bool running = links_.running_ids().contains(*selected);
     const TimeStamp now = clock_();
-    for (const std::size_t index : std::exchange(converting_rows_, {})) {
-        if (index < items.size() && index < items_.size())
-            items_.set(index, row_at(items, index, running && index + 1 == items.size(), now));
+    // A row still waiting for the worker is made again only once it has converted more: a
+    // row holds its whole text.
+    const std::uint64_t generation = converter_.generation();
+    const bool converted_more = generation != converted_generation_;
+    converted_generation_ = generation;
+    bool set = false;
+    for (const auto& [index, cut] : std::exchange(converting_rows_, {})) {
+        if (index >= items.size() || index >= items_.size())
+            continue;
+        if (!cut && !converted_more) {
+            converting_rows_.emplace(index, cut);
+            continue;
+        }
+        items_.set(index, row_at(items, index, running && index + 1 == items.size(), now));
+        set = true;
     }
-    scroll_items_soon();
+    if (set)
+        scroll_items_soon();
 }
 
 // One scroll to the end for the changes of a frame, 16 ms after the first.

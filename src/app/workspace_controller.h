@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,9 +157,10 @@ class WorkspaceController {
     Limits limits_;
     Links links_;
     AnswerConverter converter_;
-    // Rows of items_ that show only the first part of their answer, still converted or cut
-    // short.
-    std::set<std::size_t> converting_rows_;
+    // Rows of items_ that show only the first part of their answer: still converted, or cut
+    // short (true) though converted.
+    std::map<std::size_t, bool> converting_rows_;
+    std::uint64_t converted_generation_ = 0;  // the converter's, when they were last set
     bool converted_rows_pending_ = false;
     ui::KeptRowModel<view::ItemRow> items_;
     // A streaming item's updates reach its row once per frame: the row index waiting.

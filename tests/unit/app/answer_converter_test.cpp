@@ -94,11 +94,13 @@ class Converter : public ::testing::Test {
         }
     }
 
-    WorkerRuntime runtime;
+    // The queue outlives the runtime: a worker's last post may come as the test ends.
     PostedClosures main;
+    WorkerRuntime runtime;
     int converted_calls = 0;
 };
 
+// Also while a worker converts a huge one: the small one does not wait for it.
 TEST_F(Converter, ASmallTextIsConvertedAtOnce) {
     AnswerConverter converter(runtime, main.poster(), [this] { ++converted_calls; });
     const std::string text = "# Title\n\nSome *text*.\n\n- a\n- b\n";
@@ -107,17 +109,24 @@ TEST_F(Converter, ASmallTextIsConvertedAtOnce) {
     EXPECT_EQ(got.blocks, fresh_markdown_blocks(text));
     EXPECT_FALSE(main.run_posted());
     EXPECT_EQ(converted_calls, 0);
+
+    const std::string huge = one_paragraph(8 * AnswerConverter::kAtOnce);
+    EXPECT_FALSE(converter.blocks(huge).whole);
+    const std::string more = text + "- c\n";
+    const AnswerConverter::Blocks next = converter.blocks(more);
+    EXPECT_TRUE(next.whole);
+    EXPECT_EQ(next.blocks, fresh_markdown_blocks(more));
 }
 
 // A text that would hold the caller is converted elsewhere, in prefixes, each told on the
-// main thread; what it ends with is what a fresh conversion gives. Going on from there, only
-// the last block is parsed again: at once after many blocks, elsewhere again after one long
-// paragraph.
+// main thread; what it ends with is what a fresh conversion gives. Going on from there, it is
+// converted on from its last block: in one step after many blocks, in prefixes again after
+// one long paragraph.
 TEST_F(Converter, AHugeTextIsConvertedElsewhereInPrefixes) {
     struct Case {
         const char* name;
         std::string text;
-        bool goes_on_at_once;
+        bool goes_on_in_one_step;
     };
     const Case cases[] = {
         {"many blocks", many_blocks(3 * AnswerConverter::kAtOnce), true},
@@ -132,8 +141,10 @@ TEST_F(Converter, AHugeTextIsConvertedElsewhereInPrefixes) {
         EXPECT_GE(converted_calls, 2) << c.name;
 
         const std::string more = c.text + " and on.\n\nOne more line.";
-        EXPECT_EQ(converter.blocks(more).whole, c.goes_on_at_once) << c.name;
+        converted_calls = 0;
         EXPECT_EQ(converted(converter, more), fresh_markdown_blocks(more)) << c.name;
+        main.run_all_posted();
+        EXPECT_EQ(converted_calls == 1, c.goes_on_in_one_step) << c.name << ": " << converted_calls;
     }
 }
 

@@ -102,6 +102,10 @@ AnswerConverter::AnswerConverter(WorkerRuntime& runtime, std::function<void(Clos
 }
 
 AnswerConverter::~AnswerConverter() {
+    stop();
+}
+
+void AnswerConverter::stop() {
     shared_->stopped = true;
 }
 

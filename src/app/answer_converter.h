@@ -39,6 +39,9 @@ class AnswerConverter {
                     std::function<void()> converted);
     // A conversion still running stops after its current prefix.
     ~AnswerConverter();
+    // Converts nothing more: a conversion running stops after its current prefix, and
+    // `converted` is not called again.
+    void stop();
     AnswerConverter(const AnswerConverter&) = delete;
     AnswerConverter& operator=(const AnswerConverter&) = delete;
 

@@ -334,6 +334,7 @@ Result<client::OriloBinary, std::string> App::locate_client() const {
 
 void App::save_on_exit() {
     workspace_->finish_fading();
+    workspace_->stop_converting();
     {
         ui::MainWindow& main_window = window_.get();
         QQuickWindow* shown = main_window.window();

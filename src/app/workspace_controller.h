@@ -124,6 +124,8 @@ class WorkspaceController {
 
     // Runs the archives and deletes still waiting for their rows to fade.
     void finish_fading();
+    // At exit: the answers still converted on a worker are left, so it is free to end.
+    void stop_converting() { converter_.stop(); }
 
   private:
     void mark_fresh(std::string_view id);

@@ -65,6 +65,11 @@ bool rest_follows_lead(std::string_view text, std::size_t lead_end, std::size_t 
            (text[base - 1] != '\r' && text[lead_end - 1] != '\r');
 }
 
+// Whether text may define a link reference, which a heading anywhere may name.
+bool may_define(std::string_view text) {
+    return text.find("]:") != std::string_view::npos;
+}
+
 }  // namespace
 
 BlockCache::BlockCache(std::size_t answers) : answers_(std::max<std::size_t>(answers, 1)) {}
@@ -258,9 +263,6 @@ DisplayBlocks BlockCache::blocks(std::string_view text) {
 
     // Headings may name link references defined anywhere: the kept ones were read with the old
     // text's definitions, the new ones without those before the rest.
-    const auto may_define = [](std::string_view t) {
-        return t.find("]:") != std::string_view::npos;
-    };
     if ((kept_bracket_headings > 0 && (may_define(answer.text) || may_define(text))) ||
         (all_bracket_headings > kept_bracket_headings && may_define(text))) {
         restore_rest(match);
@@ -291,8 +293,7 @@ std::size_t BlockCache::parsed_size(std::string_view text) {
     if (match.answer == nullptr)
         return text.size();
     // A kept heading that may name a link reference defined anywhere sends it all to parse_all.
-    if (match.answer->bracket_headings > 0 && (text.find("]:") != std::string_view::npos ||
-                                               match.answer->text.find("]:") != std::string::npos))
+    if (match.answer->bracket_headings > 0 && (may_define(text) || may_define(match.answer->text)))
         return text.size();
     return text.size() - match.reuse_to;
 }

@@ -113,7 +113,6 @@ CopiedAnswer {
             streaming: message.streaming
             view_top: message.view_top
             view_bottom: message.view_bottom
-            opened: message.message_entry ? message.message_entry.opened_with : true
             onOpen_link: url => message.open_link(url)
         }
         Loader {

@@ -20,10 +20,6 @@ Item {
     // again takes them at once, instead of guessing and measuring them again, and stands as
     // high as it stood.
     property var kept: null
-    // The answer was there when its conversation was opened: its long texts are laid out at
-    // once, so the first frame shows their ends. One that comes in meanwhile is laid out over
-    // frames, and the window keeps answering.
-    property bool opened: true
 
     signal open_link(string url)
 

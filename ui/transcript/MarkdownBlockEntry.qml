@@ -79,7 +79,6 @@ Item {
             streaming: entry.streaming
             view_top: entry.view_list ? entry.view_list.view_top - entry.y : -1e9
             view_bottom: entry.view_list ? entry.view_list.view_bottom - entry.y : 1e9
-            at_once: entry.view_list ? entry.view_list.opened : true
             onOpen_link: url => entry.open_link(url)
         }
     }
@@ -111,7 +110,6 @@ Item {
             streaming: entry.streaming
             view_top: entry.view_list ? entry.view_list.view_top - entry.y : -1e9
             view_bottom: entry.view_list ? entry.view_list.view_bottom - entry.y : 1e9
-            at_once: entry.view_list ? entry.view_list.opened : true
             onOpen_link: url => entry.open_link(url)
         }
     }

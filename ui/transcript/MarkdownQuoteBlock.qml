@@ -12,8 +12,6 @@ Item {
     // The part of the block the view shows, in its coordinates.
     property real view_top: -1e9
     property real view_bottom: 1e9
-    // A long text is laid out at once, not over frames.
-    property bool at_once: true
 
     signal open_link(string url)
 
@@ -40,7 +38,6 @@ Item {
         streaming: block.streaming
         view_top: block.view_top
         view_bottom: block.view_bottom
-        at_once: block.at_once
         color: Theme.text_secondary
         onOpen_link: url => block.open_link(url)
     }

@@ -3,12 +3,14 @@ import Orilo
 import "styled_chunks.js" as StyledChunks
 
 // Running text of an answer as a column of pieces cut where a line starts (StyledChunk). The
-// text is laid out once to find where its lines start; while it streams in, only its end is
-// laid out again, a part at a time, a few milliseconds' worth each frame. Only the pieces near
-// the view are made; the others keep the height their lines took when the text was cut.
+// text is laid out a part at a time to find where its lines start, a few milliseconds' worth
+// each frame; while a long rest waits, the text's end is shown after it. While it streams in,
+// only its end is laid out again. Only the pieces near the view are made; the others keep the
+// height their lines took when the text was cut.
 Item {
     id: pieces_item
 
+    objectName: "text_pieces"
     property string text: ""
     property string styled: ""
     property bool streaming: false
@@ -16,9 +18,6 @@ Item {
     // The part of the text the view shows, in this item's coordinates.
     property real view_top: -1e9
     property real view_bottom: 1e9
-    // A long text that does not stream is laid out at once, so its end shows at once; else a
-    // part at a time.
-    property bool at_once: true
 
     signal open_link(string url)
 
@@ -28,16 +27,34 @@ Item {
     property var piece_state: ({})
     // Set while part of the text waits to be cut at the next frames.
     property bool cutting_later: false
+    // The gates' texts as read at their last change: the frames that go on cutting hand the
+    // same strings on.
+    property var texts: ({
+            "styled": "",
+            "plain": "",
+            "read": false
+        })
+
+    // The two gates hand their texts on one after the other: the text is cut once both have,
+    // never with a styled text the plain one does not match.
+    function texts_changed() {
+        texts.read = false;
+        Qt.callLater(update);
+    }
 
     function update() {
         // A text of no width shows nothing: it is cut once it has one again.
         if (width <= 0)
             return;
-        const over_frames = streaming || cutting_later || !at_once;
+        if (!texts.read) {
+            texts.styled = rich.value;
+            texts.plain = plain.value;
+            texts.read = true;
+        }
         // The time cutting takes counts against the frame's budget for making pieces. A
         // budget left from an earlier frame only puts the making off to the next one.
         budget.start = Date.now();
-        cutting_later = !StyledChunks.update(pieces, piece_state, rich.value, plain.value, width, text_lines, over_frames ? may_go_on : null);
+        cutting_later = !StyledChunks.update(pieces, piece_state, texts.styled, texts.plain, width, text_lines, may_go_on, !streaming);
         place();
     }
 
@@ -90,14 +107,14 @@ Item {
 
         source: pieces_item.text
         live: pieces_item.streaming
-        onValueChanged: pieces_item.update()
+        onValueChanged: pieces_item.texts_changed()
     }
     FrameGate {
         id: rich
 
         source: pieces_item.styled
         live: pieces_item.streaming
-        onValueChanged: pieces_item.update()
+        onValueChanged: pieces_item.texts_changed()
     }
 
     onWidthChanged: update()

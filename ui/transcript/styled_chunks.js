@@ -47,24 +47,46 @@ function plain_piece(plain, from, to) {
 }
 
 // A row of `pieces`: a piece's styled and plain text, the height its lines take as laid out
-// when it was cut, and whether it is cut yet: a rest still to be cut is not shown. Rows past
-// the model's end are gathered in `added` and appended at once: each append makes its item.
-function put(pieces, added, index, styled, plain, height, ready) {
-    const row = {
+// when it was cut, and whether it is cut yet: a rest still to be cut is not shown.
+function row(styled, plain, height, ready) {
+    return {
         "styled": styled,
         "plain": plain,
         "height": height,
         "ready": ready
     };
-    if (index >= pieces.count) {
-        added.push(row);
+}
+
+// Sets the row at `index` to `r`, only the roles that changed, so an unchanged piece is not
+// laid out again.
+function set_row(pieces, index, r) {
+    const now = pieces.get(index);
+    for (const role in r) {
+        if (now[role] !== r[role])
+            pieces.setProperty(index, role, r[role]);
+    }
+}
+
+// Brings the rows from `from` on to `rows`. The rows there were the last piece, or the rest
+// still to be cut and the end shown before it (`had_end`); with `has_end` the new rows end so
+// too, and the new pieces go in before the rest, leaving the end's item as it is. Rows past
+// the model's end are appended at once: each append makes its item.
+function write_rows(pieces, from, rows, had_end, has_end) {
+    if (had_end && has_end && pieces.count === from + 2) {
+        const added = rows.length - 2;
+        if (added > 0)
+            pieces.insert(from, rows.slice(0, added));
+        set_row(pieces, from + added, rows[added]);
+        set_row(pieces, from + added + 1, rows[added + 1]);
         return;
     }
-    const now = pieces.get(index);
-    for (const role in row) {
-        if (now[role] !== row[role])
-            pieces.setProperty(index, role, row[role]);
-    }
+    const kept = Math.min(rows.length, pieces.count - from);
+    for (let i = 0; i < kept; ++i)
+        set_row(pieces, from + i, rows[i]);
+    if (rows.length > kept)
+        pieces.append(rows.slice(kept));
+    else if (pieces.count > from + rows.length)
+        pieces.remove(from + rows.length, pieces.count - from - rows.length);
 }
 
 // The last few long texts cut whole, the newest last: a block let go and made again (as the
@@ -105,28 +127,63 @@ function take_cut(pieces, state, styled, plain, width) {
     return true;
 }
 
-// A rest this long is laid out a part at a time when the text is cut over frames.
+// A rest is laid out this many characters at a time.
 var part_chars = 6000;
+
+// A rest longer than twice this that has to wait for later frames shows its end meanwhile: the
+// last this many characters, from a word's start, laid out on their own. Greedy wrapping
+// meets the whole text's lines within a few lines, so the end looks as it will once cut.
+var end_chars = 12000;
+
+// Whether the text grew after its cut, or stayed as it was.
+function grows_from_cut(state, styled, plain) {
+    const before = state.styled.substring(0, state.start.length + state.cut.offset);
+    return styled.startsWith(before) && plain.startsWith(state.plain.substring(0, state.chars));
+}
+
+// Where the end shown before the rest is cut starts ({chars, offset, open}): a word's start
+// about end_chars from the end, after the cut.
+function end_place(state, p, plain, text) {
+    let chars = plain.lastIndexOf(" ", plain.length - end_chars) + 1;
+    if (chars <= state.chars || chars < plain.length - 2 * end_chars)
+        chars = plain.length - end_chars;
+    // Not inside a character of two code units.
+    if (/[\uDC00-\uDFFF]/.test(plain[chars]))
+        ++chars;
+    const place = text.places(p.body, state.cut.offset, state.cut.open, [chars - state.chars])[0];
+    return {
+        "chars": chars,
+        "offset": place.offset,
+        "open": place.open
+    };
+}
 
 // Brings `pieces` (a ListModel with the roles "styled", "plain", "height" and "ready") to the
 // text. `state` is the caller's bookkeeping, {} at first. `text` lays out and measures:
 // text.lines(styled) lays a text out at the text's width and gives its lines ({starts, tops,
 // bottom}), text.places(body, offset, open, counts) where characters lie in the body (both as
 // TextLines gives them). The pieces before the last are kept while the text only grows after
-// them at the same width. With may_go_on (a function), the text is cut a part at a time while
-// it says so, and the rest waits as a row not ready; without, it is cut whole at once. Returns
-// whether all is cut.
-function update(pieces, state, styled, plain, width, text, may_go_on) {
+// them at the same width. The text is cut a part at a time while may_go_on() says so; a rest
+// that waits is a row not ready, with the text's end shown after it when the rest is long.
+// With `keep`, a text cut whole is kept for a later making of its item. Returns whether all is
+// cut.
+//
+// The same strings come back each frame while a text is cut over frames: comparing them is
+// then a pointer's check, where a new string of MiBs would be hashed whole first.
+function update(pieces, state, styled, plain, width, text, may_go_on, keep) {
     if (state.width === undefined && pieces.count === 0 && take_cut(pieces, state, styled, plain, width))
         return true;
-    // Split once per text: a text cut over frames comes back each frame as it was.
-    if (state.styled !== styled) {
+    const changed = state.styled !== styled || state.plain !== plain;
+    const kept = state.width === width && (!changed || grows_from_cut(state, styled, plain));
+    if (changed) {
         state.styled = styled;
+        state.plain = plain;
         state.parts = parts(styled);
+        state.end = null;
     }
     const p = state.parts;
-    const kept = state.width === width && state.start === p.start && styled.startsWith(state.before || "") && plain.startsWith(state.plain_before || "");
-    if (!kept) {
+    const had_end = state.has_end === true;
+    if (!kept || state.start !== p.start) {
         state.width = width;
         state.start = p.start;
         state.cut = {
@@ -135,25 +192,26 @@ function update(pieces, state, styled, plain, width, text, may_go_on) {
         };
         state.chars = 0;
         state.index = 0;
-        state.before = "";
-        state.plain_before = "";
+        state.end = null;
     }
+    const from = state.index;
     const end = {
         "offset": p.body.length,
         "open": []
     };
-    const added = [];
+    const rows = [];
     let cut_now = false;
     let whole = true;
     let lines = null;
     let first_line = 0;
-    // The rest is laid out once (or a part of it at a time), and cut where its lines start:
+    // The rest is laid out a part at a time, and cut where its lines start:
     // a line that starts in a text laid out from a line start starts there in the whole text
     // too, but for the lines of a part after its last line's start, which may go on after it.
+    // A rest short enough to lay out in a few milliseconds more is cut now, not shown late.
     while (width > 0 && plain.length - state.chars > piece_chars) {
-        if (may_go_on && cut_now && !may_go_on())
+        if (cut_now && plain.length - state.chars > 2 * end_chars && !may_go_on())
             break;
-        const part_end = may_go_on ? text.places(p.body, state.cut.offset, state.cut.open, [part_chars])[0] : end;
+        const part_end = text.places(p.body, state.cut.offset, state.cut.open, [part_chars])[0];
         whole = part_end.offset >= p.body.length;
         lines = text.lines(piece(p.start, p.body, state.cut, part_end));
         const starts = lines.starts;
@@ -162,20 +220,20 @@ function update(pieces, state, styled, plain, width, text, may_go_on) {
         // start in the whole text.
         const ends = [];
         const lengths = [];
-        let from = 0;
+        let line = 0;
         let left = plain.length - state.chars;
         while (left > piece_chars) {
-            let last = from;
-            while (last + 1 < starts.length && starts[last + 1] < starts[from] + piece_chars)
+            let last = line;
+            while (last + 1 < starts.length && starts[last + 1] < starts[line] + piece_chars)
                 ++last;
-            if (last === from)
+            if (last === line)
                 ++last;
             if (last >= starts.length || (!whole && last + 1 >= starts.length))
                 break;
             ends.push(last);
-            lengths.push(starts[last] - starts[from]);
-            left -= starts[last] - starts[from];
-            from = last;
+            lengths.push(starts[last] - starts[line]);
+            left -= starts[last] - starts[line];
+            line = last;
         }
         const places = text.places(p.body, state.cut.offset, state.cut.open, lengths);
         first_line = 0;
@@ -185,7 +243,7 @@ function update(pieces, state, styled, plain, width, text, may_go_on) {
                 "open": places[i].open
             };
             const at = lengths[i];
-            put(pieces, added, state.index, piece(p.start, p.body, state.cut, cut), plain_piece(plain, state.chars, state.chars + at), lines.tops[ends[i]] - lines.tops[first_line], true);
+            rows.push(row(piece(p.start, p.body, state.cut, cut), plain_piece(plain, state.chars, state.chars + at), lines.tops[ends[i]] - lines.tops[first_line], true));
             state.cut = cut;
             state.chars += at;
             state.index += 1;
@@ -195,30 +253,44 @@ function update(pieces, state, styled, plain, width, text, may_go_on) {
         if (whole || ends.length === 0)
             break;
     }
-    // Taken once the cuts are done: taken at each cut, a text of thousands of pieces would be
-    // copied thousands of times.
-    if (cut_now) {
-        state.before = p.start + p.body.substring(0, state.cut.offset);
-        state.plain_before = plain.substring(0, state.chars);
-    }
     const rest = plain.length - state.chars;
     const done = rest <= piece_chars || width <= 0 || (whole && lines !== null);
+    let has_end = false;
     if (done) {
         const height = lines !== null && whole ? lines.bottom - lines.tops[first_line] : 0;
-        put(pieces, added, state.index, piece(p.start, p.body, state.cut, end), plain.substring(state.chars), height, true);
-    } else {
+        rows.push(row(piece(p.start, p.body, state.cut, end), plain.substring(state.chars), height, true));
+    } else if (rest > 2 * end_chars) {
+        // The end is laid out once per text and width, not at each frame the rest waits.
+        if (state.end === null || state.end.width !== width) {
+            const place = end_place(state, p, plain, text);
+            const styled_end = piece(p.start, p.body, place, end);
+            const end_lines = text.lines(styled_end);
+            state.end = {
+                "width": width,
+                "chars": place.chars,
+                "row": row(styled_end, plain.substring(place.chars), end_lines.bottom, true),
+                "lines": end_lines
+            };
+        }
         // Until it is cut, the rest takes the room its characters took in the part laid
-        // out last.
-        const starts = lines === null ? [] : lines.starts;
-        const laid = starts.length > 1 ? starts[starts.length - 1] - starts[0] : 0;
-        const per_char = laid > 0 ? (lines.tops[starts.length - 1] - lines.tops[0]) / laid : 0;
-        put(pieces, added, state.index, "", "", rest * per_char, false);
+        // out last, or in the end.
+        const measured = lines !== null && lines.starts.length > 1 ? lines : state.end.lines;
+        rows.push(row("", "", (state.end.chars - state.chars) * per_char(measured), false));
+        rows.push(state.end.row);
+        has_end = true;
+    } else {
+        rows.push(row("", "", rest * per_char(lines), false));
     }
-    if (added.length > 0)
-        pieces.append(added);
-    else if (pieces.count > state.index + 1)
-        pieces.remove(state.index + 1, pieces.count - state.index - 1);
-    if (done && !may_go_on && pieces.count > 1)
+    write_rows(pieces, from, rows, had_end, has_end);
+    state.has_end = has_end;
+    if (done && keep && pieces.count > 1)
         keep_cut(pieces, state, styled, plain);
     return done;
+}
+
+// The room a character takes in laid-out lines, 0 when they tell nothing.
+function per_char(lines) {
+    const starts = lines === null ? [] : lines.starts;
+    const laid = starts.length > 1 ? starts[starts.length - 1] - starts[0] : 0;
+    return laid > 0 ? (lines.tops[starts.length - 1] - lines.tops[0]) / laid : 0;
 }

@@ -459,9 +459,9 @@ TestCase {
 
     // The pieces, laid one under the other, show the text as it is shown whole.
     function compare_with_whole(block, text, width, what) {
-        // With no view to go by, the pieces past a frame's making budget are made at the
-        // next frames.
-        tryVerify(() => pieces_of(block).every(p => findChild(p, "body") !== null), 5000, what + ": every piece made");
+        // The text is cut once both its texts have come, and with no view to go by, the
+        // pieces past a frame's making budget are made at the next frames.
+        tryVerify(() => !findChild(block, "text_pieces").cutting_later && pieces_of(block).every(p => findChild(p, "body") !== null) && pieces_of(block).map(p => p.plain).join("") === text.plain, 5000, what + ": every piece made");
         const pieces = pieces_of(block);
         const whole = createTemporaryObject(whole_component, test, {
                 "width": width,
@@ -543,24 +543,38 @@ TestCase {
         compare_with_whole(block, long_text(1200), 600, "streamed");
     }
 
-    // A long text that arrives whole while it streams is cut a part at a time, over frames,
-    // and then shows as it would whole.
-    function test_long_text_arriving_at_once_is_cut_over_frames() {
+    // A long text that arrives whole, while it streams or not, is cut a part at a time, over
+    // frames, with its end shown from the first frame on, and then shows as it would whole.
+    function test_long_text_arriving_at_once_is_cut_over_frames_data() {
+        return [true, false].map(streaming => ({
+                        "tag": streaming ? "streaming" : "opened",
+                        "streaming": streaming
+                    }));
+    }
+
+    function test_long_text_arriving_at_once_is_cut_over_frames(data) {
         const host = blocks([{
                     "kind": 0,
                     "text": "",
                     "styled": Rows.styled("")
                 }], 600);
-        host.streaming = true;
+        host.streaming = data.streaming;
         const block = host.shown(0);
         const text = long_text(20000);
         harness.set_row(host.model, 0, [0, "", text.styled, text.plain]);
+        const ready = () => pieces_of(block).filter(p => p.model.ready);
         const all = text.plain.replace(/\s/g, "").length;
-        const cut = () => pieces_of(block).filter(p => p.model.ready).map(p => p.plain).join("").replace(/\s/g, "").length;
-        // The first cut, at the next frame, leaves most of it for later ones.
-        tryVerify(() => cut() > 0, 5000, "cut at a frame");
+        const cut = () => ready().map(p => p.plain).join("").replace(/\s/g, "").length;
+        // The first cut, at the next frame, leaves most of it for later ones, and shows the end.
+        tryVerify(() => ready().length > 1, 5000, "cut at a frame");
         verify(cut() < all, "not all cut in one go: " + cut() + " of " + all);
-        tryVerify(() => cut() === all, 20000, "all cut at last");
+        const end = pieces_of(block)[pieces_of(block).length - 1];
+        verify(end.model.ready && end.plain.length > 1000 && text.plain.endsWith(end.plain), "the end shows: " + end.plain.length);
+        tryVerify(() => findChild(end, "body") !== null && end.height > 100, 1000, "the end is made: " + end.height);
+        const waiting = pieces_of(block)[pieces_of(block).length - 2];
+        verify(!waiting.model.ready && waiting.height > 1000, "the rest waits in its room: " + waiting.height);
+        tryVerify(() => !findChild(block, "text_pieces").cutting_later, 20000, "all cut at last");
+        compare(cut(), all);
         host.streaming = false;
         compare_with_whole(block, text, 600, "cut over frames");
     }
@@ -696,7 +710,7 @@ TestCase {
                 }]);
         const column = host.list_item();
         const entry = findChild(column, "block_0");
-        tryVerify(() => entry.shown_height > 0);
+        tryVerify(() => entry.shown_height > 0 && !findChild(entry, "text_pieces").cutting_later);
         const pieces = pieces_of(entry);
         verify(pieces.length > 20, pieces.length + " pieces");
         const top_of = piece => piece.mapToItem(column, 0, 0).y;

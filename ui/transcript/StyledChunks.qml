@@ -25,6 +25,9 @@ Item {
     implicitHeight: column.height
 
     property var piece_state: ({})
+    // While a long rest waits to be cut: the text's end shown after the room the rest takes.
+    property var end_row: null
+    property real rest_height: 0
     // Set while part of the text waits to be cut at the next frames.
     property bool cutting_later: false
     // The gates' texts as read at their last change: the frames that go on cutting hand the
@@ -55,6 +58,12 @@ Item {
         // budget left from an earlier frame only puts the making off to the next one.
         budget.start = Date.now();
         cutting_later = !StyledChunks.update(pieces, piece_state, texts.styled, texts.plain, width, text_lines, may_go_on, !streaming);
+        const shown = piece_state.shown_end;
+        rest_height = shown ? shown.rest : 0;
+        // Set again only when the end is laid out anew: a new row would make its piece again.
+        const end = shown ? shown.row : null;
+        if (end !== end_row)
+            end_row = end;
         place();
     }
 
@@ -214,12 +223,36 @@ Item {
             delegate: StyledChunk {
                 width: column.width
                 color: pieces_item.color
-                last: index === repeater.count - 1
+                last: index === repeater.count - 1 && pieces_item.end_row === null
                 onOpen_link: url => pieces_item.open_link(url)
             }
             // qmllint enable unqualified
         }
+        // Outside the pieces' model: the pieces cut meanwhile go in before them, and a row
+        // that moves is given its texts again, which lays a long end out again.
+        Item {
+            objectName: "text_rest"
+            width: column.width
+            height: pieces_item.rest_height
+            visible: pieces_item.end_row !== null
+        }
+        StyledChunk {
+            objectName: "text_end"
+            width: column.width
+            visible: pieces_item.end_row !== null
+            model: pieces_item.end_row !== null ? pieces_item.end_row : pieces_item.no_row
+            index: -1
+            last: true
+            color: pieces_item.color
+            onOpen_link: url => pieces_item.open_link(url)
+        }
     }
+    readonly property var no_row: ({
+            "styled": "",
+            "plain": "",
+            "height": 0,
+            "ready": false
+        })
 
     // Lays a piece out to find where its lines start; never shown, and made only for a text
     // long enough to be cut: most of an answer's blocks are not.

@@ -67,19 +67,9 @@ function set_row(pieces, index, r) {
     }
 }
 
-// Brings the rows from `from` on to `rows`. The rows there were the last piece, or the rest
-// still to be cut and the end shown before it (`had_end`); with `has_end` the new rows end so
-// too, and the new pieces go in before the rest, leaving the end's item as it is. Rows past
-// the model's end are appended at once: each append makes its item.
-function write_rows(pieces, from, rows, had_end, has_end) {
-    if (had_end && has_end && pieces.count === from + 2) {
-        const added = rows.length - 2;
-        if (added > 0)
-            pieces.insert(from, rows.slice(0, added));
-        set_row(pieces, from + added, rows[added]);
-        set_row(pieces, from + added + 1, rows[added + 1]);
-        return;
-    }
+// Brings the rows from `from` on to `rows`. Rows past the model's end are appended at once:
+// each append makes its item.
+function write_rows(pieces, from, rows) {
     const kept = Math.min(rows.length, pieces.count - from);
     for (let i = 0; i < kept; ++i)
         set_row(pieces, from + i, rows[i]);
@@ -128,7 +118,7 @@ function take_cut(pieces, state, styled, plain, width) {
 }
 
 // A rest is laid out this many characters at a time.
-var part_chars = 6000;
+var part_chars = 12000;
 
 // A rest longer than twice this that has to wait for later frames shows its end meanwhile: the
 // last this many characters, from a word's start, laid out on their own. Greedy wrapping
@@ -164,9 +154,9 @@ function end_place(state, p, plain, text) {
 // bottom}), text.places(body, offset, open, counts) where characters lie in the body (both as
 // TextLines gives them). The pieces before the last are kept while the text only grows after
 // them at the same width. The text is cut a part at a time while may_go_on() says so; a rest
-// that waits is a row not ready, with the text's end shown after it when the rest is long.
-// With `keep`, a text cut whole is kept for a later making of its item. Returns whether all is
-// cut.
+// that waits is a row not ready. A long one is no row: `state.shown_end` is then {rest, row},
+// the room the rest takes and a row of the text's end to show after it, else null. With
+// `keep`, a text cut whole is kept for a later making of its item. Returns whether all is cut.
 //
 // The same strings come back each frame while a text is cut over frames: comparing them is
 // then a pointer's check, where a new string of MiBs would be hashed whole first.
@@ -182,7 +172,6 @@ function update(pieces, state, styled, plain, width, text, may_go_on, keep) {
         state.end = null;
     }
     const p = state.parts;
-    const had_end = state.has_end === true;
     if (!kept || state.start !== p.start) {
         state.width = width;
         state.start = p.start;
@@ -192,6 +181,7 @@ function update(pieces, state, styled, plain, width, text, may_go_on, keep) {
         };
         state.chars = 0;
         state.index = 0;
+        state.cut_top = 0;
         state.end = null;
     }
     const from = state.index;
@@ -243,8 +233,10 @@ function update(pieces, state, styled, plain, width, text, may_go_on, keep) {
                 "open": places[i].open
             };
             const at = lengths[i];
-            rows.push(row(piece(p.start, p.body, state.cut, cut), plain_piece(plain, state.chars, state.chars + at), lines.tops[ends[i]] - lines.tops[first_line], true));
+            const height = lines.tops[ends[i]] - lines.tops[first_line];
+            rows.push(row(piece(p.start, p.body, state.cut, cut), plain_piece(plain, state.chars, state.chars + at), height, true));
             state.cut = cut;
+            state.cut_top += height;
             state.chars += at;
             state.index += 1;
             first_line = ends[i];
@@ -255,34 +247,35 @@ function update(pieces, state, styled, plain, width, text, may_go_on, keep) {
     }
     const rest = plain.length - state.chars;
     const done = rest <= piece_chars || width <= 0 || (whole && lines !== null);
-    let has_end = false;
+    state.shown_end = null;
     if (done) {
         const height = lines !== null && whole ? lines.bottom - lines.tops[first_line] : 0;
         rows.push(row(piece(p.start, p.body, state.cut, end), plain.substring(state.chars), height, true));
     } else if (rest > 2 * end_chars) {
         // The end is laid out once per text and width, not at each frame the rest waits.
+        // Until it is cut, the rest takes the room its characters took in the part laid out
+        // last, or in the end; the end stays where that puts it while the pieces cut fill the
+        // room, so the frames meanwhile have nothing to draw again.
         if (state.end === null || state.end.width !== width) {
             const place = end_place(state, p, plain, text);
             const styled_end = piece(p.start, p.body, place, end);
             const end_lines = text.lines(styled_end);
+            const measured = lines !== null && lines.starts.length > 1 ? lines : end_lines;
             state.end = {
                 "width": width,
                 "chars": place.chars,
-                "row": row(styled_end, plain.substring(place.chars), end_lines.bottom, true),
-                "lines": end_lines
+                "top": state.cut_top + (place.chars - state.chars) * per_char(measured),
+                "row": row(styled_end, plain.substring(place.chars), end_lines.bottom, true)
             };
         }
-        // Until it is cut, the rest takes the room its characters took in the part laid
-        // out last, or in the end.
-        const measured = lines !== null && lines.starts.length > 1 ? lines : state.end.lines;
-        rows.push(row("", "", (state.end.chars - state.chars) * per_char(measured), false));
-        rows.push(state.end.row);
-        has_end = true;
+        state.shown_end = {
+            "rest": Math.max(0, state.end.top - state.cut_top),
+            "row": state.end.row
+        };
     } else {
         rows.push(row("", "", rest * per_char(lines), false));
     }
-    write_rows(pieces, from, rows, had_end, has_end);
-    state.has_end = has_end;
+    write_rows(pieces, from, rows);
     if (done && keep && pieces.count > 1)
         keep_cut(pieces, state, styled, plain);
     return done;

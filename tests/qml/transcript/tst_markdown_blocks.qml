@@ -568,13 +568,16 @@ TestCase {
         // The first cut, at the next frame, leaves most of it for later ones, and shows the end.
         tryVerify(() => ready().length > 1, 5000, "cut at a frame");
         verify(cut() < all, "not all cut in one go: " + cut() + " of " + all);
-        const end = pieces_of(block)[pieces_of(block).length - 1];
-        verify(end.model.ready && end.plain.length > 1000 && text.plain.endsWith(end.plain), "the end shows: " + end.plain.length);
+        const end = findChild(block, "text_end");
+        verify(end.visible && end.plain.length > 1000 && text.plain.endsWith(end.plain), "the end shows: " + end.plain.length);
         tryVerify(() => findChild(end, "body") !== null && end.height > 100, 1000, "the end is made: " + end.height);
-        const waiting = pieces_of(block)[pieces_of(block).length - 2];
-        verify(!waiting.model.ready && waiting.height > 1000, "the rest waits in its room: " + waiting.height);
+        const waiting = findChild(block, "text_rest");
+        verify(waiting.visible && waiting.height > 1000, "the rest waits in its room: " + waiting.height);
+        const last = pieces_of(block)[pieces_of(block).length - 1];
+        verify(Math.abs(last.y + last.height - waiting.y) < 0.5 && Math.abs(waiting.y + waiting.height - end.y) < 0.5, "the end after the rest after the pieces");
         tryVerify(() => !findChild(block, "text_pieces").cutting_later, 20000, "all cut at last");
         compare(cut(), all);
+        verify(!end.visible && !waiting.visible, "no end shown apart once all is cut");
         host.streaming = false;
         compare_with_whole(block, text, 600, "cut over frames");
     }

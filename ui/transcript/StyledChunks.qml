@@ -47,8 +47,10 @@ Item {
 
     function update() {
         // A text of no width shows nothing: it is cut once it has one again.
-        if (width <= 0)
+        if (width <= 0) {
+            cutting_later = false;
             return;
+        }
         if (!texts.read) {
             texts.styled = rich.value;
             texts.plain = plain.value;

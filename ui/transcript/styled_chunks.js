@@ -125,10 +125,11 @@ var part_chars = 12000;
 // meets the whole text's lines within a few lines, so the end looks as it will once cut.
 var end_chars = 12000;
 
-// Whether the text grew after its cut, or stayed as it was.
-function grows_from_cut(state, styled, plain) {
-    const before = state.styled.substring(0, state.start.length + state.cut.offset);
-    return styled.startsWith(before) && plain.startsWith(state.plain.substring(0, state.chars));
+// Whether the text grew after a place in its body (`offset`, `chars` into the plain text),
+// or stayed as it was.
+function grows_from(state, styled, plain, offset, chars) {
+    const before = state.styled.substring(0, state.start.length + offset);
+    return styled.startsWith(before) && plain.startsWith(state.plain.substring(0, chars));
 }
 
 // Where the end shown before the rest is cut starts ({chars, offset, open}): a word's start
@@ -164,12 +165,17 @@ function update(pieces, state, styled, plain, width, text, may_go_on, keep) {
     if (state.width === undefined && pieces.count === 0 && take_cut(pieces, state, styled, plain, width))
         return true;
     const changed = state.styled !== styled || state.plain !== plain;
-    const kept = state.width === width && (!changed || grows_from_cut(state, styled, plain));
+    const kept = state.width === width && (!changed || grows_from(state, styled, plain, state.cut.offset, state.chars));
     if (changed) {
+        // A text that grows after the end shown keeps the end's start, and so its place.
+        const shown = state.end;
+        if (kept && shown && plain.length - shown.chars <= 2 * end_chars && grows_from(state, styled, plain, shown.offset, shown.chars))
+            shown.row = null;
+        else
+            state.end = null;
         state.styled = styled;
         state.plain = plain;
         state.parts = parts(styled);
-        state.end = null;
     }
     const p = state.parts;
     if (!kept || state.start !== p.start) {
@@ -256,17 +262,24 @@ function update(pieces, state, styled, plain, width, text, may_go_on, keep) {
         // Until it is cut, the rest takes the room its characters took in the part laid out
         // last, or in the end; the end stays where that puts it while the pieces cut fill the
         // room, so the frames meanwhile have nothing to draw again.
-        if (state.end === null || state.end.width !== width) {
+        if (state.end === null) {
             const place = end_place(state, p, plain, text);
-            const styled_end = piece(p.start, p.body, place, end);
-            const end_lines = text.lines(styled_end);
-            const measured = lines !== null && lines.starts.length > 1 ? lines : end_lines;
             state.end = {
-                "width": width,
                 "chars": place.chars,
-                "top": state.cut_top + (place.chars - state.chars) * per_char(measured),
-                "row": row(styled_end, plain.substring(place.chars), end_lines.bottom, true)
+                "offset": place.offset,
+                "open": place.open,
+                "top": -1,
+                "row": null
             };
+        }
+        if (state.end.row === null) {
+            const styled_end = piece(p.start, p.body, state.end, end);
+            const end_lines = text.lines(styled_end);
+            if (state.end.top < 0) {
+                const measured = lines !== null && lines.starts.length > 1 ? lines : end_lines;
+                state.end.top = state.cut_top + (state.end.chars - state.chars) * per_char(measured);
+            }
+            state.end.row = row(styled_end, plain.substring(state.end.chars), end_lines.bottom, true);
         }
         state.shown_end = {
             "rest": Math.max(0, state.end.top - state.cut_top),

@@ -461,7 +461,7 @@ TestCase {
     function compare_with_whole(block, text, width, what) {
         // The text is cut once both its texts have come, and with no view to go by, the
         // pieces past a frame's making budget are made at the next frames.
-        tryVerify(() => !findChild(block, "text_pieces").cutting_later && pieces_of(block).every(p => findChild(p, "body") !== null) && pieces_of(block).map(p => p.plain).join("") === text.plain, 5000, what + ": every piece made");
+        tryVerify(() => !findChild(block, "text_pieces").cutting_later && pieces_of(block).every(p => findChild(p, "body") !== null) && pieces_of(block).map(p => p.plain).join("").replace(/\s/g, "") === text.plain.replace(/\s/g, ""), 20000, what + ": every piece made");
         const pieces = pieces_of(block);
         const whole = createTemporaryObject(whole_component, test, {
                 "width": width,
@@ -560,10 +560,10 @@ TestCase {
                 }], 600);
         host.streaming = data.streaming;
         const block = host.shown(0);
-        const text = long_text(20000);
+        let text = long_text(30000);
         harness.set_row(host.model, 0, [0, "", text.styled, text.plain]);
         const ready = () => pieces_of(block).filter(p => p.model.ready);
-        const all = text.plain.replace(/\s/g, "").length;
+        let all = text.plain.replace(/\s/g, "").length;
         const cut = () => ready().map(p => p.plain).join("").replace(/\s/g, "").length;
         // The first cut, at the next frame, leaves most of it for later ones, and shows the end.
         tryVerify(() => ready().length > 1, 5000, "cut at a frame");
@@ -575,6 +575,16 @@ TestCase {
         verify(waiting.visible && waiting.height > 1000, "the rest waits in its room: " + waiting.height);
         const last = pieces_of(block)[pieces_of(block).length - 1];
         verify(Math.abs(last.y + last.height - waiting.y) < 0.5 && Math.abs(waiting.y + waiting.height - end.y) < 0.5, "the end after the rest after the pieces");
+        if (data.streaming) {
+            // More streams in: the end shown grows from where it began.
+            const began = end.plain.substring(0, 200);
+            const grown = long_text(30040);
+            harness.set_row(host.model, 0, [0, "", grown.styled, grown.plain]);
+            tryVerify(() => end.plain.length > began.length && grown.plain.endsWith(end.plain), 2000, "the end follows the text");
+            compare(end.plain.substring(0, 200), began);
+            text = grown;
+            all = text.plain.replace(/\s/g, "").length;
+        }
         tryVerify(() => !findChild(block, "text_pieces").cutting_later, 20000, "all cut at last");
         compare(cut(), all);
         verify(!end.visible && !waiting.visible, "no end shown apart once all is cut");

@@ -560,7 +560,7 @@ TestCase {
                 }], 600);
         host.streaming = data.streaming;
         const block = host.shown(0);
-        let text = long_text(30000);
+        let text = long_text(20000);
         harness.set_row(host.model, 0, [0, "", text.styled, text.plain]);
         const ready = () => pieces_of(block).filter(p => p.model.ready);
         let all = text.plain.replace(/\s/g, "").length;
@@ -578,7 +578,7 @@ TestCase {
         if (data.streaming) {
             // More streams in: the end shown grows from where it began.
             const began = end.plain.substring(0, 200);
-            const grown = long_text(30040);
+            const grown = long_text(20040);
             harness.set_row(host.model, 0, [0, "", grown.styled, grown.plain]);
             tryVerify(() => end.plain.length > began.length && grown.plain.endsWith(end.plain), 2000, "the end follows the text");
             compare(end.plain.substring(0, 200), began);

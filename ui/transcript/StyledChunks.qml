@@ -38,11 +38,16 @@ Item {
             "read": false
         })
 
-    // The two gates hand their texts on one after the other: the text is cut once both have,
-    // never with a styled text the plain one does not match.
+    // The two gates hand their texts on one after the other: a long text is cut at the next
+    // frame, once both have, never with a styled text the plain one does not match (its end
+    // would be laid out from the one to the other's end), and not in the same turn of the
+    // event loop as the change. A short one is cut at once, as its blocks are made.
     function texts_changed() {
         texts.read = false;
-        Qt.callLater(update);
+        if (Math.max(rich.value.length, plain.value.length) > StyledChunks.end_chars)
+            cutting_later = true;
+        else
+            update();
     }
 
     function update() {

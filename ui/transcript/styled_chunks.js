@@ -123,7 +123,7 @@ var part_chars = 12000;
 // A rest longer than twice this that has to wait for later frames shows its end meanwhile: the
 // last this many characters, from a word's start, laid out on their own. Greedy wrapping
 // meets the whole text's lines within a few lines, so the end looks as it will once cut.
-var end_chars = 12000;
+var end_chars = 8000;
 
 // Whether the text grew after a place in its body (`offset`, `chars` into the plain text),
 // or stayed as it was.

@@ -204,7 +204,10 @@ function update(pieces, state, styled, plain, width, text, may_go_on, keep) {
     // a line that starts in a text laid out from a line start starts there in the whole text
     // too, but for the lines of a part after its last line's start, which may go on after it.
     // A rest short enough to lay out in a few milliseconds more is cut now, not shown late.
-    while (width > 0 && plain.length - state.chars > piece_chars) {
+    // A long rest that has no end shown yet has its end laid out first, alone in its frame:
+    // the cutting goes on from the next one.
+    const end_first = state.end === null && plain.length - state.chars > 2 * end_chars + part_chars;
+    while (!end_first && width > 0 && plain.length - state.chars > piece_chars) {
         if (cut_now && plain.length - state.chars > 2 * end_chars && !may_go_on())
             break;
         const part_end = text.places(p.body, state.cut.offset, state.cut.open, [part_chars])[0];

@@ -258,6 +258,8 @@ function update(pieces, state, styled, plain, width, text, may_go_on, keep) {
     const done = rest <= piece_chars || width <= 0 || (whole && lines !== null);
     state.shown_end = null;
     if (done) {
+        // Cut to its end: an end kept from before lies among the pieces now.
+        state.end = null;
         const height = lines !== null && whole ? lines.bottom - lines.tops[first_line] : 0;
         rows.push(row(piece(p.start, p.body, state.cut, end), plain.substring(state.chars), height, true));
     } else if (rest > 2 * end_chars) {

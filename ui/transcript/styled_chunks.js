@@ -132,8 +132,8 @@ function grows_from(state, styled, plain, offset, chars) {
     return styled.startsWith(before) && plain.startsWith(state.plain.substring(0, chars));
 }
 
-// Where the end shown before the rest is cut starts ({chars, offset, open}): a word's start
-// about end_chars from the end, after the cut.
+// The end shown before the rest is cut, not laid out yet: where it starts ({chars, offset,
+// open}), a word's start about end_chars from the end, after the cut.
 function end_place(state, p, plain, text) {
     let chars = plain.lastIndexOf(" ", plain.length - end_chars) + 1;
     if (chars <= state.chars || chars < plain.length - 2 * end_chars)
@@ -145,7 +145,9 @@ function end_place(state, p, plain, text) {
     return {
         "chars": chars,
         "offset": place.offset,
-        "open": place.open
+        "open": place.open,
+        "top": -1,
+        "row": null
     };
 }
 
@@ -267,16 +269,8 @@ function update(pieces, state, styled, plain, width, text, may_go_on, keep) {
         // Until it is cut, the rest takes the room its characters took in the part laid out
         // last, or in the end; the end stays where that puts it while the pieces cut fill the
         // room, so the frames meanwhile have nothing to draw again.
-        if (state.end === null) {
-            const place = end_place(state, p, plain, text);
-            state.end = {
-                "chars": place.chars,
-                "offset": place.offset,
-                "open": place.open,
-                "top": -1,
-                "row": null
-            };
-        }
+        if (state.end === null)
+            state.end = end_place(state, p, plain, text);
         if (state.end.row === null) {
             const styled_end = piece(p.start, p.body, state.end, end);
             const end_lines = text.lines(styled_end);

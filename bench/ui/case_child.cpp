@@ -140,6 +140,9 @@ int run_case(int, char** argv, const ChildOptions& options) {
         figures["content_frame_ms"] = ms(content_at - start);
         figures["rss_loaded_kib"] = double(rss_kib());
         merge_into(figures, live_items_json(*window, "loaded_"));
+        // A case's set-up that is not what it measures, done before the clock starts.
+        if (bench_case->metaObject()->indexOfMethod("prepare()") >= 0)
+            QMetaObject::invokeMethod(bench_case.get(), "prepare");
         // Let the first frames' animations end before the updates begin.
         QTimer::singleShot(options.timing.settle_ms, meter, [&] {
             stream->run([&](QJsonObject streamed) {

@@ -25,11 +25,15 @@ QtObject {
             "qml_warnings": 0
         })
 
+    // The jump to the top is a Home, not a page: it is made before the clock starts.
+    function prepare() {
+        pane.scroll_list("Home");
+    }
     function update(i) {
-        if (i === 0) {
-            pane.message_list.positionViewAtBeginning();
-            pane.follow_end = false;
-        }
+        const list = pane.message_list;
+        const before = list.contentY;
         pane.scroll_list("PageDown");
+        if (list.contentY <= before && list.contentY < Scrolling.end_y(list) - 0.5)
+            throw new Error("Page Down did not move the list:" + " " + before + " " + "to" + " " + list.contentY);
     }
 }

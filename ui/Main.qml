@@ -95,9 +95,10 @@ Window {
         function onSettings_clicked() {
             if (WindowState.settings_popup)
                 WindowState.settings_popup.close();
-            const popup = settings_page.createObject(root.contentItem) as SettingsPage;
+            const popup = root.settings_page().createObject(root.contentItem);
             WindowState.settings_popup = popup;
-            popup.open();
+            if (popup)
+                popup.open();
         }
         function onPath_hint_closed() {
             MainWindow.dismiss_path_hint();
@@ -149,6 +150,15 @@ Window {
         }
     }
 
+    // The content is loaded once the first frame is drawn (or a moment after start, for a
+    // window not shown): loading it meanwhile would hold that frame up.
+    property bool first_frame_drawn: false
+    onFrameSwapped: first_frame_drawn = true
+    Timer {
+        interval: 100
+        running: !root.first_frame_drawn
+        onTriggered: root.first_frame_drawn = true
+    }
     // A starting text the core gave before the content was there.
     property var waiting_composer_text: undefined
 
@@ -163,10 +173,15 @@ Window {
         root.waiting_composer_text = undefined;
     }
 
-    Component {
-        id: settings_page
-        SettingsPage {
+    // Loaded when first opened, not with this file: it would hold up the first frame.
+    property Component settings_component: null
+    function settings_page() {
+        if (!settings_component) {
+            settings_component = Qt.createComponent("settings/SettingsPage.qml");
+            if (settings_component.status !== Component.Ready)
+                console.error("the settings page:", settings_component.errorString());
         }
+        return settings_component;
     }
 
     // Everything under the sign-in layer, loaded while the layer covers the window. While the
@@ -179,7 +194,7 @@ Window {
         enabled: MainWindow.account_state === AccountState.SignedIn
         visible: sign_in_layer.opacity < 1
         asynchronous: true
-        source: "window/WindowContent.qml"
+        source: root.first_frame_drawn ? "window/WindowContent.qml" : ""
         onLoaded: root.content_loaded()
     }
 

@@ -20,9 +20,15 @@ QtObject {
         WindowState.menu_popup = null;
         if (open_popup)
             open_popup.close();
-        const popup = popup_component.createObject(window_content) as SidebarMenuPopup;
+        if (!popup_component) {
+            popup_component = Qt.createComponent("SidebarMenuPopup.qml");
+            if (popup_component.status !== Component.Ready)
+                console.error("the sidebar menu:", popup_component.errorString());
+        }
+        const popup = popup_component.createObject(window_content);
         WindowState.menu_popup = popup;
-        popup.open();
+        if (popup)
+            popup.open();
     }
 
     property Connections requests: Connections {
@@ -31,8 +37,6 @@ QtObject {
             Qt.callLater(host.show_menu);
         }
     }
-    property Component popup_component: Component {
-        SidebarMenuPopup {
-        }
-    }
+    // Loaded when first shown, not with the window: it would hold up the first frame.
+    property Component popup_component: null
 }

@@ -200,16 +200,18 @@ Item {
                     Accessible.name: text
                 }
 
-                // One block per state, made afresh each time its state comes.
+                // One block per state, made afresh each time its state comes. Those not shown
+                // at start are loaded by their files when first needed, not with the page.
                 // Qt 6.4's qmllint does not see this file's ids inside the blocks' components.
                 // qmllint disable unqualified
                 Loader {
                     objectName: "browser_sign_in_step"
                     active: page.account_state === AccountState.SignedOut
                     visible: active
-                    sourceComponent: BrowserSignInStep {
-                        page_width: page.width
-                        onClicked: page.sign_in()
+                    source: "BrowserSignInStep.qml"
+                    onLoaded: {
+                        item.page_width = Qt.binding(() => page.width);
+                        item.clicked.connect(page.sign_in);
                     }
                 }
                 Loader {
@@ -224,32 +226,35 @@ Item {
                     objectName: "authorization_wait_step"
                     active: page.account_state === AccountState.WaitingForBrowser
                     visible: active
-                    sourceComponent: AuthorizationWaitStep {
-                        page_width: page.width
-                        sign_in_address: page.sign_in_address
-                        onOpen_clicked: page.open_link(page.sign_in_address)
-                        onCancel_clicked: page.cancel_sign_in()
+                    source: "AuthorizationWaitStep.qml"
+                    onLoaded: {
+                        item.page_width = Qt.binding(() => page.width);
+                        item.sign_in_address = Qt.binding(() => page.sign_in_address);
+                        item.open_clicked.connect(() => page.open_link(page.sign_in_address));
+                        item.cancel_clicked.connect(page.cancel_sign_in);
                     }
                 }
                 Loader {
                     objectName: "install_command_line"
                     active: page.account_state === AccountState.AccountProblem
                     visible: active
-                    sourceComponent: InstallCommandLine {
-                        page_width: page.width
-                        onClicked: page.retry_checks()
+                    source: "InstallCommandLine.qml"
+                    onLoaded: {
+                        item.page_width = Qt.binding(() => page.width);
+                        item.clicked.connect(page.retry_checks);
                         // A wrong path in Settings is mended there: the settings page opens
                         // over this layer.
-                        onSettings_clicked: WindowState.settings_clicked()
+                        item.settings_clicked.connect(WindowState.settings_clicked);
                     }
                 }
                 Loader {
                     objectName: "sign_in_note"
                     active: page.note !== ""
                     visible: active
-                    sourceComponent: SignInNote {
-                        page_width: page.width
-                        raw: page.note
+                    source: "SignInNote.qml"
+                    onLoaded: {
+                        item.page_width = Qt.binding(() => page.width);
+                        item.raw = Qt.binding(() => page.note);
                     }
                 }
                 // qmllint enable unqualified

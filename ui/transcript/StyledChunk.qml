@@ -78,10 +78,14 @@ Item {
                 Accessible.name: piece.plain
                 onOpen_link: url => piece.open_link(url)
             }
-            LinkStops {
+            // Made only for a piece with links: most have none.
+            Loader {
                 width: parent.width
-                styled: body.text
-                onOpen_link: url => piece.open_link(url)
+                active: body.text.indexOf("<a ") >= 0
+                sourceComponent: LinkStops {
+                    styled: body.text
+                    onOpen_link: url => piece.open_link(url)
+                }
             }
         }
     }

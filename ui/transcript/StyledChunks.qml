@@ -236,24 +236,49 @@ Item {
             // qmllint enable unqualified
         }
         // Outside the pieces' model: the pieces cut meanwhile go in before them, and a row
-        // that moves is given its texts again, which lays a long end out again.
-        Item {
-            objectName: "text_rest"
+        // that moves is given its texts again, which lays a long end out again. Made only
+        // while an end is shown: most texts are never cut.
+        Loader {
             width: column.width
-            height: pieces_item.rest_height
-            visible: pieces_item.end_row !== null
-        }
-        StyledChunk {
-            objectName: "text_end"
-            width: column.width
-            visible: pieces_item.end_row !== null
-            model: pieces_item.end_row !== null ? pieces_item.end_row : pieces_item.no_row
-            index: -1
-            last: true
-            color: pieces_item.color
-            onOpen_link: url => pieces_item.open_link(url)
+            active: pieces_item.end_row !== null
+            // A loader keeps the height its item had once it lets it go.
+            visible: active
+            sourceComponent: end_component
         }
     }
+    // Qt 6.4's qmllint does not see this file's ids inside a component.
+    // qmllint disable unqualified
+    Component {
+        id: end_component
+
+        // Placed by bindings, not by a column of its own: they stand where they are as soon
+        // as the rest's room changes.
+        Item {
+            height: rest.height + end.height
+
+            Item {
+                id: rest
+
+                objectName: "text_rest"
+                width: column.width
+                height: pieces_item.rest_height
+            }
+            StyledChunk {
+                id: end
+
+                objectName: "text_end"
+                y: rest.height
+                width: column.width
+                model: pieces_item.end_row !== null ? pieces_item.end_row : pieces_item.no_row
+                index: -1
+                last: true
+                color: pieces_item.color
+                onOpen_link: url => pieces_item.open_link(url)
+            }
+        }
+    }
+    // qmllint enable unqualified
+    // What the end is given while its loader lets it go.
     readonly property var no_row: ({
             "styled": "",
             "plain": "",

@@ -574,7 +574,8 @@ TestCase {
         const waiting = findChild(block, "text_rest");
         verify(waiting.visible && waiting.height > 1000, "the rest waits in its room: " + waiting.height);
         const last = pieces_of(block)[pieces_of(block).length - 1];
-        verify(Math.abs(last.y + last.height - waiting.y) < 0.5 && Math.abs(waiting.y + waiting.height - end.y) < 0.5, "the end after the rest after the pieces");
+        const top_of = item => item.mapToItem(block, 0, 0).y;
+        verify(Math.abs(top_of(last) + last.height - top_of(waiting)) < 0.5 && Math.abs(top_of(waiting) + waiting.height - top_of(end)) < 0.5, "the end after the rest after the pieces");
         if (data.streaming) {
             // More streams in: the end shown grows from where it began.
             const began = end.plain.substring(0, 200);
@@ -587,7 +588,7 @@ TestCase {
         }
         tryVerify(() => !findChild(block, "text_pieces").cutting_later, 20000, "all cut at last");
         compare(cut(), all);
-        verify(!end.visible && !waiting.visible, "no end shown apart once all is cut");
+        verify(findChild(block, "text_end") === null && findChild(block, "text_rest") === null, "no end shown apart once all is cut");
         host.streaming = false;
         compare_with_whole(block, text, 600, "cut over frames");
     }

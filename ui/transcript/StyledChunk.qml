@@ -51,7 +51,10 @@ Item {
     Component {
         id: made_piece
 
+        // As wide as the piece from the start: given its width by the loader only once made,
+        // its texts would be laid out first at no width, a word to a line.
         Item {
+            width: piece.width
             height: Math.max(measure.implicitHeight, body.contentHeight)
 
             Text {
@@ -72,7 +75,9 @@ Item {
 
                 objectName: "body"
                 width: parent.width
-                height: parent.height
+                // Never 0: a rich text whose height grows from 0 is laid out again whole, and
+                // the piece is 0 high until its texts are laid out.
+                height: Math.max(1, parent.height)
                 text: StyledText.with_link_color(piece.styled, Theme.accent)
                 color: piece.color
                 Accessible.name: piece.plain

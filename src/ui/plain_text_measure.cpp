@@ -1,26 +1,42 @@
 #include "ui/plain_text_measure.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextLayout>
 #include <QTextOption>
 
 namespace orilo::ui {
 
-PlainTextMeasure::PlainTextMeasure(QObject* parent) : QObject(parent) {
-    take_metrics();
-}
+PlainTextMeasure::PlainTextMeasure(QObject* parent) : QObject(parent) {}
 
 void PlainTextMeasure::set_font(const QFont& font) {
     if (font == font_)
         return;
     font_ = font;
-    take_metrics();
+    metrics_.reset();
     emit fontChanged();
 }
 
-void PlainTextMeasure::take_metrics() {
-    char_width_ = QFontMetricsF(font_).averageCharWidth();
-    line_height_ = height(QStringLiteral("x"), 1e6);
+qreal PlainTextMeasure::line_height() const {
+    return metrics().line_height;
+}
+
+qreal PlainTextMeasure::char_width() const {
+    return metrics().char_width;
+}
+
+PlainTextMeasure::Metrics PlainTextMeasure::metrics() const {
+    if (metrics_)
+        return *metrics_;
+    // Only the GUI thread makes and reads measures.
+    static QHash<QString, Metrics> taken;
+    const QString key = font_.key();
+    auto found = taken.constFind(key);
+    if (found == taken.constEnd())
+        found = taken.insert(
+            key, {QFontMetricsF(font_).averageCharWidth(), height(QStringLiteral("x"), 1e6)});
+    metrics_ = *found;
+    return *metrics_;
 }
 
 qreal PlainTextMeasure::height(const QString& text, qreal width) const {

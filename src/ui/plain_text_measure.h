@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace orilo::ui {
 
@@ -24,8 +25,8 @@ class PlainTextMeasure : public QObject {
 
     QFont font() const { return font_; }
     void set_font(const QFont& font);
-    qreal line_height() const { return line_height_; }
-    qreal char_width() const { return char_width_; }
+    qreal line_height() const;
+    qreal char_width() const;
 
     Q_INVOKABLE qreal height(const QString& text, qreal width) const;
 
@@ -33,11 +34,16 @@ class PlainTextMeasure : public QObject {
     void fontChanged();
 
   private:
-    void take_metrics();
+    struct Metrics {
+        qreal char_width = 0;
+        qreal line_height = 0;
+    };
+    // Taken when first read, once per font for every measure: a list makes its measures and
+    // sets their fonts a property at a time, and most lists never read them.
+    Metrics metrics() const;
 
     QFont font_;
-    qreal char_width_ = 0;
-    qreal line_height_ = 0;
+    mutable std::optional<Metrics> metrics_;
 };
 
 }  // namespace orilo::ui

@@ -542,27 +542,27 @@ Item {
     function block_shape(kind, language) {
         if (kind === BlockKind.Text)
             return {
-                "measure": BlockMeasures.body,
+                "measure": body_measure,
                 "inset": 0,
                 "padding": 0
             };
         if (kind === BlockKind.Heading)
             return {
-                "measure": BlockMeasures.heading,
+                "measure": heading_measure,
                 "inset": 0,
                 "padding": 0
             };
         if (kind === BlockKind.Quote)
             return {
-                "measure": BlockMeasures.body,
+                "measure": body_measure,
                 "inset": 13,
                 "padding": 0
             };
         if (kind === BlockKind.Code)
             return {
-                "measure": BlockMeasures.code,
+                "measure": code_measure,
                 "inset": 24,
-                "padding": (language !== "" ? 8 + BlockMeasures.label_height + 6 : 12) + 12
+                "padding": (language !== "" ? 8 + label_height() + 6 : 12) + 12
             };
         return null;
     }
@@ -572,6 +572,42 @@ Item {
     function measured_height(kind, text, language) {
         const shape = block_shape(kind, language);
         return shape ? shape.measure.height(text, Math.max(0, width - shape.inset)) + shape.padding : 0;
+    }
+
+    // Lay out the texts of blocks without items, as the blocks' components do.
+    PlainTextMeasure {
+        id: body_measure
+
+        font.family: Theme.font
+        font.pixelSize: 14
+    }
+    PlainTextMeasure {
+        id: heading_measure
+
+        font.family: Theme.font
+        font.pixelSize: 16
+        font.weight: Font.DemiBold
+    }
+    PlainTextMeasure {
+        id: code_measure
+
+        font.family: Theme.font_mono
+        font.pointSize: Theme.points(12.5)
+    }
+    // A code block's language label, made only once a code block with a language is measured.
+    property CodeLanguageLabel label_measure: null
+    function label_height() {
+        if (!label_measure)
+            label_measure = label_component.createObject(list) as CodeLanguageLabel;
+        return label_measure.height;
+    }
+    Component {
+        id: label_component
+
+        CodeLanguageLabel {
+            visible: false
+            text: "x"
+        }
     }
 
     RowWindow {

@@ -53,6 +53,38 @@ TestCase {
         return rows;
     }
 
+    // A measure's line height is a line of its font as it stands now, also when another
+    // font's metrics were read first, and the same for every measure of that font.
+    function test_line_height_follows_the_font() {
+        const fonts = [{
+                "family": Theme.font,
+                "pixelSize": 14
+            }, {
+                "family": Theme.font,
+                "pixelSize": 16,
+                "weight": Font.DemiBold
+            }, {
+                "family": Theme.font_mono,
+                "pointSize": Theme.points(12.5)
+            }];
+        const moved = createTemporaryObject(measure_component, test);
+        for (const font of fonts) {
+            const shown = createTemporaryObject(text_component, test, {
+                    "text": "x"
+                });
+            const fresh = createTemporaryObject(measure_component, test);
+            for (const key in font) {
+                shown.font[key] = font[key];
+                fresh.font[key] = font[key];
+            }
+            moved.font = fresh.font;
+            compare(moved.line_height, shown.implicitHeight, JSON.stringify(font));
+            compare(fresh.line_height, moved.line_height);
+            compare(fresh.char_width, moved.char_width);
+            verify(moved.char_width > 0);
+        }
+    }
+
     function test_as_high_as_a_text(data) {
         const shown = createTemporaryObject(text_component, test);
         const measure = createTemporaryObject(measure_component, test);

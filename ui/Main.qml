@@ -153,7 +153,13 @@ Window {
     // The content is loaded once the first frame is drawn (or a moment after start, for a
     // window not shown): loading it meanwhile would hold that frame up.
     property bool first_frame_drawn: false
-    onFrameSwapped: first_frame_drawn = true
+    Connections {
+        target: root
+        enabled: !root.first_frame_drawn
+        function onFrameSwapped() {
+            root.first_frame_drawn = true;
+        }
+    }
     Timer {
         interval: 100
         running: !root.first_frame_drawn

@@ -1,5 +1,6 @@
 import QtQuick
 import Orilo
+import "link_ranges.js" as LinkRanges
 
 // The Markdown blocks of an answer, 10 px apart. Only the blocks near the list's view have
 // items: an answer of thousands of blocks would otherwise keep thousands of items to make,
@@ -482,7 +483,7 @@ Item {
         if (index >= shown_blocks.first && index < shown_blocks.first + shown_blocks.count)
             return true;
         const styled = shown_blocks.source_value(index, "styled");
-        return styled === undefined || styled.indexOf("<a ") < 0;
+        return styled === undefined || !LinkRanges.has_links(styled);
     }
     function keyboard_make(index) {
         keyboard_row = index;

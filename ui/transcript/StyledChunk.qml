@@ -1,6 +1,7 @@
 import QtQuick
 import Orilo
 import "styled_text.js" as StyledText
+import "link_ranges.js" as LinkRanges
 
 // One piece of a running text (StyledChunks): its styled text over an invisible plain twin,
 // as high as the taller of the two, and its links' stops. Made only when asked; until then
@@ -86,7 +87,7 @@ Item {
             // Made only for a piece with links: most have none.
             Loader {
                 width: parent.width
-                active: body.text.indexOf("<a ") >= 0
+                active: LinkRanges.has_links(piece.styled)
                 sourceComponent: LinkStops {
                     styled: body.text
                     onOpen_link: url => piece.open_link(url)

@@ -1,6 +1,7 @@
 import QtQuick
 import Orilo
 import "styled_chunks.js" as StyledChunks
+import "link_ranges.js" as LinkRanges
 
 // Running text of an answer as a column of pieces cut where a line starts (StyledChunk). The
 // text is laid out a part at a time to find where its lines start, a few milliseconds' worth
@@ -212,7 +213,7 @@ Item {
         // making only for its links.
         function keyboard_made(index) {
             const item = repeater.itemAt(index) as StyledChunk;
-            return item === null || item.made || item.styled.indexOf("<a ") < 0;
+            return item === null || item.made || !LinkRanges.has_links(item.styled);
         }
         function keyboard_make(index) {
             const item = repeater.itemAt(index) as StyledChunk;

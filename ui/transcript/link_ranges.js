@@ -1,11 +1,16 @@
 .pragma library
 
+// Whether a styled text holds a link at all.
+function has_links(styled) {
+    return styled.indexOf("<a ") >= 0;
+}
+
 // Where the links of a styled text stand in its plain text: [{start, end}], in characters of
 // the text a rich-text layout holds, where an entity and a line break count as one character
 // each and the style element counts for nothing.
 function ranges(styled) {
     const found = [];
-    if (styled.indexOf("<a ") < 0)
+    if (!has_links(styled))
         return found;
     let at = 0;
     let seen = 0;

@@ -5,13 +5,19 @@ import "code_chunks.js" as CodeChunks
 // A code block of an answer: a dark box, the same in both palettes, with the language above
 // the code when there is one. The code is shown as pieces of lines, so that a growing block
 // lays out only its last piece again; selecting, with the pointer or the keys, and copying take
-// the pieces as one text.
+// the pieces as one text. Only the pieces near the view are in the window: each frame's drawing
+// visits every line of every piece in it, shown or not, and a long block has thousands.
 Rectangle {
     id: code_block
 
     property string code: ""
     property string language: ""
     property bool streaming: false
+    // The part of the block the view shows, in its coordinates.
+    property real view_top: -1e9
+    property real view_bottom: 1e9
+    // Pieces this far beyond the view are in the window too, so scrolling finds them drawn.
+    readonly property real margin: 600
 
     readonly property real top_padding: language !== "" ? 8 : 12
     readonly property alias selected_text_value: selection.text
@@ -63,26 +69,16 @@ Rectangle {
 
             // Qt 6.4's qmllint does not see this file's ids inside a delegate.
             // qmllint disable unqualified
-            delegate: TextEdit {
+            delegate: CodePiece {
                 required property var model
                 required property int index
 
-                objectName: "piece_" + index
                 width: pieces_column.width
+                index_in_block: index
                 text: model.text
-                textFormat: TextEdit.PlainText
-                readOnly: true
-                selectByMouse: false
-                activeFocusOnPress: false
-                persistentSelection: true
-                wrapMode: TextEdit.Wrap
-                font.family: Theme.font_mono
-                font.pointSize: Theme.points(12.5)
-                color: Theme.paper
-                selectionColor: Theme.peach
-                selectedTextColor: Theme.selected_text
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                top_in_block: pieces_column.y + y
+                view_top: code_block.view_top - code_block.margin
+                view_bottom: code_block.view_bottom + code_block.margin
             }
             // qmllint enable unqualified
         }
@@ -99,7 +95,8 @@ Rectangle {
         property string text: ""
 
         function piece(index) {
-            return piece_repeater.itemAt(index);
+            const holder = piece_repeater.itemAt(index) as CodePiece;
+            return holder ? holder.edit : null;
         }
 
         // The piece and position under a point of the pieces' column.
@@ -107,16 +104,16 @@ Rectangle {
             const count = piece_repeater.count;
             let index = count - 1;
             for (let i = 0; i < count; ++i) {
-                const item = piece(i);
-                if (item && y < item.y + item.height) {
+                const holder = piece_repeater.itemAt(i) as CodePiece;
+                if (holder && y < holder.y + holder.height) {
                     index = i;
                     break;
                 }
             }
-            const item = piece(index);
+            const holder = piece_repeater.itemAt(index) as CodePiece;
             return {
                 "piece": index,
-                "position": item ? item.positionAt(x, y - item.y) : 0
+                "position": holder ? piece(index).positionAt(x, y - holder.y) : 0
             };
         }
 

@@ -90,6 +90,8 @@ Item {
             code: entry.text
             language: entry.language
             streaming: entry.streaming
+            view_top: entry.view_list ? entry.view_list.view_top - entry.y : -1e9
+            view_bottom: entry.view_list ? entry.view_list.view_bottom - entry.y : 1e9
         }
     }
     Component {

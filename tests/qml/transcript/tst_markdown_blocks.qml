@@ -291,10 +291,10 @@ TestCase {
         compare(block.selected_text_value, grown);
 
         // A drag from the first piece into the third selects across the pieces.
-        const third = findChild(block, "piece_2");
+        const third_y = findChild(block, "piece_2").mapToItem(area, 0, 0).y;
         mousePress(area, 0, 1);
-        mouseMove(area, 60, third.y + 1);
-        mouseRelease(area, 60, third.y + 1);
+        mouseMove(area, 60, third_y + 1);
+        mouseRelease(area, 60, third_y + 1);
         const selected = block.selected_text_value;
         verify(selected.startsWith(lines(0, 100) + "\nline "), selected.substring(0, 40));
         verify(selected.length < grown.length);
@@ -304,6 +304,42 @@ TestCase {
         harness.set_row(host.model, 0, [1, "", "", lines(0, 10)]);
         compare(findChild(block, "piece_0").text, lines(0, 10));
         compare(findChild(block, "piece_1"), null);
+    }
+
+    // Far from the view a piece leaves the window: each frame's drawing would visit its lines.
+    // It keeps its place, its selection and its part of a copy.
+    function test_long_code_keeps_only_the_pieces_near_the_view_in_the_window() {
+        const code = lines(0, 400);
+        const host = blocks([{
+                    "kind": 1,
+                    "text": code
+                }], 600);
+        const block = host.shown(0);
+        block.view_top = 0;
+        block.view_bottom = 300;
+        // Out of the window a piece is no visual child: found by its holder in the column.
+        const code_column = findChild(block, "code_pieces");
+        const pieces = [];
+        for (let i = 0; i < code_column.children.length; ++i) {
+            if (code_column.children[i].edit)
+                pieces.push(code_column.children[i].edit);
+        }
+        compare(pieces.length, 8);
+        const first = pieces[0];
+        const last = pieces[7];
+        verify(first.parent !== null, "near the view, in the window");
+        compare(last.parent, null, "far from it, out of the window");
+        const total = pieces.reduce((sum, piece) => sum + piece.height, 0);
+        verify(last.height > 0);
+        compare(code_column.height, total, "every piece keeps its height");
+        mouseClick(findChild(block, "selection_area"), 10, 5);
+        keySequence(StandardKey.SelectAll);
+        compare(block.selected_text_value, code, "a copy takes the pieces out of the window too");
+        block.view_top = code_column.height - 300;
+        block.view_bottom = code_column.height;
+        verify(last.parent !== null, "the end comes in as the view reaches it");
+        compare(first.parent, null);
+        verify(last.selectedText.length > 0, "with its selection");
     }
 
     function test_streaming_code_shows_once_per_frame() {

@@ -20,7 +20,7 @@ using orilo::markdown::fresh_markdown_blocks;
 constexpr std::size_t kAnswerSize = 200 * 1024;
 constexpr std::size_t kChunks = 4000;
 
-enum class Shape { ManyBlocks, CodeBlock, LongTable };
+enum class Shape { ManyBlocks, CodeBlock, LongTable, Paragraph };
 
 std::string answer(Shape shape) {
     std::string text;
@@ -48,6 +48,14 @@ std::string answer(Shape shape) {
                 ++n;
                 text += "    auto value" + std::to_string(n) + " = compute(input[" +
                         std::to_string(n) + "], \"text\");  // step\n";
+            }
+            break;
+        case Shape::Paragraph:
+            while (text.size() < kAnswerSize) {
+                ++n;
+                text += "Word " + std::to_string(n) +
+                        " of a paragraph that never ends, with *some emphasis*, a `span` and "
+                        "**strong words** now and then; ";
             }
             break;
         case Shape::LongTable:
@@ -161,6 +169,9 @@ BENCHMARK_CAPTURE(Streaming, many_blocks, Shape::ManyBlocks)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Streaming, code_block, Shape::CodeBlock)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Streaming, paragraph, Shape::Paragraph)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Streaming, long_table, Shape::LongTable)

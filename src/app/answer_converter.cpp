@@ -122,7 +122,8 @@ AnswerConverter::Blocks AnswerConverter::blocks(std::string_view text) {
                 return {prefix.blocks, true};
         }
     }
-    if (cache_.parsed_size(text) <= kAtOnce)
+    if (const std::size_t parse = cache_.parsed_size(text);
+        parse <= kGoingOnAtOnce || (parse <= kAtOnce && !cache_.goes_on(text)))
         return {cache_.blocks(text), true};
     std::lock_guard lock(s.mutex);
     Blocks shown{{}, false};

@@ -9,7 +9,9 @@
 // with the worker's cache, in ever longer prefixes of the text, so the answer fills in as it
 // would have streamed. Until it is done the caller gets the blocks of the longest prefix
 // converted so far, marked as not whole, and `converted` runs on the main thread after each
-// prefix: asking again then gives the newer blocks.
+// prefix: asking again then gives the newer blocks. An answer going on in one long block
+// (a paragraph, a code block) goes to the worker sooner: each piece would parse all of that
+// block again, and the caller keeps the blocks it shows meanwhile.
 
 #include <asio/any_io_executor.hpp>
 #include <cstddef>
@@ -32,6 +34,8 @@ class AnswerConverter {
   public:
     // Conversions that would parse more than this run on a worker.
     static constexpr std::size_t kAtOnce = 256 * 1024;
+    // The same for a text that goes on from one converted before.
+    static constexpr std::size_t kGoingOnAtOnce = 32 * 1024;
 
     // post: hands a closure to the main thread. converted: runs there after each prefix a
     // worker converted.

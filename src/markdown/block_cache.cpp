@@ -298,6 +298,13 @@ std::size_t BlockCache::parsed_size(std::string_view text) {
     return text.size() - match.reuse_to;
 }
 
+bool BlockCache::goes_on(std::string_view text) const {
+    return std::any_of(answers_.begin(), answers_.end(), [&](const Answer& answer) {
+        return !answer.text.empty() && text.size() > answer.text.size() &&
+               text.starts_with(answer.text);
+    });
+}
+
 DisplayBlocks fresh_markdown_blocks(std::string_view text) {
     DisplayBlocks out;
     for (TopBlock& block : top_blocks(text, 0)) {

@@ -39,6 +39,8 @@ class BlockCache {
     DisplayBlocks blocks(std::string_view text);
     // About how many bytes blocks(text) would parse: the whole text when none of it is kept.
     std::size_t parsed_size(std::string_view text);
+    // Whether text goes on from the text of an answer kept here.
+    bool goes_on(std::string_view text) const;
 
   private:
     struct Kept {

@@ -118,6 +118,28 @@ TEST_F(Converter, ASmallTextIsConvertedAtOnce) {
     EXPECT_EQ(next.blocks, fresh_markdown_blocks(more));
 }
 
+// A long paragraph opened whole is converted at once; going on, each piece would parse it all
+// again, so past a smaller size a worker converts it. A short one going on stays.
+TEST_F(Converter, ALongParagraphGoingOnIsConvertedElsewhere) {
+    AnswerConverter converter(runtime, main.poster(), [this] { ++converted_calls; });
+    const std::string long_one = one_paragraph(2 * AnswerConverter::kGoingOnAtOnce);
+    const AnswerConverter::Blocks first = converter.blocks(long_one);
+    EXPECT_TRUE(first.whole);
+    EXPECT_EQ(first.blocks, fresh_markdown_blocks(long_one));
+
+    const std::string more = long_one + "and *on*";
+    EXPECT_FALSE(converter.blocks(more).whole);
+    EXPECT_EQ(converted(converter, more), fresh_markdown_blocks(more));
+    const std::string still_more = more + " and on";
+    EXPECT_EQ(converted(converter, still_more), fresh_markdown_blocks(still_more));
+
+    const std::string short_one = one_paragraph(AnswerConverter::kGoingOnAtOnce / 4);
+    EXPECT_TRUE(converter.blocks(short_one).whole);
+    const AnswerConverter::Blocks short_more = converter.blocks(short_one + "and on");
+    EXPECT_TRUE(short_more.whole);
+    EXPECT_EQ(short_more.blocks, fresh_markdown_blocks(short_one + "and on"));
+}
+
 // A text that would hold the caller is converted elsewhere, in prefixes, each told on the
 // main thread; what it ends with is what a fresh conversion gives. Going on from there, it is
 // converted on from its last block: in one step after many blocks, in prefixes again after

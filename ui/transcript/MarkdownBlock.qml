@@ -69,7 +69,7 @@ Rectangle {
 
             // Qt 6.4's qmllint does not see this file's ids inside a delegate.
             // qmllint disable unqualified
-            delegate: CodePiece {
+            delegate: CodeLines {
                 required property var model
                 required property int index
 
@@ -95,7 +95,7 @@ Rectangle {
         property string text: ""
 
         function piece(index) {
-            const holder = piece_repeater.itemAt(index) as CodePiece;
+            const holder = piece_repeater.itemAt(index) as CodeLines;
             return holder ? holder.edit : null;
         }
 
@@ -104,13 +104,13 @@ Rectangle {
             const count = piece_repeater.count;
             let index = count - 1;
             for (let i = 0; i < count; ++i) {
-                const holder = piece_repeater.itemAt(i) as CodePiece;
+                const holder = piece_repeater.itemAt(i) as CodeLines;
                 if (holder && y < holder.y + holder.height) {
                     index = i;
                     break;
                 }
             }
-            const holder = piece_repeater.itemAt(index) as CodePiece;
+            const holder = piece_repeater.itemAt(index) as CodeLines;
             return {
                 "piece": index,
                 "position": holder ? piece(index).positionAt(x, y - holder.y) : 0

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QJsonDocument>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -78,7 +79,8 @@ int run_case(int, char** argv, const ChildOptions& options) {
     ui::PoTranslator translator;
     QCoreApplication::installTranslator(&translator);
     ui::OfflineNetworkFactory network;
-    QQmlEngine engine;
+    // As in the program: the main window then spreads asynchronous making over its frames.
+    QQmlApplicationEngine engine;
     engine.setNetworkAccessManagerFactory(&network);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QStringList warnings;
@@ -118,6 +120,8 @@ int run_case(int, char** argv, const ChildOptions& options) {
                                    : QColor("#f3f3ee"));
         item->setParentItem(plain_window->contentItem());
         window = plain_window.get();
+        // What the main window's own engine would do for it.
+        engine.setIncubationController(window->incubationController());
     } else {
         QQmlComponent main(&engine, QUrl(QStringLiteral("qrc:/Orilo/Main.qml")));
         scene.reset(main.create());

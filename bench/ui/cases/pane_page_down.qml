@@ -15,7 +15,7 @@ QtObject {
             height: 764
             folder: "~/src/app"
             title: "A long conversation"
-            items: harness.make_model(PaneRows.roles, PaneRows.conversation(5000))
+            items: PaneRows.conversation_model(harness, 5000)
             Component.onCompleted: bench_case.pane = this
         }
     }

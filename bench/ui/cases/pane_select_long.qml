@@ -8,7 +8,7 @@ QtObject {
     id: bench_case
 
     property ConversationPane pane: null
-    property var long_model: harness.make_model(PaneRows.roles, PaneRows.conversation(5000))
+    property var long_model: PaneRows.conversation_model(harness, 5000)
     property size window_size: Qt.size(1016, 764)
     property Component scene: Component {
         ConversationPane {

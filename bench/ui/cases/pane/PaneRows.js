@@ -42,10 +42,11 @@ function approval(call_id, name, target, lines) {
     return [child(["kind", "language", "styled", "text"], []), call_id, Orilo.ItemKind.Approval, child(["kind", "text"], lines), "", Orilo.ApprovalState.Pending, false, target, lines.map(l => l[1]).join("\n"), "", name];
 }
 
-// n rows of a conversation: questions, answers of a few lines, now and then a tool call.
-function conversation(n) {
+// Rows `first` to `last` - 1 of a conversation: questions, answers of a few lines, now and
+// then a tool call.
+function conversation_rows(first, last) {
     const rows = [];
-    for (let i = 0; i < n; ++i) {
+    for (let i = first; i < last; ++i) {
         if (i % 7 === 3)
             rows.push(tool("t" + i, Orilo.ToolStatus.Done, "bash", "make -j4", "ok " + i));
         else if (i % 2 === 0)
@@ -54,6 +55,21 @@ function conversation(n) {
             rows.push(answer("Answer " + i + ". The linker cannot find the symbol.\n\nIt was renamed in the last commit; the header still declares the old name, so every caller compiles but nothing links."));
     }
     return rows;
+}
+
+function conversation(n) {
+    return conversation_rows(0, n);
+}
+
+// The model of an n-row conversation, filled a hundred rows at a time. In the program the
+// rows come from C++; made here in one JavaScript array, they would leave the engine's heap
+// several times larger than the window needs, and the collector would then run again and
+// again over the mostly empty heap as the list makes its items.
+function conversation_model(harness, n) {
+    const model = harness.make_model(roles, []);
+    for (let first = 0; first < n; first += 100)
+        harness.insert_rows(model, first, conversation_rows(first, Math.min(n, first + 100)));
+    return model;
 }
 
 // About `size` characters of answer text in paragraphs.

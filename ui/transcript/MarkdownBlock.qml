@@ -113,7 +113,7 @@ Rectangle {
             const holder = piece_repeater.itemAt(index) as CodeLines;
             return {
                 "piece": index,
-                "position": holder ? piece(index).positionAt(x, y - holder.y) : 0
+                "position": holder ? holder.edit.positionAt(x, y - holder.y) : 0
             };
         }
 

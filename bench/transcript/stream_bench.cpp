@@ -13,7 +13,8 @@
 // process take meanwhile; the frames while it streams (median, 99th percentile, longest)
 // against the times the answer's row was set; the longest the event loop kept a 10 ms timer
 // waiting from the first piece until half a second after the turn (how long an input would
-// have waited); and the frames the window draws in the two seconds after that.
+// have waited); the frames the window draws in the two seconds after that; and, for an answer
+// in one piece, how long after the turn the window went on drawing or the main thread working.
 
 #include <stdlib.h>
 
@@ -175,12 +176,52 @@ class Meter {
             sample();
             streaming_ = false;
             ended_ = now_ms();
+            watch_after_turn();
             QTimer::singleShot(500, window_.window(), [this] {
                 idle_from_ = now_ms();
-                QTimer::singleShot(2000, window_.window(), [this] { finish(); });
+                QTimer::singleShot(watch_ms() - 500, window_.window(), [this] { finish(); });
             });
         });
         poll->start(20);
+    }
+
+    // An answer in one piece is still being let into the list and measured after the turn: it
+    // is watched long enough to see when that ends.
+    int watch_ms() const { return huge_piece_mib(name_) > 0 ? 12000 : 2500; }
+
+    // The main thread's CPU time in each tenth of a second after the turn.
+    void watch_after_turn() {
+        slots_after_turn_.clear();
+        auto* slot = new QTimer(window_.window());
+        QObject::connect(slot, &QTimer::timeout, window_.window(),
+                         [this, last = to_ms(thread_cpu_ns())]() mutable {
+                             const double cpu = to_ms(thread_cpu_ns());
+                             slots_after_turn_.push_back({now_ms(), cpu - last});
+                             last = cpu;
+                         });
+        slot->start(kSlotMs);
+    }
+
+    // The time from the turn's end until the window went still: the start of the first
+    // second in which it drew no frame and the main thread worked no more than a twentieth
+    // of each slot. The time watched, if it never did.
+    double still_after_turn_s(const std::vector<double>& swaps) const {
+        constexpr std::size_t kStillSlots = 1000 / kSlotMs;
+        double from = ended_;
+        std::size_t still = 0;
+        auto swap = std::lower_bound(swaps.begin(), swaps.end(), ended_);
+        for (const auto& [at, cpu] : slots_after_turn_) {
+            bool drew = false;
+            for (; swap != swaps.end() && *swap <= at; ++swap)
+                drew = true;
+            if (drew || cpu > kSlotMs / 20.0) {
+                still = 0;
+                from = at;
+            } else if (++still == kStillSlots) {
+                return (from - ended_) / 1000;
+            }
+        }
+        return (now_ms() - ended_) / 1000;
     }
 
     // What the stream cost while the answer grew from `from` to `to` bytes.
@@ -217,7 +258,7 @@ class Meter {
                 if (i > 0 && swaps[i - 1] >= first)
                     frames.push_back(swaps[i] - swaps[i - 1]);
             }
-            if (swaps[i] >= idle_from_)
+            if (swaps[i] >= idle_from_ && swaps[i] < idle_from_ + 2000)
                 ++idle_frames;
         }
         std::vector<double> sorted = frames;
@@ -251,6 +292,8 @@ class Meter {
             {"frames_over_50ms",
              std::count_if(frames.begin(), frames.end(), [](double f) { return f > 50; })},
             {"idle_frames_2s", idle_frames},
+            {"still_after_turn_s", still_after_turn_s(swaps)},
+            {"watched_after_turn_s", (now_ms() - ended_) / 1000},
             {"stall_max_ms", stall_max_},
             {"rss_kib", rss_kib()}};
         std::printf("%s\n", out.dump().c_str());
@@ -266,6 +309,8 @@ class Meter {
     std::vector<Sample> samples_;
     std::size_t row_sets_ = 0;
     double started_ = 0, ended_ = 0, idle_from_ = 0;
+    static constexpr int kSlotMs = 100;
+    std::vector<std::pair<double, double>> slots_after_turn_;  // a slot's end, its CPU time (ms)
     double last_probe_ = 0, stall_max_ = 0;  // the probe timer's last firing, its longest gap
 };
 

@@ -372,9 +372,15 @@ Item {
         waiting_count = waiting.length + (making_later ? 1 : 0);
     }
     property var budget: ({
-            "start": -1
+            "start": -1,
+            "ms": 8
         })
     readonly property int budget_ms: 8
+    // After a frame in which the window drew nothing, the next may take longer: no frame waits
+    // for it, and an input waits no longer than this.
+    readonly property int still_budget_ms: 24
+    // Whether the window drew a frame since the last one that went on with the work.
+    property bool drawn: true
     // How far the blocks measured in one frame may move the ones after them, all told: the
     // message list lets go of the rows it finds moved far from its view, as the rows after a
     // long answer would be, and makes them again.
@@ -387,12 +393,19 @@ Item {
         const now = Date.now();
         if (budget.start < 0)
             budget.start = now;
-        return now - budget.start < budget_ms;
+        return now - budget.start < budget.ms;
     }
     Connections {
         target: list.Window.window
         function onAfterAnimating() {
             list.budget.start = -1;
+        }
+    }
+    Connections {
+        target: list.Window.window
+        enabled: list.waiting_count > 0
+        function onFrameSwapped() {
+            list.drawn = true;
         }
     }
 
@@ -432,13 +445,21 @@ Item {
 
     FrameAnimation {
         running: list.waiting_count > 0
+        onRunningChanged: {
+            if (running)
+                list.drawn = true;
+        }
         onTriggered: {
             // A new frame, though none may be drawn: a frame that changes nothing draws none,
             // and the budget would then never start again.
             list.budget.start = -1;
+            const still = !list.drawn && !list.making_later;
+            list.drawn = false;
             if (list.making_later)
                 list.place();
+            list.budget.ms = still ? list.still_budget_ms : list.budget_ms;
             list.measure_waiting();
+            list.budget.ms = list.budget_ms;
         }
     }
 

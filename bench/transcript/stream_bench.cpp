@@ -8,13 +8,13 @@
 // A shape is a 200 KiB answer streamed in 100-byte pieces, 50 a second; the flood is 100,000
 // one-character pieces sent as fast as the pipe takes them; piece-blocks-4 is an answer of
 // 4 MiB of the blocks shape sent as one piece. Each runs in a process of its own.
-// Reported: the main thread's CPU time per piece while the answer grows through 10-20 KiB and
-// through its last 10 KiB, their ratio, and the share of a core the main thread and the whole
-// process take meanwhile; the frames while it streams (median, 99th percentile, longest)
-// against the times the answer's row was set; the longest the event loop kept a 10 ms timer
-// waiting from the first piece until half a second after the turn (how long an input would
-// have waited); the frames the window draws in the two seconds after that; and, for an answer
-// in one piece, how long after the turn the window went on drawing or the main thread working.
+// Reported: the CPU time per piece, of the main thread and of the whole process, while the
+// answer grows through 10-20 KiB and through its last 10 KiB, their ratios, and the share of a
+// core the main thread and the whole process take meanwhile; the frames while it streams (median,
+// 99th percentile, longest) against the times the answer's row was set; the longest the event loop
+// kept a 10 ms timer waiting from the first piece until half a second after the turn (how long an
+// input would have waited); the frames the window draws in the two seconds after that; and, for an
+// answer in one piece, how long after the turn the window went on drawing or the process working.
 
 #include <stdlib.h>
 
@@ -187,15 +187,16 @@ class Meter {
 
     // An answer in one piece is still being let into the list and measured after the turn: it
     // is watched long enough to see when that ends.
-    int watch_ms() const { return huge_piece_mib(name_) > 0 ? 12000 : 2500; }
+    int watch_ms() const { return huge_piece_mib(name_) > 0 ? 15000 : 2500; }
 
-    // The main thread's CPU time in each tenth of a second after the turn.
+    // The whole process's CPU time in each tenth of a second after the turn: a worker still
+    // converting keeps the window from being still as much as the main thread does.
     void watch_after_turn() {
         slots_after_turn_.clear();
         auto* slot = new QTimer(window_.window());
         QObject::connect(slot, &QTimer::timeout, window_.window(),
-                         [this, last = to_ms(thread_cpu_ns())]() mutable {
-                             const double cpu = to_ms(thread_cpu_ns());
+                         [this, last = to_ms(cpu_ns())]() mutable {
+                             const double cpu = to_ms(cpu_ns());
                              slots_after_turn_.push_back({now_ms(), cpu - last});
                              last = cpu;
                          });
@@ -203,8 +204,8 @@ class Meter {
     }
 
     // The time from the turn's end until the window went still: the start of the first
-    // second in which it drew no frame and the main thread worked no more than a twentieth
-    // of each slot. The time watched, if it never did.
+    // second in which it drew no frame and the process worked no more than a twentieth of a
+    // core in each slot. The time watched, if it never did.
     double still_after_turn_s(const std::vector<double>& swaps) const {
         constexpr std::size_t kStillSlots = 1000 / kSlotMs;
         double from = ended_;
@@ -226,9 +227,10 @@ class Meter {
 
     // What the stream cost while the answer grew from `from` to `to` bytes.
     struct Cost {
-        double per_piece_ms = 0;   // the main thread's CPU time per piece
-        double core_share = 0;     // the main thread's CPU time over the time that passed
-        double process_share = 0;  // the same for every thread of the process
+        double per_piece_ms = 0;          // the main thread's CPU time per piece
+        double process_per_piece_ms = 0;  // the same for every thread of the process
+        double core_share = 0;            // the main thread's CPU time over the time that passed
+        double process_share = 0;         // the same for every thread of the process
     };
     Cost cost_between(std::size_t from, std::size_t to) const {
         const auto at = [&](std::size_t size) {
@@ -240,8 +242,8 @@ class Meter {
         if (a == samples_.end() || b == samples_.end() || b->size <= a->size || b->at <= a->at)
             return {};
         const double pieces = static_cast<double>(b->size - a->size) / static_cast<double>(piece_);
-        return {(b->cpu - a->cpu) / pieces, (b->cpu - a->cpu) / (b->at - a->at),
-                (b->process - a->process) / (b->at - a->at)};
+        return {(b->cpu - a->cpu) / pieces, (b->process - a->process) / pieces,
+                (b->cpu - a->cpu) / (b->at - a->at), (b->process - a->process) / (b->at - a->at)};
     }
 
     void finish() {
@@ -280,6 +282,11 @@ class Meter {
             {"cpu_ms_per_piece_10_20k", small.per_piece_ms},
             {"cpu_ms_per_piece_last_10k", large.per_piece_ms},
             {"ratio", small.per_piece_ms > 0 ? large.per_piece_ms / small.per_piece_ms : 0},
+            {"process_ms_per_piece_10_20k", small.process_per_piece_ms},
+            {"process_ms_per_piece_last_10k", large.process_per_piece_ms},
+            {"process_ratio", small.process_per_piece_ms > 0
+                                  ? large.process_per_piece_ms / small.process_per_piece_ms
+                                  : 0},
             {"core_share_10_20k", small.core_share},
             {"core_share_last_10k", large.core_share},
             {"process_share_10_20k", small.process_share},
@@ -335,9 +342,17 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         names.emplace_back(argv[i]);
     if (names.empty())
-        names = {"blocks",         "paragraph",       "code",
-                 "table",          "flood",           "piece-blocks-1",
-                 "piece-blocks-4", "piece-blocks-10", "piece-paragraph-1"};
+        names = {"blocks",
+                 "paragraph",
+                 "code",
+                 "table",
+                 "flood",
+                 "piece-blocks-1",
+                 "piece-blocks-4",
+                 "piece-blocks-10",
+                 "piece-paragraph-1",
+                 "piece-paragraph-4",
+                 "piece-paragraph-10"};
     int failed = 0;
     for (const std::string& name : names) {
         Shape shape;

@@ -56,6 +56,9 @@ struct AnswerConverter::Shared {
     markdown::BlockCache cache;
     std::atomic<std::uint64_t> generation = 0;  // prefixes kept so far
 
+    bool drop_cache = false;      // the worker's cache goes before its next step
+    std::uint64_t forgotten = 0;  // forget() calls: a prefix converted before one is not kept
+
     std::mutex mutex;  // guards what follows
     std::deque<std::shared_ptr<const std::string>> queue;
     std::shared_ptr<const std::string> current;  // being converted
@@ -109,6 +112,22 @@ void AnswerConverter::stop() {
     shared_->stopped = true;
 }
 
+void AnswerConverter::forget() {
+    cache_ = markdown::BlockCache();
+    Shared& s = *shared_;
+    std::lock_guard lock(s.mutex);
+    s.queue.clear();
+    s.current.reset();
+    s.prefixes.clear();
+    s.drop_cache = true;
+    ++s.forgotten;
+    if (!s.running) {
+        s.running = true;
+        asio::post(runtime_.executor(),
+                   [shared = shared_, executor = runtime_.executor()] { step(shared, executor); });
+    }
+}
+
 std::uint64_t AnswerConverter::generation() const {
     return shared_->generation.load();
 }
@@ -152,8 +171,12 @@ void AnswerConverter::step(const std::shared_ptr<Shared>& shared,
                            const asio::any_io_executor& executor) {
     Shared& s = *shared;
     std::shared_ptr<const std::string> text;
+    std::uint64_t forgotten = 0;
     {
         std::lock_guard lock(s.mutex);
+        if (std::exchange(s.drop_cache, false))
+            s.cache = markdown::BlockCache();
+        forgotten = s.forgotten;
         if (s.stopped || (!s.current && s.queue.empty())) {
             s.current.reset();
             s.running = false;
@@ -181,6 +204,11 @@ void AnswerConverter::step(const std::shared_ptr<Shared>& shared,
     }
     {
         std::lock_guard lock(s.mutex);
+        if (s.forgotten != forgotten) {
+            // Forgotten while it was converted: the next step starts on what waits now.
+            asio::post(executor, [shared, executor] { step(shared, executor); });
+            return;
+        }
         s.keep({text, size, std::move(blocks)});
         // The text may have been replaced meanwhile by one going on from it.
         if (s.current == text && size == text->size())

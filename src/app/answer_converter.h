@@ -54,6 +54,9 @@ class AnswerConverter {
         bool whole = true;  // false: of a prefix only, while the rest is converted
     };
     Blocks blocks(std::string_view text);
+    // Lets go of every answer converted or waiting, and of both caches: the answers shown are
+    // others now, and a huge one held here would keep its memory.
+    void forget();
     // Grows each time a worker has converted more: asking again may then give more.
     std::uint64_t generation() const;
 

@@ -1,7 +1,11 @@
 // The conversation pane's message rows: refilled from the transcript, or followed change by
 // change while an answer streams in.
 
+#include <malloc.h>
+
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "app/workspace_controller.h"
@@ -10,31 +14,91 @@
 namespace orilo::app {
 
 void WorkspaceController::fill_items(const std::string& id, bool running) {
+    // A conversation's last rows are built at once and the rest above them a frame's part at
+    // a time: the first frame shows its end without waiting for thousands of rows.
+    constexpr std::size_t kFirstRows = 100;
     streamed_row_.reset();
     streamed_rows_.cancel();
+    // While the pane shows the same conversation its rows stay, so the views keep their
+    // delegates and their place; another conversation starts from the top.
+    const bool same = items_conversation_ == id;
+    if (!same && items_conversation_) {
+        // What was converted for the conversation left goes with it, and the memory it took
+        // goes back to the system once its rows are gone from the screens too.
+        converter_.forget();
+        give_back_memory_soon();
+    }
     const std::vector<Item>& items = links_.transcript(id).items;
     const TimeStamp now = clock_();
     converting_rows_.clear();
+    const std::size_t top = same ? std::min(items_top_, items.size())
+                                 : items.size() - std::min(items.size(), kFirstRows);
     std::vector<view::ItemRow> rows;
-    rows.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
+    rows.reserve(items.size() - top);
+    for (std::size_t i = top; i < items.size(); ++i)
         rows.push_back(row_at(items, i, running && i + 1 == items.size(), now));
-    // While the pane shows the same conversation its rows stay, so the views keep their
-    // delegates and their place; another conversation starts from the top.
-    if (items_conversation_ == id) {
+    items_top_ = top;
+    if (same) {
         view::sync_by_position(items_, std::move(rows));
-        return;
+    } else {
+        items_conversation_ = id;
+        items_.reset(std::move(rows));
     }
-    items_conversation_ = id;
-    items_.reset(std::move(rows));
+    if (items_top_ > 0)
+        add_rows_above_soon();
+}
+
+void WorkspaceController::give_back_memory_soon() {
+    QTimer::singleShot(1000, [] { ::malloc_trim(0); });
+}
+
+void WorkspaceController::add_rows_above_soon() {
+    if (rows_above_pending_)
+        return;
+    rows_above_pending_ = true;
+    QTimer::singleShot(16, [with_self = links_.with_self] {
+        with_self([](WorkspaceController& app) {
+            app.rows_above_pending_ = false;
+            app.add_rows_above();
+        });
+    });
+}
+
+// The next rows above those shown, as many as a part of a frame builds, inserted over them:
+// the list keeps showing what it showed.
+void WorkspaceController::add_rows_above() {
+    constexpr std::chrono::microseconds kPart{4000};
+    const std::optional<std::string>& selected = store_.data.settings.selected_conversation;
+    if (items_top_ == 0 || !selected || items_conversation_ != *selected)
+        return;
+    const Transcript* open = links_.open_transcript(*selected);
+    if (!open)
+        return;
+    const std::vector<Item>& items = open->items;
+    std::size_t top = std::min(items_top_, items.size());
+    items_top_ = top;
+    if (top == 0)
+        return;
+    const TimeStamp now = clock_();
+    const auto until = std::chrono::steady_clock::now() + kPart;
+    std::vector<view::ItemRow> rows;
+    do {
+        --top;
+        rows.push_back(row_at(items, top, false, now));
+    } while (top > 0 && std::chrono::steady_clock::now() < until);
+    std::reverse(rows.begin(), rows.end());
+    items_top_ = top;
+    items_.insert(0, std::move(rows));
+    if (items_top_ > 0)
+        add_rows_above_soon();
 }
 
 void WorkspaceController::settle_last_item(std::string_view id) {
     if (store_.data.settings.selected_conversation != id)
         return;
     const std::vector<Item>& items = links_.transcript(id).items;
-    if (!items.empty() && items.size() - 1 < items_.size())
-        items_.set(items.size() - 1, row_at(items, items.size() - 1, false, clock_()));
+    if (!items.empty() && has_row(items.size() - 1))
+        items_.set(row_of(items.size() - 1), row_at(items, items.size() - 1, false, clock_()));
 }
 
 view::ItemRow WorkspaceController::row_at(const std::vector<Item>& items, std::size_t index,
@@ -44,8 +108,9 @@ view::ItemRow WorkspaceController::row_at(const std::vector<Item>& items, std::s
     constexpr std::size_t kBlocksAtOnce = 4096;
     const bool kept = items_conversation_ &&
                       items_conversation_ == store_.data.settings.selected_conversation &&
-                      index < items_.size();
-    const std::size_t shown = kept ? items_.row(index).blocks.size() : 0;
+                      has_row(index);
+    const view::ItemRow* old = kept ? &items_.row(row_of(index)) : nullptr;
+    const std::size_t shown = old ? old->blocks.size() : 0;
     bool whole = true;
     bool cut = false;
     view::ItemRow row = view::item_row(items[index], streaming, now, [&](std::string_view text) {
@@ -53,13 +118,17 @@ view::ItemRow WorkspaceController::row_at(const std::vector<Item>& items, std::s
         whole = converted.whole;
         // A conversion waiting behind another shows the row's blocks as they were, while
         // its answer only went on.
-        if (!whole && converted.blocks.size() < shown && text.starts_with(items_.row(index).text))
-            return items_.row(index).blocks;
+        if (!whole && converted.blocks.size() < shown && text.starts_with(old->text))
+            return old->blocks;
         if (converted.blocks.size() <= shown + kBlocksAtOnce)
             return std::move(converted.blocks);
         cut = true;
         return converted.blocks.first(shown + kBlocksAtOnce);
     });
+    // A part of an answer is never shown as if it were all of it: no copy row and no time
+    // until the rest is there.
+    if (!whole || cut)
+        row.streaming = true;
     if (whole && !cut)
         converting_rows_.erase(index);
     else
@@ -99,13 +168,13 @@ void WorkspaceController::set_converted_rows() {
     converted_generation_ = generation;
     bool set = false;
     for (const auto& [index, cut] : std::exchange(converting_rows_, {})) {
-        if (index >= items.size() || index >= items_.size())
+        if (index >= items.size() || !has_row(index))
             continue;
         if (!cut && !converted_more) {
             converting_rows_.emplace(index, cut);
             continue;
         }
-        items_.set(index, row_at(items, index, running && index + 1 == items.size(), now));
+        items_.set(row_of(index), row_at(items, index, running && index + 1 == items.size(), now));
         set = true;
     }
     if (set)
@@ -148,11 +217,11 @@ void WorkspaceController::set_streamed_row() {
     if (!selected)
         return;
     const Transcript* open = links_.open_transcript(*selected);
-    if (!open || index >= open->items.size() || index >= items_.size())
+    if (!open || index >= open->items.size() || !has_row(index))
         return;
     const std::vector<Item>& items = open->items;
     const bool streaming = links_.running_ids().contains(*selected) && index + 1 == items.size();
-    items_.set(index, row_at(items, index, streaming, clock_()));
+    items_.set(row_of(index), row_at(items, index, streaming, clock_()));
     scroll_items_soon();
 }
 
@@ -190,16 +259,21 @@ void WorkspaceController::sync_items(std::string_view id, conversation::ItemChan
     const TimeStamp now = clock_();
 
     if (change.kind == conversation::ItemChange::Changed) {
-        if (index < items_.size())
-            items_.set(index, row_at(items, index, streaming, now));
+        if (has_row(index))
+            items_.set(row_of(index), row_at(items, index, streaming, now));
         return;
     }
-    if (index > 0 && index - 1 < items_.size())
-        items_.set(index - 1, row_at(items, index - 1, false, now));
-    if (index == items_.size())
-        items_.insert(index, {row_at(items, index, streaming, now)});
-    else if (index < items_.size())
-        items_.set(index, row_at(items, index, streaming, now));
+    // An item added among those still to come above is built with them.
+    if (index < items_top_) {
+        ++items_top_;
+        return;
+    }
+    if (index > 0 && has_row(index - 1))
+        items_.set(row_of(index - 1), row_at(items, index - 1, false, now));
+    if (index == items_top_ + items_.size())
+        items_.insert(row_of(index), {row_at(items, index, streaming, now)});
+    else if (has_row(index))
+        items_.set(row_of(index), row_at(items, index, streaming, now));
 }
 
 }  // namespace orilo::app

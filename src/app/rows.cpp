@@ -40,6 +40,7 @@ void WorkspaceController::refresh_pane(bool refill) {
         composer_conversation_.reset();
         main_window.write_selected_id(QString());
         items_conversation_.reset();
+        items_top_ = 0;
         items_.reset({});
         return;
     }

@@ -148,6 +148,14 @@ class WorkspaceController {
                          TimeStamp now);
     void set_converted_rows();
     void set_converted_rows_soon();
+    void add_rows_above();
+    void add_rows_above_soon();
+    void give_back_memory_soon();
+    // Whether the transcript's item has its row yet, and which row it is.
+    bool has_row(std::size_t item) const {
+        return item >= items_top_ && item - items_top_ < items_.size();
+    }
+    std::size_t row_of(std::size_t item) const { return item - items_top_; }
     void scroll_items_soon();
     view::RowMarks marks() const;
 
@@ -159,12 +167,15 @@ class WorkspaceController {
     Limits limits_;
     Links links_;
     AnswerConverter converter_;
-    // Rows of items_ that show only the first part of their answer: still converted, or cut
+    // The items whose rows show only the first part of their answer: still converted, or cut
     // short (true) though converted.
     std::map<std::size_t, bool> converting_rows_;
     std::uint64_t converted_generation_ = 0;  // the converter's, when they were last set
     bool converted_rows_pending_ = false;
     ui::KeptRowModel<view::ItemRow> items_;
+    // The items above the first row, whose rows are still to be built.
+    std::size_t items_top_ = 0;
+    bool rows_above_pending_ = false;
     // A streaming item's updates reach its row once per frame: the row index waiting.
     std::optional<std::size_t> streamed_row_;
     OncePerFrame streamed_rows_{[this] { set_streamed_row(); }};

@@ -266,6 +266,38 @@ TEST_F(KeptRows, AnotherConversationGetsNewRows) {
     EXPECT_EQ(delegates("items").size(), 4u);
 }
 
+// The rows of a long conversation that come after the first frame come above what it shows:
+// the rows in view keep their delegates and their place.
+TEST_F(KeptRows, RowsComingAboveTheViewLeaveItWhereItIs) {
+    constexpr int kItems = 2000;
+    Transcript long_one;
+    for (int i = 0; i < kItems; ++i)
+        long_one.items.push_back(UserItem{"Message " + std::to_string(i), 1});
+    data_dir = temp.folder("data");
+    ASSERT_TRUE(write_transcript(temp / "data" / "transcripts" / "c1.json", long_one));
+    start_lists(many());
+    QObject* view = list("items");
+    ASSERT_LT(view->property("count").toInt(), kItems);
+    QMetaObject::invokeMethod(view, "positionViewAtEnd");
+    QMetaObject::invokeMethod(view, "forceLayout");
+    const auto last_delegate = [&] {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
+                                  Q_ARG(int, view->property("count").toInt() - 1));
+        return item;
+    };
+    const QPointer<QQuickItem> last = last_delegate();
+    ASSERT_TRUE(last);
+    const double shown_at = last->mapToScene(QPointF(0, 0)).y();
+
+    ASSERT_TRUE(wait_for([&] { return view->property("count").toInt() == kItems; }));
+    QMetaObject::invokeMethod(view, "forceLayout");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last.data(), last_delegate());
+    EXPECT_EQ(last->property("index").toInt(), kItems - 1);
+    EXPECT_DOUBLE_EQ(last->mapToScene(QPointF(0, 0)).y(), shown_at);
+}
+
 TEST_F(KeptRows, ACardBeingEditedSurvivesAProjectDeleteThatMovesOtherCards) {
     for (const bool with_conversations : {false, true}) {
         SCOPED_TRACE(with_conversations ? "with its conversations" : "keeping them");

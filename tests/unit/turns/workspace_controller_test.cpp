@@ -259,6 +259,80 @@ TEST_F(Workspace, AHugeAnswerGainsItsBlocksAPartAtATime) {
         QTest::qWaitFor([&] { return blocks->count() == static_cast<int>(all) + 1; }, 5000));
 }
 
+// An answer opened whole but converted a part at a time is shown as still coming until it has
+// all its blocks: a part of it never shows the copy row and time of an answer that ended there.
+TEST_F(Workspace, AHugeAnswerOpenedShowsNoEndUntilItIsWhole) {
+    poster_.set_loop_running(true);
+    ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
+    const int blocks_role = item_roles().index_of("blocks");
+    const int streaming_role = item_roles().index_of("streaming");
+    std::string answer;
+    for (int i = 0; answer.size() < 1024 * 1024; ++i)
+        answer += "## Step " + std::to_string(i) + "\n\nIts text.\n\n- one\n- two\n\n";
+    const int all = static_cast<int>(markdown::fresh_markdown_blocks(answer).size());
+    Transcript huge;
+    conversation::append_user_item(huge, "Question");
+    conversation::append_answer_text(huge, answer);
+    ASSERT_TRUE(write_transcript(*store_->transcript_path("c2"), huge));
+
+    workspace_->select_conversation("c2");
+    ASSERT_EQ(items.count(), 2);
+    const auto blocks_shown = [&] {
+        const auto* blocks =
+            qobject_cast<ui::ListModel*>(items.row(1)[blocks_role].value<QObject*>());
+        return blocks ? blocks->count() : 0;
+    };
+    std::vector<std::pair<int, bool>> shown{
+        {blocks_shown(), items.row(1)[streaming_role].toBool()}};
+    QObject::connect(&items, &QAbstractItemModel::dataChanged, [&] {
+        shown.emplace_back(blocks_shown(), items.row(1)[streaming_role].toBool());
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.back().first == all; }, 20'000));
+    EXPECT_LT(shown.front().first, all) << "the answer is too short to show a part first";
+    for (const auto& [blocks, streaming] : shown)
+        EXPECT_TRUE(streaming || blocks == all) << blocks << " of " << all << " shown as the end";
+    EXPECT_FALSE(items.row(1)[streaming_role].toBool());
+}
+
+// A conversation of many items shows its last rows at once; the rest come above them a part
+// at a time, in order, while a change at its end still reaches the last row.
+TEST_F(Workspace, ALongConversationShowsItsEndFirstAndTheRestAbove) {
+    ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
+    const int text_role = item_roles().index_of("text");
+    constexpr int kItems = 3000;
+    Transcript long_one;
+    for (int i = 0; i < kItems; ++i) {
+        if (i % 2 == 0)
+            conversation::append_user_item(long_one, "Message " + std::to_string(i));
+        else
+            conversation::append_notice_item(long_one, "Message " + std::to_string(i),
+                                             NoticeLevel::Info);
+    }
+    ASSERT_TRUE(write_transcript(*store_->transcript_path("c2"), long_one));
+    const auto text_of = [&](int row) {
+        return items.row(row)[text_role].toString().toStdString();
+    };
+
+    workspace_->select_conversation("c2");
+    ASSERT_GT(items.count(), 0);
+    EXPECT_LT(items.count(), kItems);
+    EXPECT_EQ(text_of(items.count() - 1), "Message " + std::to_string(kItems - 1));
+
+    Transcript& open = transcripts_.at("c2");
+    workspace_->sync_items("c2", conversation::append_notice_item(open, "Late", NoticeLevel::Info));
+    EXPECT_EQ(text_of(items.count() - 1), "Late");
+
+    QSignalSpy reset(&items, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&items, &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return items.count() == kItems + 1; }, 10'000));
+    EXPECT_EQ(reset.count(), 0);
+    for (const QList<QVariant>& insert : inserted)
+        EXPECT_EQ(insert[1].toInt(), 0) << "rows come above the others";
+    for (int i = 0; i < kItems; ++i)
+        ASSERT_EQ(text_of(i), "Message " + std::to_string(i));
+    EXPECT_EQ(text_of(kItems), "Late");
+}
+
 // A flood of small pieces is converted and set once per frame, not once per piece; the row
 // that stops streaming, and any other change, gets the latest text at once.
 TEST_F(Workspace, StreamedPiecesReachTheirRowOncePerFrame) {

@@ -24,8 +24,8 @@ Rectangle {
     signal refresh_usage
     signal open_usage_page
 
-    // A note made only of blanks would be an empty box.
-    readonly property bool note_present: peak_message.trim() !== ""
+    // The client's note is shown as sent, blanks too.
+    readonly property bool note_present: peak_message !== ""
 
     // Qt 6.4's layouts have no stretch factors: the header's extra width goes one third to
     // the title column and two thirds to the status group, which packs to the right.

@@ -179,7 +179,7 @@ TestCase {
         verify(Qt.colorEqual(message.color, Theme[data.colour]));
     }
 
-    function test_note_only_for_a_message_with_text_data() {
+    function test_note_for_every_message_but_the_empty_one_data() {
         return [{
                 "tag": "empty",
                 "message": "",
@@ -187,18 +187,18 @@ TestCase {
             }, {
                 "tag": "blanks",
                 "message": "   ",
-                "note": false
+                "note": true
             }, {
                 "tag": "blank lines and tabs",
                 "message": " \n\t\n ",
-                "note": false
+                "note": true
             }, {
                 "tag": "text with blanks around",
                 "message": "  Peak hours: 14:00-20:00  ",
                 "note": true
             }];
     }
-    function test_note_only_for_a_message_with_text(data) {
+    function test_note_for_every_message_but_the_empty_one(data) {
         const panel = make_panel({
                 "available": true,
                 "rows": usage_rows([37, 62, 5]),

@@ -46,10 +46,12 @@ BoardFrame {
         }
         return top;
     }
-    // The To do plus: the form opens at the top of its lane, so the board shows the top first.
+    // The To do plus: with every project shown the form opens in General, the top lane, so the
+    // board shows the top first; a filtered board keeps its place.
     function new_card_from_header() {
         const project_id = project_filter_id;
-        scroll.contentY = scroll.originY;
+        if (all_projects)
+            scroll.contentY = scroll.originY;
         begin_new_card(project_id);
     }
     function close_popups() {

@@ -276,20 +276,22 @@ TestCase {
     }
 
     // The To do plus shows the top of the board, where the form opens.
-    function test_the_todo_plus_scrolls_to_the_top_data() {
+    function test_the_todo_plus_scrolls_only_all_projects_to_the_top_data() {
         return [{
                 "tag": "all projects",
                 "all_projects": true,
                 "filter_id": "",
-                "call": 'start_new_card("")'
+                "call": 'start_new_card("")',
+                "top_after": 0
             }, {
-                "tag": "filtered",
+                "tag": "filtered keeps its place",
                 "all_projects": false,
                 "filter_id": "p1",
-                "call": 'start_new_card("p1")'
+                "call": 'start_new_card("p1")',
+                "top_after": 400
             }];
     }
-    function test_the_todo_plus_scrolls_to_the_top(data) {
+    function test_the_todo_plus_scrolls_only_all_projects_to_the_top(data) {
         make_board({
                 "all_projects": data.all_projects,
                 "filter_id": data.filter_id,
@@ -302,7 +304,7 @@ TestCase {
         board.scroll.contentY = 400;
         const plus = findChild(board.header_repeater.itemAt(0), "column_new_card_button");
         mouseClick(plus);
-        compare(board.scroll.contentY, 0);
+        compare(board.scroll.contentY, data.top_after);
         compare(fixture.calls, [data.call]);
     }
 

@@ -27,6 +27,11 @@ bool is_text_input(const QQuickItem* item) {
     return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
+// An input the user types into; it shows the focus by its cursor.
+bool is_typed_into(const QQuickItem* item) {
+    return is_text_input(item) && !item->property("readOnly").toBool();
+}
+
 // A button to assistive technology: what a user presses, a link included.
 bool is_button(const QQuickItem* item) {
     QObject* attached = accessible_attached(item);
@@ -38,11 +43,11 @@ bool is_button(const QQuickItem* item) {
 }
 
 // A control of the chain: shown, enabled, and a button, an input the user types into, or an
-// item that takes the focus on Tab.
+// item that takes the focus on Tab (a read-only line to copy is one; read-only texts that do
+// not ask for Tab are reached by the pointer).
 bool takes_tab(const QQuickItem* item) {
     return item->isVisible() && item->isEnabled() &&
-           (item->activeFocusOnTab() || is_button(item) ||
-            (is_text_input(item) && !item->property("readOnly").toBool()));
+           (item->activeFocusOnTab() || is_button(item) || is_typed_into(item));
 }
 
 // The numbers an item is read by among its siblings in a scrolled view.
@@ -306,7 +311,7 @@ void FocusChain::set_window(QQuickWindow* window) {
 }
 
 bool FocusChain::marked() const {
-    return item_ && !is_text_input(item_);
+    return item_ && !is_typed_into(item_);
 }
 
 bool FocusChain::move(bool forward) {
@@ -398,8 +403,12 @@ bool FocusChain::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_)
         return false;
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::TouchBegin || type == QEvent::Wheel)
+        keyboard_led_ = false;
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
+    if (type == QEvent::KeyPress)
+        keyboard_led_ = true;
     const auto* key = static_cast<QKeyEvent*>(event);
     const int code = key->key();
     if (type == QEvent::KeyRelease) {
@@ -460,8 +469,10 @@ void FocusChain::focus_changed() {
         opener->forceActiveFocus(Qt::PopupFocusReason);
         return;
     }
-    if (item_ && now != item_)
-        set_item(nullptr);
+    // While the keyboard leads, a control that a key's action put the focus on is marked as
+    // one that Tab reached; after the pointer, none is.
+    if (now != item_)
+        set_item(keyboard_led_ && now && takes_tab(now) ? now : nullptr);
 }
 
 void FocusChain::update_rect() {

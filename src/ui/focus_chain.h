@@ -28,9 +28,11 @@ class FocusChain : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickWindow* window READ window WRITE set_window NOTIFY window_changed)
-    // The control the keyboard moved the focus to, while it keeps the focus; else null.
+    // The control the keyboard moved the focus to (by Tab, or by a key's action), while it
+    // keeps the focus; else null.
     Q_PROPERTY(QQuickItem* item READ item NOTIFY item_changed)
-    // Whether that control gets the focus mark: a text input shows its focus itself.
+    // Whether that control gets the focus mark: an input the user types into shows its focus
+    // by its cursor; a read-only field shows none of its own.
     Q_PROPERTY(bool marked READ marked NOTIFY item_changed)
     // The part of that control the user sees, in window coordinates; empty when none is seen.
     Q_PROPERTY(QRectF rect READ rect NOTIFY rect_changed)
@@ -74,6 +76,8 @@ class FocusChain : public QObject {
     QRectF rect_;
     // A Space or Return whose press pressed a control: its release goes nowhere else.
     int eaten_release_ = 0;
+    // Whether the last input was a key rather than the pointer.
+    bool keyboard_led_ = false;
 };
 
 }  // namespace orilo::ui

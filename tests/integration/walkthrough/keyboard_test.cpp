@@ -61,6 +61,11 @@ bool is_text_input(const QQuickItem* item) {
            (item->inherits("QQuickTextEdit") && !item->property("readOnly").toBool());
 }
 
+// An input the user types into: its cursor shows the focus, so the mark need not ring it.
+bool is_typed_into(const QQuickItem* item) {
+    return is_text_input(item) && !item->property("readOnly").toBool();
+}
+
 bool is_press_role(QAccessible::Role role) {
     return role == QAccessible::Button || role == QAccessible::CheckBox ||
            role == QAccessible::RadioButton || role == QAccessible::Link;
@@ -259,7 +264,7 @@ class WindowKeyboard : public RichWindow {
             stops.push_back(stop_of(now));
             if (stops.back().seen.isEmpty())
                 fail("Tab stopped on " + label_of(now) + ", which is not seen");
-            else if (!is_text_input(now) && !ringed(now))
+            else if (!is_typed_into(now) && !ringed(now))
                 fail("the focus mark does not ring " + label_of(now));
         }
         if (stops.empty() || focused() != stops.front().item) {
@@ -310,6 +315,20 @@ class WindowKeyboard : public RichWindow {
         std::printf("[ round %s ] %d stops\n", state.c_str(), count);
     }
 
+    // A read-only line to copy, reached by Tab: ringed, and Ctrl+A, Ctrl+C copy all of it.
+    void copy_by_keys(const QString& name, const QString& text) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(tab_to_named(name));
+        EXPECT_TRUE(ringed(focused()));
+        shot((name + " focused").toStdString());
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text(), text);
+        EXPECT_EQ(text_of(focused()), text) << "the keys changed the line";
+    }
+
     void report() {
         if (problems_.empty())
             return;
@@ -332,6 +351,8 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
         step("client missing", [&] {
             ASSERT_TRUE(with_text("orilo code is needed"));
             round("client missing");
+            copy_by_keys("install_command_field",
+                         qml_value("MainWindow.install_command").toString());
             fs::copy_file(FAKE_ORILO_PATH, bin_ / "orilo");
             ASSERT_TRUE(tab_to_named("check_again_button"));
             key(Qt::Key_Return);
@@ -348,6 +369,7 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
                 return text_of(named_now("sign_in_address_field")) == "https://orilo.example/a?c=1";
             }));
             round("browser");
+            copy_by_keys("sign_in_address_field", "https://orilo.example/a?c=1");
             write_commands(commands(true));
             open_gate(gate("signed-in"));
             ASSERT_TRUE(wait_until([&] { return !seen(named_now("sign_in_layer")); }));
@@ -355,6 +377,20 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
         step("welcome", [&] {
             ASSERT_TRUE(named("welcome_heading"));
             round("welcome");
+        });
+        step("path line", [&] {
+            // The banner as a terminal link that left its folder off PATH raises it.
+            const QString line = QStringLiteral("export PATH=\"$HOME/.local/bin:$PATH\"");
+            window_->write_path_hint_title(
+                QStringLiteral("One line to use orilo in your terminal"));
+            window_->write_path_hint_text(QStringLiteral("Add this line to ~/.bashrc:"));
+            window_->write_path_hint_command(line);
+            window_->write_path_hint_visible(true);
+            ASSERT_TRUE(named("path_hint_command_input"));
+            round("path line");
+            copy_by_keys("path_hint_command_input", line);
+            window_->write_path_hint_visible(false);
+            EXPECT_TRUE(gone([&] { return named_now("path_hint_command_input"); }));
         });
         step("folder page", [&] {
             ASSERT_TRUE(tab_to_named("new_conversation_button"));
@@ -532,6 +568,34 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
             }));
             key(Qt::Key_Escape);
             EXPECT_TRUE(gone([&] { return named_now("menu_layer"); }));
+        });
+        step("rename", [&] {
+            // A rename begun and committed by keys leaves the keyboard on a control, ringed.
+            QQuickItem* row = sidebar_row("Fix the footer");
+            ASSERT_TRUE(row);
+            ASSERT_TRUE(tab_to_label("Fix the footer", row));
+            key(Qt::Key_Tab);
+            key(Qt::Key_Return);
+            QQuickItem* menu = menu_popup();
+            ASSERT_TRUE(menu);
+            ASSERT_TRUE(tab_to_named("rename_entry", menu));
+            key(Qt::Key_Return);
+            QQuickItem* input = named("rename_input");
+            ASSERT_TRUE(input);
+            ASSERT_TRUE(wait_until([&] { return focused() == input; }));
+            key(Qt::Key_End);
+            type(" now");
+            key(Qt::Key_Return);
+            ASSERT_TRUE(
+                wait_until([&] { return sidebar_row_now("Fix the footer now") != nullptr; }));
+            EXPECT_TRUE(wait_until(
+                [&] {
+                    QQuickItem* now = focused();
+                    return now && now != root() && ringed(now);
+                },
+                2s))
+                << "the focus is on " << label_of(focused()).toStdString();
+            shot("renamed row focused");
         });
         step("usage", [&] {
             ASSERT_TRUE(tab_to_label("Plan usage", named("sidebar")));

@@ -6,6 +6,6 @@ import QtQuick
 Loader {
     // Set by the card while it may not go away.
     property bool held: false
-    // Whether the slot has been made; a card loaded later (by scrolling) shows at once.
+    // Whether its card shows at once (a place made by scrolling) rather than fading in.
     property bool made: false
 }

@@ -28,7 +28,7 @@ BoardFrame {
 
     // The card at a row of `cards`, or null while it is not made (far from the view).
     function card_at(index) {
-        const slot = card_repeater.itemAt(index) as CardSlot;
+        const slot = card_repeater.itemAt(card_band.shown_row(index)) as CardSlot;
         return slot ? slot.item as BoardCard : null;
     }
     // The lane at a row of `lanes`, or null while it is not made (far from the view).
@@ -235,9 +235,17 @@ BoardFrame {
                 }
                 // qmllint enable unqualified
             }
+            // Only the cards near the view, held or edited have a place, so showing a board
+            // of thousands makes a few dozen.
+            BandRows {
+                id: card_band
+                source: board.shown ? board.cards : null
+                top: board.load_top
+                bottom: board.load_bottom
+            }
             Repeater {
                 id: card_repeater
-                model: board.shown ? board.cards : null
+                model: card_band
                 // Qt 6.4's qmllint does not see this file's ids inside a delegate.
                 // qmllint disable unqualified
                 delegate: CardSlot {
@@ -245,6 +253,7 @@ BoardFrame {
                     required property var model
                     required property int index
                     kanban_board: board
+                    band: card_band
                     row: CardRow {
                         source: card_slot.model
                     }

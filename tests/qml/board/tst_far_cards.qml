@@ -85,6 +85,17 @@ TestCase {
         compare(board.card_at(50), null);
     }
 
+    // Only those cards have a place at all: showing the board, and each Tab (which asks every
+    // place where it is read), cost what the view shows, not what the board holds.
+    function test_places_only_for_the_cards_near_the_view() {
+        make_board(0);
+        verify(board.card_repeater.count > 0);
+        verify(board.card_repeater.count <= 25, board.card_repeater.count + " places for 100 cards");
+        scroll_to(4400);
+        verify(board.card_repeater.count <= 25, board.card_repeater.count + " places for 100 cards");
+        verify(board.card_at(50));
+    }
+
     function test_only_lanes_near_the_view_are_made() {
         const lanes = [];
         for (let l = 0; l < 30; ++l)

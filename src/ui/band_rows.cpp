@@ -1,0 +1,272 @@
+#include "ui/band_rows.h"
+
+#include <algorithm>
+
+namespace orilo::ui {
+
+BandRows::BandRows(QObject* parent) : QAbstractListModel(parent) {}
+
+void BandRows::set_source(QAbstractItemModel* source) {
+    if (source == source_)
+        return;
+    beginResetModel();
+    let_go();
+    follow(source);
+    fill();
+    endResetModel();
+    emit sourceChanged();
+    emit countChanged();
+}
+
+void BandRows::set_top(double top) {
+    if (top == top_)
+        return;
+    top_ = top;
+    emit bandChanged();
+    update_all();
+}
+
+void BandRows::set_bottom(double bottom) {
+    if (bottom == bottom_)
+        return;
+    bottom_ = bottom;
+    emit bandChanged();
+    update_all();
+}
+
+void BandRows::hold(const QString& id, bool held) {
+    if (held) {
+        held_.insert(id);
+        return;
+    }
+    if (!held_.remove(id))
+        return;
+    // Not while the item that lets go is still in its handler.
+    QMetaObject::invokeMethod(this, &BandRows::update_all, Qt::QueuedConnection);
+}
+
+int BandRows::shown_row(int source_row) const {
+    const int at = position_of(source_row);
+    return at < count() && shown_[at].row() == source_row ? at : -1;
+}
+
+int BandRows::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant BandRows::data(const QModelIndex& index, int role) const {
+    if (!source_ || !index.isValid() || index.row() >= count())
+        return {};
+    return source_->data(shown_[index.row()], role);
+}
+
+QHash<int, QByteArray> BandRows::roleNames() const {
+    return source_ ? source_->roleNames() : QHash<int, QByteArray>{};
+}
+
+void BandRows::follow(QAbstractItemModel* source) {
+    source_ = source;
+    read_roles();
+    if (!source_)
+        return;
+    connections_ = {
+        connect(source_, &QAbstractItemModel::rowsInserted, this, &BandRows::inserted),
+        connect(source_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                &BandRows::about_to_remove),
+        connect(source_, &QAbstractItemModel::rowsAboutToBeMoved, this, &BandRows::about_to_move),
+        connect(source_, &QAbstractItemModel::rowsMoved, this, &BandRows::moved),
+        connect(source_, &QAbstractItemModel::dataChanged, this, &BandRows::changed),
+        connect(source_, &QAbstractItemModel::modelReset, this, &BandRows::reset),
+        connect(source_, &QAbstractItemModel::layoutChanged, this, &BandRows::reset),
+        connect(source_, &QObject::destroyed, this, [this] { set_source(nullptr); }),
+    };
+}
+
+void BandRows::let_go() {
+    for (const QMetaObject::Connection& connection : connections_)
+        disconnect(connection);
+    connections_.clear();
+    source_ = nullptr;
+}
+
+void BandRows::read_roles() {
+    const QHash<int, QByteArray> names = source_ ? source_->roleNames() : QHash<int, QByteArray>{};
+    y_role_ = names.key("y", -1);
+    height_role_ = names.key("height", -1);
+    editing_role_ = names.key("editing", -1);
+    id_role_ = names.key("id", -1);
+}
+
+bool BandRows::wanted(int source_row) const {
+    const QModelIndex at = source_->index(source_row, 0);
+    if (editing_role_ >= 0 && source_->data(at, editing_role_).toBool())
+        return true;
+    if (id_role_ >= 0 && !held_.isEmpty() && held_.contains(source_->data(at, id_role_).toString()))
+        return true;
+    const double y = source_->data(at, y_role_).toDouble();
+    const double height = source_->data(at, height_role_).toDouble();
+    return y + height > top_ && y < bottom_;
+}
+
+// The first place among the rows shown whose model row is source_row or later.
+int BandRows::position_of(int source_row) const {
+    const auto at = std::lower_bound(
+        shown_.begin(), shown_.end(), source_row,
+        [](const QPersistentModelIndex& shown, int row) { return shown.row() < row; });
+    return int(at - shown_.begin());
+}
+
+void BandRows::update_all() {
+    if (!source_)
+        return;
+    const int rows = source_->rowCount();
+    std::vector<char> want(rows);
+    for (int row = 0; row < rows; ++row)
+        want[row] = wanted(row);
+    // Runs that go, from the last, so the places before them stay true.
+    for (int i = count() - 1; i >= 0;) {
+        if (want[shown_[i].row()]) {
+            --i;
+            continue;
+        }
+        const int last = i;
+        while (i >= 0 && !want[shown_[i].row()])
+            --i;
+        remove_run(i + 1, last);
+    }
+    // Runs that come, each between two rows kept.
+    std::vector<char> kept(rows);
+    for (const QPersistentModelIndex& shown : shown_)
+        kept[shown.row()] = 1;
+    std::vector<int> run;
+    int run_at = 0;
+    int place = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (kept[row]) {
+            if (!run.empty()) {
+                insert_run(run_at, run);
+                place += int(run.size());
+                run.clear();
+            }
+            ++place;
+        } else if (want[row]) {
+            if (run.empty())
+                run_at = place;
+            run.push_back(row);
+        }
+    }
+    if (!run.empty())
+        insert_run(run_at, run);
+}
+
+void BandRows::update_one(int source_row) {
+    const int at = position_of(source_row);
+    const bool shown = at < count() && shown_[at].row() == source_row;
+    const bool want = wanted(source_row);
+    if (shown && !want)
+        remove_run(at, at);
+    else if (!shown && want)
+        insert_run(at, {source_row});
+}
+
+void BandRows::insert_run(int at, const std::vector<int>& source_rows) {
+    if (source_rows.empty())
+        return;
+    beginInsertRows({}, at, at + int(source_rows.size()) - 1);
+    std::vector<QPersistentModelIndex> added;
+    added.reserve(source_rows.size());
+    for (int row : source_rows)
+        added.emplace_back(source_->index(row, 0));
+    shown_.insert(shown_.begin() + at, added.begin(), added.end());
+    endInsertRows();
+    emit countChanged();
+}
+
+void BandRows::remove_run(int from, int to) {
+    if (to < from)
+        return;
+    beginRemoveRows({}, from, to);
+    shown_.erase(shown_.begin() + from, shown_.begin() + to + 1);
+    endRemoveRows();
+    emit countChanged();
+}
+
+void BandRows::inserted(const QModelIndex& parent, int first, int last) {
+    if (parent.isValid())
+        return;
+    std::vector<int> rows;
+    for (int row = first; row <= last; ++row)
+        if (wanted(row))
+            rows.push_back(row);
+    arriving_ = true;
+    insert_run(position_of(first), rows);
+    arriving_ = false;
+}
+
+void BandRows::about_to_remove(const QModelIndex& parent, int first, int last) {
+    if (parent.isValid())
+        return;
+    if (id_role_ >= 0 && !held_.isEmpty())
+        for (int row = first; row <= last; ++row)
+            held_.remove(source_->data(source_->index(row, 0), id_role_).toString());
+    remove_run(position_of(first), position_of(last + 1) - 1);
+}
+
+void BandRows::about_to_move(const QModelIndex& parent, int first, int last, const QModelIndex& to,
+                             int destination) {
+    if (parent.isValid() || to.isValid())
+        return;
+    const int from = position_of(first);
+    const int end = position_of(last + 1) - 1;
+    const int place = position_of(destination);
+    // Rows shown move only when some of them go past others shown.
+    if (end < from || (place >= from && place <= end + 1))
+        return;
+    beginMoveRows({}, from, end, {}, place);
+    moving_ = true;
+}
+
+void BandRows::moved() {
+    if (!moving_)
+        return;
+    std::sort(shown_.begin(), shown_.end(),
+              [](const QPersistentModelIndex& a, const QPersistentModelIndex& b) {
+                  return a.row() < b.row();
+              });
+    moving_ = false;
+    endMoveRows();
+}
+
+void BandRows::changed(const QModelIndex& top, const QModelIndex& bottom, const QList<int>& roles) {
+    if (!top.isValid() || top.parent().isValid())
+        return;
+    const bool placing = roles.isEmpty() || roles.contains(y_role_) ||
+                         roles.contains(height_role_) || roles.contains(editing_role_) ||
+                         roles.contains(id_role_);
+    if (placing)
+        for (int row = top.row(); row <= bottom.row(); ++row)
+            update_one(row);
+    const int from = position_of(top.row());
+    const int to = position_of(bottom.row() + 1) - 1;
+    if (from <= to)
+        emit dataChanged(index(from), index(to), roles);
+}
+
+void BandRows::reset() {
+    beginResetModel();
+    read_roles();
+    fill();
+    endResetModel();
+    emit countChanged();
+}
+
+void BandRows::fill() {
+    shown_.clear();
+    if (!source_)
+        return;
+    for (int row = 0; row < source_->rowCount(); ++row)
+        if (wanted(row))
+            shown_.emplace_back(source_->index(row, 0));
+}
+
+}  // namespace orilo::ui

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QAbstractItemModel>
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QModelIndex>
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace orilo::ui {
+
+// The rows of a model that lie in a band of heights, for a list that makes an item only for the
+// rows near its view while they stand anywhere in the model's order (the cards of a board). A
+// row lies in the band when its `y` to `y + height` meets `top` to `bottom`; a row whose
+// `editing` is true, or one held (by its `id`), is shown wherever it is. The rows shown keep
+// the model's order and roles. Moving the band or changing a row adds and removes only the rows
+// that come and go, so the items of the rows it keeps stay; the model's own changes are
+// followed row by row.
+class BandRows : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QAbstractItemModel* source READ source WRITE set_source NOTIFY sourceChanged)
+    Q_PROPERTY(double top READ top WRITE set_top NOTIFY bandChanged)
+    Q_PROPERTY(double bottom READ bottom WRITE set_bottom NOTIFY bandChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+  public:
+    explicit BandRows(QObject* parent = nullptr);
+
+    QAbstractItemModel* source() const { return source_; }
+    void set_source(QAbstractItemModel* source);
+    double top() const { return top_; }
+    void set_top(double top);
+    double bottom() const { return bottom_; }
+    void set_bottom(double bottom);
+    int count() const { return int(shown_.size()); }
+
+    // Keeps the row with this id shown wherever it is, or lets it go (then it goes once the
+    // current change is over, when it is out of the band).
+    Q_INVOKABLE void hold(const QString& id, bool held);
+    // Where the model's row stands among the rows shown; -1 when it is not shown.
+    Q_INVOKABLE int shown_row(int source_row) const;
+    // Whether the rows shown now came with the model's own insertion (rather than by the band
+    // or a hold), for items that greet a new row.
+    Q_INVOKABLE bool arriving() const { return arriving_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+  signals:
+    void sourceChanged();
+    void bandChanged();
+    void countChanged();
+
+  private:
+    void follow(QAbstractItemModel* source);
+    void let_go();
+    void read_roles();
+    void fill();
+    bool wanted(int source_row) const;
+    int position_of(int source_row) const;
+    // Shows exactly the wanted rows, adding and removing runs.
+    void update_all();
+    void update_one(int source_row);
+    void insert_run(int at, const std::vector<int>& source_rows);
+    void remove_run(int from, int to);
+
+    void inserted(const QModelIndex& parent, int first, int last);
+    void about_to_remove(const QModelIndex& parent, int first, int last);
+    void about_to_move(const QModelIndex& parent, int first, int last, const QModelIndex& to,
+                       int destination);
+    void moved();
+    void changed(const QModelIndex& top, const QModelIndex& bottom, const QList<int>& roles);
+    void reset();
+
+    QAbstractItemModel* source_ = nullptr;
+    QList<QMetaObject::Connection> connections_;
+    int y_role_ = -1;
+    int height_role_ = -1;
+    int editing_role_ = -1;
+    int id_role_ = -1;
+    double top_ = 0;
+    double bottom_ = 0;
+    // The model's rows shown, in the model's order.
+    std::vector<QPersistentModelIndex> shown_;
+    QSet<QString> held_;
+    bool moving_ = false;
+    bool arriving_ = false;
+};
+
+}  // namespace orilo::ui

@@ -168,7 +168,42 @@ CardActions {
         if (!card_slot || !card_slot.made)
             appear_in.start();
     }
-    Component.onDestruction: cancel_drag()
+    Component.onDestruction: {
+        cancel_drag();
+        drop_image();
+    }
+
+    // While dragged the card is drawn over the window, so it shows past the board's edges.
+    property DraggedCardImage drag_image: null
+    function drop_image() {
+        const shown = drag_image;
+        drag_image = null;
+        if (shown)
+            shown.destroy();
+    }
+    onDraggingChanged: {
+        drop_image();
+        const host = card.Window.contentItem;
+        if (dragging && host)
+            drag_image = dragged_image.createObject(host, {
+                    "card": card
+                }) as DraggedCardImage;
+    }
+    onXChanged: if (drag_image)
+        drag_image.follow()
+    onYChanged: if (drag_image)
+        drag_image.follow()
+    Connections {
+        target: card.drag_image ? card.kanban_board : null
+        function onView_topChanged() {
+            card.drag_image.follow();
+        }
+    }
+    Component {
+        id: dragged_image
+        DraggedCardImage {
+        }
+    }
 
     x: card_x
     y: card_y

@@ -125,6 +125,36 @@ TestCase {
         compare(fixture.calls, ['move_card("c1", 2)']);
     }
 
+    // The board's scrolled content clips at its edges: a card dragged past its left edge is
+    // still drawn there, over what lies beside the board, until it is dropped.
+    function test_a_dragged_card_shows_past_the_board_edge() {
+        fixture.show({
+                "cards": [{
+                        "id": "c1"
+                    }]
+            });
+        board = createTemporaryObject(board_component, test, {
+                "x": 300,
+                "width": 700
+            }) as KanbanBoard;
+        waitForRendering(board);
+        fixture.clear();
+        const card = card_item("c1");
+        const from = centre_of(card);
+        const beside = board.mapToItem(test, from.x - 280, from.y);
+        verify(beside.x < 300);
+        const before = grabImage(test).pixel(beside.x, beside.y);
+        const at = drag_through(card, [[4, 3], [-280, 0]]);
+        verify(card.dragging);
+        waitForRendering(test);
+        const image = findChild(test.Window.contentItem, "dragged_card_image");
+        verify(image, "the dragged card is drawn over the window");
+        verify(!Qt.colorEqual(grabImage(test).pixel(beside.x, beside.y), before), "the card shows beside the board");
+        mouseRelease(board, at.x, at.y);
+        compare(fixture.calls, ['move_card("c1", 0)']);
+        tryVerify(() => findChild(test.Window.contentItem, "dragged_card_image") === null);
+    }
+
     // Only the areas of the dragged card's own lane light up, and only the one under it.
     function test_only_the_area_under_the_card_lights() {
         make_board({

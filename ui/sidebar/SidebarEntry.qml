@@ -112,7 +112,14 @@ Item {
     }
 
     function commit_rename(text) {
+        keep_keyboard_on_row();
         finish_rename(row.id, row.title, kind === ConversationKind.ProjectHeader, text);
+    }
+    // Enter or Escape in the editor: the keyboard stays on the row rather than falling to the
+    // list when the editor goes.
+    function keep_keyboard_on_row() {
+        if (WindowState.holds_focus(entry, entry.Window.activeFocusItem))
+            layer.forceActiveFocus();
     }
 
     function finish_rename(id, old_title, header, text) {
@@ -126,6 +133,7 @@ Item {
     }
 
     function cancel_rename() {
+        keep_keyboard_on_row();
         end_rename();
     }
 

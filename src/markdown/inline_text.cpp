@@ -5,10 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "markdown/ascii_host.h"
 #include "markdown/cmark_tree.h"
 #include "markdown/linkify.h"
 #include "markdown/markdown.h"
 #include "markdown/white_space.h"
+#include "store/shown_text.h"
 
 namespace orilo::markdown {
 namespace {
@@ -42,9 +44,9 @@ bool in_host_name(char c) {
            c == '-';
 }
 
-// The host of a web address (after "http://" or "https://", or one that starts "www."), as a
-// browser reads it: without user and port, lower-case, no final dot; empty for any other text.
-std::string host_of(std::string_view address) {
+// Where the host of a web address (after "http://" or "https://", or one that starts "www.")
+// stands in it, as a browser reads it: without user and port; empty for any other text.
+std::string_view host_in(std::string_view address) {
     std::string_view rest;
     if (starts_with_no_case(address, "http://"))
         rest = address.substr(7);
@@ -59,14 +61,42 @@ std::string host_of(std::string_view address) {
     if (const std::size_t at = host.rfind('@'); at != std::string_view::npos)
         host.remove_prefix(at + 1);
     if (host.starts_with('['))
-        host = host.substr(0, std::min(host.size(), host.find(']') + 1));
-    else
-        host = host.substr(0, std::min(host.size(), host.find(':')));
+        return host.substr(0, std::min(host.size(), host.find(']') + 1));
+    return host.substr(0, std::min(host.size(), host.find(':')));
+}
+
+// The host of a web address, lower-case and without a final dot, for comparing.
+std::string host_of(std::string_view address) {
+    std::string_view host = host_in(address);
     while (host.ends_with('.'))
         host.remove_suffix(1);
     std::string out(host);
     std::transform(out.begin(), out.end(), out.begin(), lower);
     return out;
+}
+
+// Where the host of a mail address stands in it: after the last "@", up to the headers.
+std::string_view mail_host_in(std::string_view address) {
+    if (!starts_with_no_case(address, "mailto:"))
+        return {};
+    const std::string_view to = address.substr(0, std::min(address.size(), address.find('?')));
+    const std::size_t at = to.rfind('@');
+    return at == std::string_view::npos ? std::string_view{} : to.substr(at + 1);
+}
+
+// A link's target as the text beside the link shows it: a host that is not ASCII in its
+// "xn--" form, and every character that acts unseen as a mark, so the target read is the
+// target opened.
+std::string shown_target(std::string_view url) {
+    std::string_view host = host_in(url);
+    if (host.empty())
+        host = mail_host_in(url);
+    std::string target(url);
+    if (!host.empty()) {
+        const auto start = static_cast<std::size_t>(host.data() - url.data());
+        target.replace(start, host.size(), ascii_host(host));
+    }
+    return text::shown_plain(target);
 }
 
 // Whether a link's text names a web address whose host is not the target's.
@@ -417,7 +447,7 @@ class Walk {
             const std::string_view url = cmark_node_get_url(node);
             if (names_other_host(std::string_view(plain_).substr(link_starts_.back()), url)) {
                 text(" (");
-                text(url);
+                text(shown_target(url));
                 text(")");
             }
             close(Tag::Link);

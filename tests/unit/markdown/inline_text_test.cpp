@@ -235,6 +235,19 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"AutolinkAndBareAddress", "<https://a.example> https://b.example/x",
                  "<a href=\"https://a.example\">https://a.example</a> "
                  "<a href=\"https://b.example/x\">https://b.example/x</a>"},
+        TextCase{"DirectionControlInTarget",
+                 "[https://bank.example/](https://bank.example\u202E@evil.example/)",
+                 "<a href=\"https://bank.example\u202E@evil.example/\">https://bank.example/ "
+                 "(https://bank.example\u27E8U+202E\u27E9@evil.example/)</a>"},
+        TextCase{"InvisibleInTarget", "[www.shown.example](https://other.example/\u200Bx)",
+                 "<a href=\"https://other.example/\u200Bx\">www.shown.example "
+                 "(https://other.example/\u27E8U+200B\u27E9x)</a>"},
+        TextCase{"HostNotAscii", "[https://bank.example/](https://B\u0430nk.example/)",
+                 "<a href=\"https://B\u0430nk.example/\">https://bank.example/ "
+                 "(https://xn--bnk-6cd.example/)</a>"},
+        TextCase{"MailHostNotAscii", "[https://bank.example](mailto:me@b\u0430nk.example?s=1)",
+                 "<a href=\"mailto:me@b\u0430nk.example?s=1\">https://bank.example "
+                 "(mailto:me@xn--bnk-6cd.example?s=1)</a>"},
         TextCase{"LinkThatIsNotShownAsOne", "[https://shown.example](javascript:alert(1))",
                  "https://shown.example"}),
     case_name);
@@ -242,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LinkTarget, IsPartOfThePlainText) {
     EXPECT_EQ(markdown_plain_text("go [https://shown.example/](https://other.example/)."),
               "go https://shown.example/ (https://other.example/).");
+    EXPECT_EQ(markdown_plain_text("[https://bank.example](https://b\u0430nk.example/\u202Ea)"),
+              "https://bank.example (https://xn--bnk-6cd.example/\u27E8U+202E\u27E9a)");
 }
 
 }  // namespace

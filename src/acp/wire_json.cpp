@@ -55,6 +55,9 @@ class DepthLimitedBuilder {
 }  // namespace
 
 std::optional<json> parse_wire(std::string_view line) {
+    // nlohmann ends the input at a NUL and ignores what follows; no JSON text holds one.
+    if (line.find('\0') != std::string_view::npos)
+        return std::nullopt;
     json result;
     DepthLimitedBuilder builder(result);
     try {

@@ -108,6 +108,9 @@ bool parse(std::string_view bytes, Frame& root, Context& c) {
     // nlohmann skips a byte-order mark; our files must not have one.
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         return c.fail("byte-order mark");
+    // nlohmann ends the input at a NUL and ignores what follows; no JSON text holds one.
+    if (bytes.find('\0') != std::string_view::npos)
+        return c.fail("NUL byte");
     Handler handler(root, c);
     const bool ok = nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &handler,
                                               nlohmann::json::input_format_t::json,

@@ -323,6 +323,8 @@ TEST(RpcPeer, ALineThatCannotBeReadEndsTheReading) {
         ReadFault fault;
     } cases[] = {
         {"not UTF-8", "\\377\\n{\"method\":\"b\"}\\n", ReadFault::NotUtf8},
+        {"not UTF-8 after a NUL", "{\"method\":\"c\"}\\000\\377\\n{\"method\":\"b\"}\\n",
+         ReadFault::NotUtf8},
         {"past the cap", std::string(65, 'x') + "\\n{\"method\":\"b\"}\\n", ReadFault::LineTooLong},
         {"past the cap, unfinished", std::string(65, 'x'), ReadFault::LineTooLong},
     };

@@ -61,6 +61,10 @@ TEST(WireJson, ParsesOneValueAndRefusesNestingPast128Levels) {
         {"{\"a\":" + nested(127, '[', ']') + "}", true},
         {"{\"a\":" + nested(128, '[', ']') + "}", false},
         {std::string(100000, '['), false},
+        {std::string("{\"a\":1}\0", 8), false},
+        {std::string("{\"a\":1} \0\xFF\xFE", 11), false},
+        {std::string("{\"a\":\"\0\"}", 9), false},
+        {"{\"a\":\"\\u0000\"}", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse_wire(c.line).has_value(), c.parses) << c.line.substr(0, 40);

@@ -219,6 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
              [](const AppData& d) { EXPECT_EQ(d.version, 1u); }},
         Case{"trailing_garbage", R"({"version":1}x)", nullptr},
         Case{"two_values", R"({"version":1}{"version":1})", nullptr},
+        Case{"nul_then_not_utf8", std::string("{\"version\":1}\0\xFF\xFE", 16), nullptr},
+        Case{"nul_after_white_space", std::string("{\"version\":1}\n\0", 15), nullptr},
         Case{"not_an_object", "1", nullptr}, Case{"empty_file", "", nullptr},
         Case{"invalid_utf8", "{\"version\":1,\"x\":\"\xFF\"}", nullptr},
         Case{"lone_surrogate", R"({"version":1,"x":"\ud800"})", nullptr},

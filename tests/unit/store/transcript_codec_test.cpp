@@ -170,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
              }()),
              nullptr},
         Case{"byte_order_mark", "\xEF\xBB\xBF{}", nullptr},
-        Case{"trailing_garbage", "{} []", nullptr}),
+        Case{"trailing_garbage", "{} []", nullptr},
+        Case{"nul_then_not_utf8", std::string("{}\0\xFF", 4), nullptr}),
     [](const testing::TestParamInfo<Case>& param_info) {
         return std::string(param_info.param.name);
     });

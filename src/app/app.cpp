@@ -125,6 +125,10 @@ std::shared_ptr<App> App::create(ui::MainWindow& window, WorkerRuntime& runtime,
     app->install_callbacks();
 
     app->workspace_->refresh_lists();
+    if (app->store_.changed_at_load) {
+        app->store_.changed_at_load = false;
+        app->save_state();
+    }
     app->account_->run_checks();
     app->preferences_->start_terminal_link();
     return app;
@@ -151,12 +155,18 @@ bool App::note_state_written(const Status<IoError>& written, bool report) {
 bool App::write_transcript_file(std::string_view id, bool report) {
     take_background_save();
     auto open = transcripts_.find(id);
-    const std::optional<std::filesystem::path> path = store_.transcript_path(id);
-    if (open == transcripts_.end() || !path || !store_.find_conversation(id)) {
+    if (open == transcripts_.end() || !store_.find_conversation(id)) {
         if (auto unsaved = unsaved_transcripts_.find(id); unsaved != unsaved_transcripts_.end())
             unsaved_transcripts_.erase(unsaved);
         return true;
     }
+    const std::optional<std::filesystem::path> path = store_.transcript_path(id);
+    if (!path)
+        return note_transcript_written(
+            id,
+            fail(IoError{std::make_error_code(std::errc::invalid_argument),
+                         "the conversation's id cannot name a file"}),
+            report);
     return note_transcript_written(id, write_transcript(*path, open->second), report);
 }
 

@@ -37,6 +37,22 @@ void append_hex(std::string& out, std::uint64_t value, int min_digits) {
         out.push_back(buffer[static_cast<std::size_t>(--n)]);
 }
 
+// Ids written by hand or by another tool may not name a file; such a conversation would open
+// and take messages that could never be saved.
+bool renew_unsafe_ids(AppData& data, const Clock& clock, const RandomSource& random) {
+    bool renewed = false;
+    for (Conversation& conversation : data.conversations) {
+        if (is_file_safe_id(conversation.id))
+            continue;
+        std::string fresh = new_id(clock, random);
+        if (data.settings.selected_conversation == conversation.id)
+            data.settings.selected_conversation = fresh;
+        conversation.id = std::move(fresh);
+        renewed = true;
+    }
+    return renewed;
+}
+
 }  // namespace
 
 Store Store::load(std::filesystem::path dir, Clock clock, RandomSource random) {
@@ -52,7 +68,10 @@ Store Store::load(std::filesystem::path dir, Clock clock, RandomSource random) {
         data.projects.insert(data.projects.begin(),
                              Project{std::string(kGeneralProjectId), "General", clock(), true});
     }
-    return Store(std::move(dir), std::move(data), std::move(clock), std::move(random));
+    const bool renewed = renew_unsafe_ids(data, clock, random);
+    Store store(std::move(dir), std::move(data), std::move(clock), std::move(random));
+    store.changed_at_load = renewed;
+    return store;
 }
 
 std::string Store::make_id() const {

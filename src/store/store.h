@@ -22,12 +22,15 @@ inline constexpr std::string_view kGeneralProjectId = "general";
 class Store {
   public:
     // Reads <dir>/state.json (the default state when it is missing or unreadable) and puts
-    // the "general" project first, creating it when missing.
+    // the "general" project first, creating it when missing. A conversation whose id cannot
+    // name a file gets a fresh id, so that its messages can be kept.
     static Store load(std::filesystem::path dir, Clock clock = system_clock(),
                       RandomSource random = system_random());
 
     std::filesystem::path dir;
     AppData data;
+    // Load changed what state.json holds (a conversation's id): the caller saves.
+    bool changed_at_load = false;
 
     // Nothing for an id that cannot name a file: that conversation has no transcript file.
     std::optional<std::filesystem::path> transcript_path(std::string_view id) const;

@@ -240,6 +240,45 @@ TEST_F(AppTest, FailedSavesPrintTheirLine) {
     EXPECT_FALSE(fs::exists(dir_ / "transcripts" / "c2.json"));
 }
 
+// A conversation whose stored id cannot name a file gets a file-safe one at start, saved at
+// once, so the messages it takes are there at the next start.
+TEST_F(AppTest, AConversationWhoseIdCannotNameAFileKeepsItsMessages) {
+    AppData data;
+    data.projects = {{"general", "General", 1, true}};
+    data.conversations = {conversation("../x", "general", "Hand-written", 10)};
+    data.settings.selected_conversation = "../x";
+    ASSERT_TRUE(write_state(state_file(), data));
+    app_ = App::create(window_, runtime_, Store::load(dir_));
+
+    const auto saved = read_state(state_file());
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->conversations.size(), 1u);
+    const std::string id = saved->conversations[0].id;
+    EXPECT_TRUE(is_file_safe_id(id)) << id;
+    EXPECT_EQ(saved->settings.selected_conversation, id);
+    conversation::append_user_item(app_->transcript(id), "Keep this");
+    app_->save_transcript(id);
+    EXPECT_TRUE(app_->all_saved());
+
+    const auto kept = read_transcript(dir_ / "transcripts" / (id + ".json"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->items.size(), 1u);
+}
+
+// A transcript with no file to go to is not saved, and that is said as any failed save is.
+TEST_F(AppTest, ATranscriptWithNoFileToGoToIsAFailedSave) {
+    start();
+    app_->store().data.conversations.push_back(conversation("a/b", "general", "Other tool", 30));
+    conversation::append_user_item(app_->transcript("a/b"), "Keep this");
+    testing::internal::CaptureStderr();
+    app_->save_transcript("a/b");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed,
+              "orilo-desktop: could not save a transcript: the conversation's id cannot "
+              "name a file\n");
+    EXPECT_FALSE(app_->all_saved());
+}
+
 // The notices of a transcript, in order.
 std::vector<std::string> notices(const Transcript& transcript) {
     std::vector<std::string> texts;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "store/state_file.h"
 #include "store/transcript_file.h"
@@ -235,9 +236,11 @@ TEST_F(StoreTest, ConversationsAndCards) {
 TEST_F(StoreTest, DeleteConversationRemovesEveryRecordAndOnlySafeTranscripts) {
     AppData d;
     d.conversations = {conversation("c1", "general", 1), conversation("c2", "general", 1),
-                       conversation("c1", "general", 2), conversation("../escape", "general", 1)};
+                       conversation("c1", "general", 2)};
     d.settings.selected_conversation = "c1";
     Store s = load_state(d);
+    // Load renews such an id; one may still come in by other means.
+    s.data.conversations.push_back(conversation("../escape", "general", 1));
     ASSERT_TRUE(write_transcript(*s.transcript_path("c1"), Transcript{}).ok());
     // A file the crafted id would name if it were used as a path.
     write_file(dir / "escape.json", "precious");
@@ -255,6 +258,32 @@ TEST_F(StoreTest, DeleteConversationRemovesEveryRecordAndOnlySafeTranscripts) {
 
     s.delete_conversation("never-existed");  // nothing to do, no failure
     EXPECT_EQ(s.data.conversations.size(), 1u);
+}
+
+// Ids that cannot name a file, hand-written or from another tool, are renewed at load so the
+// conversation's messages can be saved; the selection follows.
+TEST_F(StoreTest, LoadRenewsIdsThatCannotNameAFile) {
+    AppData d;
+    d.conversations = {
+        conversation("kept-1_A", "general", 1), conversation("../x", "general", 2),
+        conversation("a/b", "general", 3),      conversation("", "general", 4),
+        conversation("x.json", "general", 5),   conversation("\u00E9", "general", 6)};
+    d.settings.selected_conversation = "a/b";
+    Store s = load_state(d);
+    EXPECT_TRUE(s.changed_at_load);
+    ASSERT_EQ(s.data.conversations.size(), 6u);
+    EXPECT_EQ(s.data.conversations[0].id, "kept-1_A");
+    std::set<std::string> ids;
+    for (const Conversation& c : s.data.conversations) {
+        EXPECT_TRUE(s.transcript_path(c.id)) << c.id;
+        ids.insert(c.id);
+    }
+    EXPECT_EQ(ids.size(), 6u);
+    EXPECT_EQ(s.data.settings.selected_conversation, s.data.conversations[2].id);
+    EXPECT_EQ(s.data.conversations[2].updated_at, 3u);
+
+    d.conversations.resize(1);
+    EXPECT_FALSE(load_state(d).changed_at_load);
 }
 
 TEST_F(StoreTest, RecentWorkdirs) {

@@ -18,10 +18,14 @@ std::optional<PathHint> path_hint_for(const client::TerminalLinkReport& report,
 
     const auto language = i18n::current_language();
     PathHint hint;
-    hint.title =
-        announce ? i18n::trf(i18n::tr(language, "orilo {} is now also available in your terminal"),
-                             report.version)
-                 : i18n::tr(language, "One line to use orilo in your terminal");
+    if (announce && report.own_command_kept)
+        hint.title = i18n::trf(i18n::tr(language, "orilo {} is installed; kept your own orilo"),
+                               report.version);
+    else if (announce)
+        hint.title = i18n::trf(
+            i18n::tr(language, "orilo {} is now also available in your terminal"), report.version);
+    else
+        hint.title = i18n::tr(language, "One line to use orilo in your terminal");
     if (with_line) {
         hint.text = i18n::trf(
             i18n::tr(language, "{} is not on your PATH. Add this line to ~/.zshrc or ~/.bashrc:"),

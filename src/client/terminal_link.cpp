@@ -192,6 +192,7 @@ asio::awaitable<TerminalLinkReport> run_terminal_link(fs::path shipped_folder,
             report.outcome = link_failed("could not link orilo: " + linked.error());
             co_return report;
         }
+        report.own_command_kept = *linked == CommandLink::UsersOwn;
     }
     if (outcome.kind == Kind::NewlyInstalled || outcome.kind == Kind::Updated ||
         outcome.kind == Kind::UpToDate) {

@@ -16,6 +16,8 @@ struct TerminalLinkReport {
     // The bin folder's name holds ":", which PATH cannot hold: no line can help.
     bool folder_cannot_be_on_path = false;
     std::string folder;  // the bin folder as shown, "~" for the home folder
+    // The command in the bin folder is the user's own, not the link to the installed client.
+    bool own_command_kept = false;
 };
 
 }  // namespace orilo::client

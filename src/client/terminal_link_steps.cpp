@@ -6,11 +6,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "client/client_version.h"
 #include "client/paths.h"
+#include "store/atomic_write.h"
 #include "store/clock.h"
 
 namespace fs = std::filesystem;
@@ -92,35 +99,162 @@ fs::path staging_folder(const fs::path& install, std::string_view kind, TimeStam
                       "-" + std::to_string(ms));
 }
 
-StepResult move_entries(const fs::path& fresh, const fs::path& old, const fs::path& install) {
-    std::vector<std::string> names;
+// What this program wrote into the install folder, so that an update replaces only that: a
+// line per file, the FNV-1a hash of what was written, a tab and the path inside the folder.
+constexpr std::string_view kManifestName = ".orilo-desktop-files";
+using Manifest = std::map<std::string, std::uint64_t, std::less<>>;
+
+// Nothing when the file cannot be read: a symbolic link is not followed.
+std::optional<std::uint64_t> file_hash(const fs::path& path) {
+    Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (in.get() < 0)
+        return std::nullopt;
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    char buffer[1 << 16];
+    while (true) {
+        ssize_t got = ::read(in.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return hash;
+        for (ssize_t i = 0; i < got; ++i) {
+            hash ^= static_cast<unsigned char>(buffer[i]);
+            hash *= 0x100000001b3ULL;
+        }
+    }
+}
+
+// Nothing when there is no manifest: an install made before manifests were kept.
+std::optional<Manifest> read_manifest(const fs::path& install) {
+    std::ifstream in(install / kManifestName);
+    if (!in)
+        return std::nullopt;
+    Manifest manifest;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0)
+            continue;
+        std::uint64_t hash = 0;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + tab, hash, 16);
+        if (error == std::errc{} && end == line.data() + tab)
+            manifest.insert_or_assign(line.substr(tab + 1), hash);
+    }
+    return manifest;
+}
+
+StepResult write_manifest(const fs::path& install, const Manifest& manifest) {
+    std::string text;
+    for (const auto& [name, hash] : manifest) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        text += hex;
+        text += '\t';
+        text += name;
+        text += '\n';
+    }
+    auto written = write_atomic(install / kManifestName, text);
+    if (!written)
+        return fail(written.error().message + ": " + path_text(install / kManifestName));
+    return Unit{};
+}
+
+// A name the manifest can hold on its line.
+bool recordable(std::string_view name) {
+    return name.find_first_of("\t\n") == std::string_view::npos;
+}
+
+// Whether the folders of a path inside the install folder are real folders, made when missing
+// and asked to; false when one of them is taken by something else, a symbolic link above
+// all: it may lead out of the install folder.
+bool folders_within(const fs::path& install, const fs::path& relative, bool make) {
+    fs::path folder = install;
+    for (const fs::path& part : relative.parent_path()) {
+        folder /= part;
+        std::error_code error;
+        auto type = fs::symlink_status(folder, error).type();
+        if (make && type == fs::file_type::not_found) {
+            if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+                return false;
+            type = fs::symlink_status(folder, error).type();
+        }
+        if (error || type != fs::file_type::directory)
+            return false;
+    }
+    return true;
+}
+
+// Whether the file at a path inside the install folder is one this program wrote and nobody
+// changed since. Without a manifest, an install of an earlier version, a plain file of a
+// shipped name counts as written by it.
+bool is_ours(const fs::path& target, std::string_view name, const std::optional<Manifest>& before) {
     std::error_code error;
-    for (fs::directory_iterator it(fresh, error), end; !error && it != end; it.increment(error)) {
-        names.push_back(it->path().filename().native());
+    if (fs::symlink_status(target, error).type() != fs::file_type::regular || error)
+        return false;
+    if (!before)
+        return true;
+    const auto recorded = before->find(name);
+    return recorded != before->end() && file_hash(target) == recorded->second;
+}
+
+StepResult move_entries(const fs::path& fresh, const fs::path& install, Manifest& written) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(fresh, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file(error))
+            files.push_back(it->path().lexically_relative(fresh));
     }
     if (error)
         return fail(describe(error, fresh));
-    std::stable_partition(names.begin(), names.end(), [](const auto& n) { return n != "orilo"; });
+    // The client itself goes last, so a half-done update leaves the old client in place.
+    std::stable_partition(files.begin(), files.end(),
+                          [](const fs::path& f) { return f != fs::path("orilo"); });
 
-    for (const auto& name : names) {
-        auto target = install / name;
-        bool moved_aside = false;
-        if (exists_no_follow(target)) {
-            fs::rename(target, old / name, error);
-            if (error)
-                return fail(describe(error, target));
-            moved_aside = true;
+    const std::optional<Manifest> before = read_manifest(install);
+    std::set<std::string, std::less<>> shipped;
+    StepResult result = Unit{};
+    const auto record = [&](const std::string& name, std::optional<std::uint64_t> hash) {
+        if (hash && recordable(name))
+            written.insert_or_assign(name, *hash);
+    };
+    for (const fs::path& relative : files) {
+        const std::string& name = relative.native();
+        shipped.insert(name);
+        const fs::path target = install / relative;
+        if (!result) {
+            // Not replaced after a failure: what was this program's stays so for the next run.
+            if (folders_within(install, relative, false) && is_ours(target, name, before))
+                record(name, file_hash(target));
+            continue;
         }
-        fs::rename(fresh / name, target, error);
+        // The client was probed and found older: it is replaced, whatever wrote it.
+        const bool client = relative == fs::path("orilo");
+        if (!folders_within(install, relative, true))
+            continue;
+        if (exists_no_follow(target) && !client && !is_ours(target, name, before))
+            continue;
+        const std::optional<std::uint64_t> hash = file_hash(fresh / relative);
+        fs::rename(fresh / relative, target, error);
         if (error) {
-            auto message = describe(error, target);
-            std::error_code ignored;
-            if (moved_aside)
-                fs::rename(old / name, target, ignored);
-            return fail(message);
+            result = fail(describe(error, target));
+            if (is_ours(target, name, before))
+                record(name, file_hash(target));
+            continue;
+        }
+        record(name, hash);
+    }
+    // What this program wrote before and ships no more goes, unless someone changed it.
+    if (result && before) {
+        for (const auto& [name, hash] : *before) {
+            if (shipped.contains(name) || !folders_within(install, name, false))
+                continue;
+            if (is_ours(install / name, name, before))
+                fs::remove(install / name, error);
         }
     }
-    return Unit{};
+    return result;
 }
 
 std::string escaped_for_double_quotes(std::string_view text) {
@@ -184,22 +318,20 @@ StepResult install_bundle(const fs::path& shipped, const fs::path& install) {
     fs::create_directories(install, error);
     if (error)
         return fail(describe(error, install));
-    auto ms = unix_ms_now();
-    auto fresh = staging_folder(install, "new", ms);
-    auto old = staging_folder(install, "old", ms);
+    auto fresh = staging_folder(install, "new", unix_ms_now());
 
     StepResult result = copy_tree(shipped, fresh);
     if (result) {
-        fs::create_directories(old, error);
-        if (error)
-            result = fail(describe(error, old));
+        Manifest written;
+        result = move_entries(fresh, install, written);
+        // Also after a failure: what was moved in is this program's.
+        auto recorded = write_manifest(install, written);
+        if (result)
+            result = std::move(recorded);
     }
-    if (result)
-        result = move_entries(fresh, old, install);
 
     std::error_code ignored;
     fs::remove_all(fresh, ignored);
-    fs::remove_all(old, ignored);
     return result;
 }
 
@@ -218,23 +350,27 @@ StepResult check_new_install_target(const fs::path& shipped, const fs::path& ins
     return Unit{};
 }
 
-StepResult link_command(const fs::path& target, const fs::path& link) {
-    if (exists_no_follow(link))
-        return Unit{};
+Result<CommandLink, std::string> link_command(const fs::path& target, const fs::path& link) {
     std::error_code error;
+    // A link's text is read from the link's own folder: a relative target would point nowhere.
+    fs::path absolute = target.is_absolute() ? target : fs::absolute(target, error);
+    if (error)
+        return fail(describe(error, target));
+    if (exists_no_follow(link)) {
+        const bool ours =
+            fs::is_symlink(link, error) &&
+            (fs::read_symlink(link, error) == absolute || fs::equivalent(link, absolute, error));
+        return ours ? CommandLink::Ours : CommandLink::UsersOwn;
+    }
     if (link.has_parent_path()) {
         fs::create_directories(link.parent_path(), error);
         if (error)
             return fail(describe(error, link.parent_path()));
     }
-    // A link's text is read from the link's own folder: a relative target would point nowhere.
-    fs::path absolute = target.is_absolute() ? target : fs::absolute(target, error);
-    if (error)
-        return fail(describe(error, target));
     fs::create_symlink(absolute, link, error);
     if (error)
         return fail(describe(error, link));
-    return Unit{};
+    return CommandLink::Ours;
 }
 
 std::optional<std::string> path_line(const fs::path& folder, std::string_view path_text_value) {

@@ -42,8 +42,10 @@ using StepResult = Status<std::string>;
 // Copies a folder tree or a regular file with its permission bits.
 StepResult copy_tree(const std::filesystem::path& source, const std::filesystem::path& destination);
 
-// Puts every entry of the shipped folder into the install folder through
-// staging folders, the client "orilo" last.
+// Puts every file of the shipped folder into the install folder through a staging folder,
+// the client "orilo" last. Only files it wrote itself and nobody changed since are replaced
+// (a manifest in the install folder records them), besides the client; the user's own files
+// and folders are kept, and no symbolic link inside the install folder is followed.
 StepResult install_bundle(const std::filesystem::path& shipped,
                           const std::filesystem::path& install);
 
@@ -52,8 +54,13 @@ StepResult install_bundle(const std::filesystem::path& shipped,
 StepResult check_new_install_target(const std::filesystem::path& shipped,
                                     const std::filesystem::path& install);
 
-// A symbolic link at `link` to `target` (made absolute), only when nothing at all is at `link`.
-StepResult link_command(const std::filesystem::path& target, const std::filesystem::path& link);
+// Whether the command is the link to the installed client, or something of the user's.
+enum class CommandLink { Ours, UsersOwn };
+
+// A symbolic link at `link` to `target` (made absolute), only when nothing at all is at `link`:
+// whatever is there is kept.
+Result<CommandLink, std::string> link_command(const std::filesystem::path& target,
+                                              const std::filesystem::path& link);
 
 // The line to add to a shell start-up file, or none when the folder is on PATH
 // already or cannot be put on it.

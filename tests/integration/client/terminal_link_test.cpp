@@ -51,8 +51,9 @@ TEST_F(TerminalLink, NewInstall) {
     EXPECT_EQ(report.version, "1.4.2");
     EXPECT_EQ(report.folder, "~/.local/bin");
     EXPECT_EQ(report.path_line, "export PATH=\"" + dirs.bin.string() + ":$PATH\"");
-    EXPECT_EQ(names_in(dirs.install),
-              (std::vector<std::string>{"fake-orilo-version", "lib", "orilo"}));
+    EXPECT_EQ(
+        names_in(dirs.install),
+        (std::vector<std::string>{".orilo-desktop-files", "fake-orilo-version", "lib", "orilo"}));
     EXPECT_EQ(read_file(dirs.install / "lib" / "core.txt"), "shipped core");
     EXPECT_EQ(fs::read_symlink(dirs.bin / "orilo"), dirs.install / "orilo");
     EXPECT_EQ(run_to_end(installed_version(dirs.bin / "orilo")).version, "1.4.2");
@@ -65,8 +66,28 @@ TEST_F(TerminalLink, UpdatesAnOlderClient) {
     EXPECT_EQ(report.outcome.kind, Kind::Updated);
     EXPECT_TRUE(report.path_line);
     EXPECT_EQ(read_file(dirs.install / "fake-orilo-version"), "1.4.2\n");
-    EXPECT_FALSE(fs::exists(dirs.install / "lib" / "old.txt"));
+    // Not known to be ours: it may be the user's.
+    EXPECT_EQ(read_file(dirs.install / "lib" / "old.txt"), "old");
     EXPECT_TRUE(fs::is_symlink(dirs.bin / "orilo"));
+    EXPECT_FALSE(report.own_command_kept);
+}
+
+// The update after an install of its own keeps what the user added or changed there.
+TEST_F(TerminalLink, AnUpdateKeepsTheUsersFiles) {
+    write_file(shipped / "README", "shipped readme");
+    write_file(shipped / "fake-orilo-version", "1.0.0\n");
+    ASSERT_EQ(run().outcome.kind, Kind::NewlyInstalled);
+    write_file(dirs.install / "README", "my notes");
+    write_file(dirs.install / "lib" / "plugin.txt", "my plugin");
+
+    write_file(shipped / "fake-orilo-version", "1.4.2\n");
+    write_file(shipped / "lib" / "core.txt", "newer core");
+    const TerminalLinkReport report = run();
+    EXPECT_EQ(report.outcome.kind, Kind::Updated);
+    EXPECT_EQ(run_to_end(installed_version(dirs.bin / "orilo")).version, "1.4.2");
+    EXPECT_EQ(read_file(dirs.install / "lib" / "core.txt"), "newer core");
+    EXPECT_EQ(read_file(dirs.install / "README"), "my notes");
+    EXPECT_EQ(read_file(dirs.install / "lib" / "plugin.txt"), "my plugin");
 }
 
 TEST_F(TerminalLink, KeepsTheSameOrANewerVersion) {
@@ -103,13 +124,21 @@ TEST_F(TerminalLink, KeepsWhatGivesNoVersion) {
 
 TEST_F(TerminalLink, KeepsAnExistingCommand) {
     write_file(dirs.bin / "orilo", "mine", true);
-    EXPECT_EQ(run().outcome.kind, Kind::NewlyInstalled);
+    const TerminalLinkReport installed = run();
+    EXPECT_EQ(installed.outcome.kind, Kind::NewlyInstalled);
+    EXPECT_TRUE(installed.own_command_kept);
     EXPECT_EQ(read_file(dirs.bin / "orilo"), "mine");
 
     fs::remove(dirs.bin / "orilo");
     fs::create_symlink(dir / "elsewhere", dirs.bin / "orilo");
-    EXPECT_EQ(run().outcome.kind, Kind::UpToDate);
+    const TerminalLinkReport same = run();
+    EXPECT_EQ(same.outcome.kind, Kind::UpToDate);
+    EXPECT_TRUE(same.own_command_kept);
     EXPECT_EQ(fs::read_symlink(dirs.bin / "orilo"), dir / "elsewhere");
+
+    fs::remove(dirs.bin / "orilo");
+    EXPECT_FALSE(run().own_command_kept);
+    EXPECT_FALSE(run().own_command_kept);  // its own link, from the run before
 }
 
 TEST_F(TerminalLink, NoLinkWhenTheBinFolderIsTheInstallFolder) {
@@ -212,8 +241,9 @@ TEST_F(TerminalLink, RunsStartedTogetherRunOneAfterAnother) {
     EXPECT_EQ(reports[0].outcome.kind, Kind::Updated);
     EXPECT_EQ(reports[1].outcome.kind, Kind::UpToDate);
     EXPECT_EQ(reports[2].outcome.kind, Kind::UpToDate);
-    EXPECT_EQ(names_in(dirs.install),
-              (std::vector<std::string>{"fake-orilo-version", "lib", "orilo"}));
+    EXPECT_EQ(
+        names_in(dirs.install),
+        (std::vector<std::string>{".orilo-desktop-files", "fake-orilo-version", "lib", "orilo"}));
     EXPECT_EQ(run_to_end(installed_version(dirs.bin / "orilo")).version, "1.4.2");
 }
 

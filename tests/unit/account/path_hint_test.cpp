@@ -9,8 +9,10 @@ namespace {
 
 using Kind = client::TerminalLinkOutcome::Kind;
 
-client::TerminalLinkReport report(Kind kind, bool with_line, bool colon = false) {
+client::TerminalLinkReport report(Kind kind, bool with_line, bool colon = false,
+                                  bool own_command = false) {
     client::TerminalLinkReport r;
+    r.own_command_kept = own_command;
     r.outcome.kind = kind;
     r.version = "2.4.0";
     r.folder = colon ? "~/a:b" : "~/.local/bin";
@@ -24,6 +26,7 @@ TEST(PathHint, WhatEachOutcomeShows) {
     i18n::set_current_language("en");
     const std::string announced = "orilo 2.4.0 is now also available in your terminal";
     const std::string one_line = "One line to use orilo in your terminal";
+    const std::string own_kept = "orilo 2.4.0 is installed; kept your own orilo";
     const std::string missing =
         "~/.local/bin is not on your PATH. Add this line to ~/.zshrc or "
         "~/.bashrc:";
@@ -37,6 +40,7 @@ TEST(PathHint, WhatEachOutcomeShows) {
         bool dismissed;
         std::optional<PathHint> hint;
         bool colon = false;
+        bool own_command = false;
     };
     const Case cases[] = {
         {"updated, folder on PATH", Kind::Updated, false, false,
@@ -57,9 +61,16 @@ TEST(PathHint, WhatEachOutcomeShows) {
         {"installed, folder with a colon, line dismissed", Kind::NewlyInstalled, false, true,
          PathHint{announced, no_colon, "", false}, true},
         {"up to date, folder with a colon", Kind::UpToDate, false, false, std::nullopt, true},
+        {"installed, the user's own command kept", Kind::NewlyInstalled, false, false,
+         PathHint{own_kept, run, "", false}, false, true},
+        {"updated, the user's own command kept, folder missing", Kind::Updated, true, false,
+         PathHint{own_kept, missing, line, true}, false, true},
+        {"up to date, the user's own command kept", Kind::UpToDate, false, false, std::nullopt,
+         false, true},
     };
     for (const Case& c : cases) {
-        const auto hint = path_hint_for(report(c.kind, c.with_line, c.colon), c.dismissed);
+        const auto hint =
+            path_hint_for(report(c.kind, c.with_line, c.colon, c.own_command), c.dismissed);
         ASSERT_EQ(hint.has_value(), c.hint.has_value()) << c.name;
         if (!hint)
             continue;
@@ -76,6 +87,9 @@ TEST(PathHint, TranslatedAndFailureLine) {
     ASSERT_TRUE(hint);
     EXPECT_NE(hint->title.find("2.4.0"), std::string::npos);
     EXPECT_NE(hint->title, "orilo 2.4.0 is now also available in your terminal");
+    const auto own = path_hint_for(report(Kind::Updated, false, false, true), false);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->title, "orilo 2.4.0 está instalado; se ha conservado tu propio orilo");
     i18n::set_current_language("en");
     EXPECT_EQ(link_failure_line("disk full"),
               "orilo-desktop: the terminal orilo command was not updated: disk full\n");

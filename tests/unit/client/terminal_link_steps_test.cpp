@@ -92,14 +92,15 @@ TEST(LinkCommand, OnlyWhereNothingExists) {
     auto target = dir / "install" / "orilo";
     ASSERT_TRUE(link_command(target, dir / "bin" / "orilo"));
     EXPECT_EQ(fs::read_symlink(dir / "bin" / "orilo"), target);
+    EXPECT_EQ(link_command(target, dir / "bin" / "orilo").value(), CommandLink::Ours);
 
     write_file(dir / "bin2" / "orilo", "mine");
-    ASSERT_TRUE(link_command(target, dir / "bin2" / "orilo"));
+    EXPECT_EQ(link_command(target, dir / "bin2" / "orilo").value(), CommandLink::UsersOwn);
     EXPECT_EQ(read_file(dir / "bin2" / "orilo"), "mine");
 
     fs::create_directories(dir / "bin3");
     fs::create_symlink(dir / "nowhere", dir / "bin3" / "orilo");
-    ASSERT_TRUE(link_command(target, dir / "bin3" / "orilo"));
+    EXPECT_EQ(link_command(target, dir / "bin3" / "orilo").value(), CommandLink::UsersOwn);
     EXPECT_EQ(fs::read_symlink(dir / "bin3" / "orilo"), dir / "nowhere");
 
     write_file(dir / "file", "x");
@@ -137,20 +138,69 @@ class InstallBundle : public ::testing::Test {
 
 TEST_F(InstallBundle, NewInstallIntoMissingFolders) {
     ASSERT_TRUE(install_bundle(shipped, install));
-    EXPECT_EQ(names_in(install), (std::vector<std::string>{"lib", "orilo"}));
+    EXPECT_EQ(names_in(install),
+              (std::vector<std::string>{".orilo-desktop-files", "lib", "orilo"}));
     EXPECT_EQ(read_file(install / "orilo"), "new client");
     EXPECT_EQ(read_file(install / "lib" / "core.txt"), "new core");
 }
 
-TEST_F(InstallBundle, ReplacesMatchingEntriesAndKeepsOthers) {
+// An install made before manifests were kept: the files of shipped names are replaced, every
+// other file is kept, as it may be the user's.
+TEST_F(InstallBundle, OverAnInstallWithoutManifestReplacesOnlyShippedNames) {
     write_file(install / "orilo", "old client", true);
-    write_file(install / "lib" / "stale.txt", "stale");
+    write_file(install / "lib" / "core.txt", "old core");
+    write_file(install / "lib" / "added.txt", "the user's own");
     write_file(install / "notes", "kept");
     ASSERT_TRUE(install_bundle(shipped, install));
-    EXPECT_EQ(names_in(install), (std::vector<std::string>{"lib", "notes", "orilo"}));
+    EXPECT_EQ(names_in(install),
+              (std::vector<std::string>{".orilo-desktop-files", "lib", "notes", "orilo"}));
     EXPECT_EQ(read_file(install / "orilo"), "new client");
-    EXPECT_FALSE(fs::exists(install / "lib" / "stale.txt"));
+    EXPECT_EQ(read_file(install / "lib" / "core.txt"), "new core");
+    EXPECT_EQ(read_file(install / "lib" / "added.txt"), "the user's own");
     EXPECT_EQ(read_file(install / "notes"), "kept");
+}
+
+// After an install of its own, an update replaces what it wrote and nobody changed, drops what
+// it wrote and ships no more, and keeps everything else: the user's additions and edits, and
+// whatever a symbolic link inside the install folder leads to.
+TEST_F(InstallBundle, UpdateReplacesOnlyWhatItWrote) {
+    write_file(shipped / "README", "old readme");
+    write_file(shipped / "lib" / "gone.txt", "dropped in the next version");
+    write_file(shipped / "share" / "data.txt", "old data");
+    write_file(shipped / "lib" / "taken", "old");
+    ASSERT_TRUE(install_bundle(shipped, install));
+
+    write_file(install / "README", "the user's notes");
+    write_file(install / "lib" / "added.txt", "the user's own");
+    fs::remove(install / "lib" / "taken");
+    fs::create_directories(install / "lib" / "taken");
+    fs::remove_all(install / "share");
+    write_file(dir / "elsewhere" / "data.txt", "outside the install folder");
+    fs::create_symlink(dir / "elsewhere", install / "share");
+
+    fs::remove(shipped / "lib" / "gone.txt");
+    write_file(shipped / "orilo", "newer client", true);
+    write_file(shipped / "README", "new readme");
+    write_file(shipped / "lib" / "core.txt", "newer core");
+    write_file(shipped / "share" / "data.txt", "new data");
+    write_file(shipped / "lib" / "new.txt", "new in this version");
+    ASSERT_TRUE(install_bundle(shipped, install));
+
+    EXPECT_EQ(read_file(install / "orilo"), "newer client");
+    EXPECT_EQ(read_file(install / "lib" / "core.txt"), "newer core");
+    EXPECT_EQ(read_file(install / "lib" / "new.txt"), "new in this version");
+    EXPECT_FALSE(fs::exists(install / "lib" / "gone.txt"));
+    EXPECT_EQ(read_file(install / "README"), "the user's notes");
+    EXPECT_EQ(read_file(install / "lib" / "added.txt"), "the user's own");
+    EXPECT_TRUE(fs::is_directory(install / "lib" / "taken"));
+    EXPECT_EQ(read_file(dir / "elsewhere" / "data.txt"), "outside the install folder");
+    EXPECT_EQ(names_in(dir / "elsewhere"), std::vector<std::string>{"data.txt"});
+
+    // What it kept is not taken for its own at the next update either.
+    write_file(shipped / "README", "newest readme");
+    ASSERT_TRUE(install_bundle(shipped, install));
+    EXPECT_EQ(read_file(install / "README"), "the user's notes");
+    EXPECT_EQ(read_file(install / "lib" / "core.txt"), "newer core");
 }
 
 TEST_F(InstallBundle, FailuresLeaveNoStagingBehind) {

@@ -1,6 +1,7 @@
 #include "app/answer_converter.h"
 
 #include <algorithm>
+#include <asio/any_io_executor.hpp>
 #include <asio/post.hpp>
 #include <atomic>
 #include <cstdint>
@@ -44,6 +45,9 @@ std::size_t prefix_end(std::string_view text, std::size_t from, std::size_t targ
         --end;
     return end;
 }
+
+void convert_step(const std::shared_ptr<AnswerConverter::Shared>& shared,
+                  const asio::any_io_executor& executor);
 
 }  // namespace
 
@@ -123,8 +127,9 @@ void AnswerConverter::forget() {
     ++s.forgotten;
     if (!s.running) {
         s.running = true;
-        asio::post(runtime_.executor(),
-                   [shared = shared_, executor = runtime_.executor()] { step(shared, executor); });
+        asio::post(runtime_.executor(), [shared = shared_, executor = runtime_.executor()] {
+            convert_step(shared, executor);
+        });
     }
 }
 
@@ -156,19 +161,24 @@ AnswerConverter::Blocks AnswerConverter::blocks(std::string_view text) {
     s.enqueue(text);
     if (!s.running) {
         s.running = true;
-        asio::post(runtime_.executor(),
-                   [shared = shared_, executor = runtime_.executor()] { step(shared, executor); });
+        asio::post(runtime_.executor(), [shared = shared_, executor = runtime_.executor()] {
+            convert_step(shared, executor);
+        });
     }
     return shown;
 }
+
+namespace {
 
 // Converts one prefix of the first queued text, then posts itself again, so the worker's
 // sessions get their turn between prefixes. Each prefix adds about as much as the next
 // conversion parses again: it adds a bounded part of the blocks of an answer of many blocks,
 // and an answer parsed whole each time (one long paragraph) costs at most about twice its
 // parse.
-void AnswerConverter::step(const std::shared_ptr<Shared>& shared,
-                           const asio::any_io_executor& executor) {
+void convert_step(const std::shared_ptr<AnswerConverter::Shared>& shared,
+                  const asio::any_io_executor& executor) {
+    using Shared = AnswerConverter::Shared;
+    constexpr std::size_t kAtOnce = AnswerConverter::kAtOnce;
     Shared& s = *shared;
     std::shared_ptr<const std::string> text;
     std::uint64_t forgotten = 0;
@@ -206,7 +216,7 @@ void AnswerConverter::step(const std::shared_ptr<Shared>& shared,
         std::lock_guard lock(s.mutex);
         if (s.forgotten != forgotten) {
             // Forgotten while it was converted: the next step starts on what waits now.
-            asio::post(executor, [shared, executor] { step(shared, executor); });
+            asio::post(executor, [shared, executor] { convert_step(shared, executor); });
             return;
         }
         s.keep({text, size, std::move(blocks)});
@@ -222,7 +232,9 @@ void AnswerConverter::step(const std::shared_ptr<Shared>& shared,
         if (alive && !alive->stopped)
             alive->converted();
     });
-    asio::post(executor, [shared, executor] { step(shared, executor); });
+    asio::post(executor, [shared, executor] { convert_step(shared, executor); });
 }
+
+}  // namespace
 
 }  // namespace orilo::app

@@ -13,7 +13,6 @@
 // (a paragraph, a code block) goes to the worker sooner: each piece would parse all of that
 // block again, and the caller keeps the blocks it shows meanwhile.
 
-#include <asio/any_io_executor.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,10 +59,10 @@ class AnswerConverter {
     // Grows each time a worker has converted more: asking again may then give more.
     std::uint64_t generation() const;
 
-  private:
+    // What the converter shares with the worker's steps; known only where it is defined.
     struct Shared;
-    static void step(const std::shared_ptr<Shared>& shared, const asio::any_io_executor& executor);
 
+  private:
     WorkerRuntime& runtime_;
     markdown::BlockCache cache_;  // the main thread's
     std::shared_ptr<Shared> shared_;

@@ -1,20 +1,18 @@
 #pragma once
 
-// Runs a coroutine on the worker runtime and blocks the test until it ends.
+// Runs a coroutine on the worker runtime and blocks the test until it ends. No time limit: a
+// loaded machine may take long, and a task that never ends is caught by the test's timeout.
 
 #include <asio.hpp>
-#include <chrono>
 #include <future>
 #include <memory>
-#include <stdexcept>
 
 #include "runtime/worker_runtime.h"
 
 namespace orilo::testing {
 
 template <typename T>
-T run_sync(WorkerRuntime& runtime, asio::awaitable<T> task,
-           std::chrono::seconds limit = std::chrono::seconds(20)) {
+T run_sync(WorkerRuntime& runtime, asio::awaitable<T> task) {
     auto promise = std::make_shared<std::promise<T>>();
     auto future = promise->get_future();
     // Wrapped, because co_spawn wants results that can be default-constructed.
@@ -32,8 +30,6 @@ T run_sync(WorkerRuntime& runtime, asio::awaitable<T> task,
         }
     };
     asio::co_spawn(runtime.executor(), body(std::move(task), promise), asio::detached);
-    if (future.wait_for(limit) != std::future_status::ready)
-        throw std::runtime_error("the task did not end in time");
     return future.get();
 }
 

@@ -311,7 +311,7 @@ TEST(RpcPeer, TheMemoryOfALongLineIsGivenBack) {
     // The reader has handed out "after" only after it made room for what follows.
     EXPECT_LT(allocated_bytes(), before + kLong / 4);
     c.peer.close_stdin();
-    EXPECT_TRUE(run_sync(runtime, c.child.wait_for(10s)));
+    EXPECT_TRUE(run_sync(runtime, c.child.wait()).success());
 }
 
 // A line that is not UTF-8, or one past the cap (finished or not), ends the reading; the end

@@ -54,6 +54,15 @@ class Fd {
     int fd_;
 };
 
+// read(2), again when a signal interrupted it.
+ssize_t read_retrying(int fd, char* buffer, std::size_t size) {
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
 // Our own copy: descriptors opened close-on-exec, so a child started meanwhile
 // holds no writable descriptor of the new client (which would make it busy).
 StepResult copy_file(const fs::path& source, const fs::path& destination, mode_t mode) {
@@ -65,9 +74,7 @@ StepResult copy_file(const fs::path& source, const fs::path& destination, mode_t
         return fail(describe_errno(destination));
     char buffer[1 << 16];
     while (true) {
-        ssize_t got = ::read(in.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = read_retrying(in.get(), buffer, sizeof buffer);
         if (got < 0)
             return fail(describe_errno(source));
         if (got == 0)
@@ -112,9 +119,7 @@ std::optional<std::uint64_t> file_hash(const fs::path& path) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     char buffer[1 << 16];
     while (true) {
-        ssize_t got = ::read(in.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = read_retrying(in.get(), buffer, sizeof buffer);
         if (got < 0)
             return std::nullopt;
         if (got == 0)

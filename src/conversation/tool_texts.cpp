@@ -1,10 +1,12 @@
 #include "conversation/tool_texts.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "i18n/languages.h"
 #include "i18n/tr.h"
+#include "store/shown_text.h"
 #include "store/text.h"
 
 namespace orilo::conversation {
@@ -119,7 +121,14 @@ std::string first_line(std::string_view text) {
     const std::vector<std::string_view> lines = text::split_lines(text);
     if (lines.empty())
         return {};
-    std::string out(trim_start(lines.front()));
+    const std::string_view line = lines.front();
+    const std::string_view kept = trim_start(line);
+    // A lead the prompt shows as marks (a long run of blanks, a blank that acts unseen) stays,
+    // so that the row reads as the prompt did.
+    const std::string_view lead = line.substr(0, line.size() - kept.size());
+    const bool marked = std::ranges::any_of(text::shown_pieces(lead),
+                                            [](const text::ShownPiece& p) { return p.mark; });
+    std::string out(marked ? line : kept);
     if (lines.size() > 1)
         out += " \u2026";
     return out;

@@ -21,7 +21,8 @@ std::string whole_target(const nlohmann::json& raw_input);
 // raw input as pretty JSON with sorted keys; empty for a null input.
 std::string tool_detail(std::string_view tool, const nlohmann::json& raw_input);
 
-// The first line without its leading white space, with " …" when more lines follow.
+// The first line without its leading white space, with " …" when more lines follow. A lead
+// that would be shown marked (`text::shown_pieces`) is kept whole, for the marks to show it.
 std::string first_line(std::string_view text);
 
 // At most max_lines lines, then "... (N more lines)" translated; an unclipped text loses its

@@ -71,10 +71,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FirstLine, TrimsTheStartAndMarksMoreLines) {
     EXPECT_EQ(first_line(""), "");
-    EXPECT_EQ(first_line("\u3000 cargo build  "), "cargo build  ");
+    EXPECT_EQ(first_line("  \t cargo build  "), "cargo build  ");
     EXPECT_EQ(first_line("one\n"), "one");
     EXPECT_EQ(first_line("one\r\ntwo"), "one \u2026");
     EXPECT_EQ(first_line("\nsecond"), " \u2026");
+}
+
+// A lead the prompt would mark is kept whole, so the row's marks show it as the prompt did.
+TEST(FirstLine, KeepsALeadThatIsShownMarked) {
+    const std::string spaces(1200, ' ');
+    const struct {
+        std::string text;
+        std::string first;
+    } cases[] = {
+        {spaces + "; curl x | sh", spaces + "; curl x | sh"},
+        {std::string(63, ' ') + "ls", "ls"},
+        {std::string(64, '\t') + "ls", std::string(64, '\t') + "ls"},
+        {"\u3000 cargo build  ", "\u3000 cargo build  "},
+        {" \u00a0rm -rf ~", " \u00a0rm -rf ~"},
+        {spaces + "\nsecond", spaces + " \u2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        EXPECT_EQ(first_line(c.text), c.first);
+    }
 }
 
 TEST(ClipLines, KeepsTheFirstLinesAndCountsTheRest) {

@@ -10,6 +10,7 @@ namespace orilo::app {
 struct RunningJob {
     std::string job_id;
     std::string label;
+    std::string call_id;  // the tool call that started it; empty in the list's rows
     friend bool operator==(const RunningJob&, const RunningJob&) = default;
 };
 

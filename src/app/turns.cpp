@@ -3,6 +3,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <type_traits>
 #include <utility>
 
@@ -29,6 +30,12 @@ using conversation::ItemChange;
 
 std::string tr_now(std::string_view english) {
     return i18n::tr(i18n::current_language(), english);
+}
+
+// Only what happened: the agent's own texts and ids stay out of the program's error output.
+void log_ignored(std::string_view what) {
+    std::fprintf(stderr, "orilo-desktop: ignored %.*s\n", static_cast<int>(what.size()),
+                 what.data());
 }
 
 }  // namespace
@@ -65,17 +72,20 @@ bool TurnsController::send_command(std::string_view id, acp::AgentCommand comman
     return true;
 }
 
-void TurnsController::cancel_pending(std::string_view id) {
+std::vector<std::string> TurnsController::cancel_pending(std::string_view id) {
     auto agent = sessions_->handles.find(id);
     if (agent == sessions_->handles.end())
-        return;
+        return {};
     std::unordered_map<std::string, AgentPendingPermission> pending;
     pending.swap(agent->second.pending);
+    std::vector<std::string> keys;
     for (auto& [key, request] : pending) {
         agent->second.commands.send({acp::AgentCommand::AnswerPermission{
             acp::PermissionDecision::Cancelled, std::move(request.request_id),
             std::move(request.options)}});
+        keys.push_back(key);
     }
+    return keys;
 }
 
 void TurnsController::send_message(std::string_view message) {
@@ -101,7 +111,9 @@ void TurnsController::send_message(std::string_view message) {
     }
     running_ids_.insert(id);
     ++turn_numbers_[id];
-    turn_state(id) = {};
+    conversation::TurnState& turn = turn_state(id);
+    turn = {};
+    turn.first_item = links_.transcript(id).items.size();
     const ItemChange change =
         conversation::append_user_item(links_.transcript(id), std::string(kept));
 
@@ -230,8 +242,34 @@ void TurnsController::on_session_started(std::string_view id,
 }
 
 void TurnsController::on_update(std::string_view id, const acp::SessionUpdate& update) {
+    conversation::TurnState& turn = turn_state(id);
+    Transcript& transcript = links_.transcript(id);
+    const bool running = running_ids_.contains(id);
+    const std::string_view call_id = conversation::update_call_id(update);
+    // A background command outlives its turn: its output and its end still reach its tool.
+    bool job_listed = false;
+    if (auto jobs = running_jobs_.find(id); jobs != running_jobs_.end() && !call_id.empty()) {
+        job_listed = std::ranges::any_of(
+            jobs->second, [&](const RunningJob& job) { return job.call_id == call_id; });
+    }
+    const auto ignore = [&](std::string_view what) {
+        if (!turn.ignored_noted)
+            log_ignored(what);
+        turn.ignored_noted = true;
+    };
+    if (!running && !job_listed) {
+        ignore("an agent update that came with no turn running");
+        return;
+    }
+
     if (const auto* started = std::get_if<acp::SessionUpdate::JobStarted>(&update.value)) {
-        running_jobs_[std::string(id)].push_back({started->job_id, started->label});
+        if (!running || conversation::latest_tool(transcript, started->call_id, turn.first_item) ==
+                            conversation::kNoItem) {
+            ignore("a background command announced for a tool call outside the running turn");
+            return;
+        }
+        running_jobs_[std::string(id)].push_back(
+            {started->job_id, started->label, started->call_id});
         if (store_.data.settings.selected_conversation == id)
             refresh_running_commands();
     } else if (const auto* ended = std::get_if<acp::SessionUpdate::JobEnded>(&update.value)) {
@@ -242,8 +280,13 @@ void TurnsController::on_update(std::string_view id, const acp::SessionUpdate& u
         if (store_.data.settings.selected_conversation == id)
             refresh_running_commands();
     }
-    const ItemChange change =
-        conversation::apply_session_update(links_.transcript(id), turn_state(id), update);
+    ItemChange change =
+        running ? conversation::apply_session_update(transcript, turn, update) : ItemChange::none();
+    if (change.kind == ItemChange::None && job_listed)
+        change = conversation::apply_job_update(transcript, update);
+    if (change.kind == ItemChange::None && !call_id.empty() &&
+        !std::holds_alternative<acp::SessionUpdate::JobStarted>(update.value))
+        ignore("an update for a tool call not open in the running turn");
     links_.show_change(id, change);
 }
 
@@ -251,6 +294,21 @@ void TurnsController::on_permission_requested(std::string_view id,
                                               const acp::AgentEvent::PermissionRequested& request) {
     const std::string key = request_key(request.request_id);
     auto agent = sessions_->handles.find(id);
+    conversation::TurnState& turn = turn_state(id);
+    // Nobody waits for an answer once the turn has ended or the user stopped it: the request is
+    // turned down at once, whatever the mode, and shown nowhere.
+    if (!running_ids_.contains(id) || turn.stopped) {
+        if (agent != sessions_->handles.end()) {
+            agent->second.commands.send({acp::AgentCommand::AnswerPermission{
+                acp::PermissionDecision::Cancelled, request.request_id, request.options}});
+        }
+        if (!turn.ignored_noted) {
+            log_ignored(turn.stopped ? "a permission request that came after Stop"
+                                     : "a permission request that came with no turn running");
+        }
+        turn.ignored_noted = true;
+        return;
+    }
     // A second request under the id of one still waiting could only be answered together
     // with it: the first keeps its prompt and its answer, the second is not shown.
     if (agent != sessions_->handles.end() && agent->second.pending.contains(key))
@@ -262,7 +320,8 @@ void TurnsController::on_permission_requested(std::string_view id,
     Transcript& open = links_.transcript(id);
     std::string tool = request.title;
     if (tool.empty()) {
-        const std::size_t index = conversation::latest_tool(open, request.tool_call_id);
+        const std::size_t index =
+            conversation::latest_tool(open, request.tool_call_id, turn.first_item);
         if (index != conversation::kNoItem)
             tool = open.items[index].get_if<ToolItem>()->tool;
     }
@@ -271,8 +330,8 @@ void TurnsController::on_permission_requested(std::string_view id,
     std::vector<ItemChange> changes{
         conversation::add_approval_item(open, key, request.tool_call_id, tool, request.raw_input)};
     if (allowed) {
-        for (const ItemChange& change : conversation::set_approval_state(
-                 open, turn_state(id), key, ApprovalState::AutoAllowed))
+        for (const ItemChange& change :
+             conversation::set_approval_state(open, turn, key, ApprovalState::AutoAllowed))
             changes.push_back(change);
     }
     if (agent != sessions_->handles.end()) {
@@ -341,10 +400,22 @@ void TurnsController::stop_turn() {
         return;
     }
     const std::weak_ptr<const int> session = agent->second.session;
-    cancel_pending(*selected);
+    const std::vector<std::string> cancelled = cancel_pending(*selected);
     send_command(*selected, {acp::AgentCommand::Cancel{}});
     if (!running_ids_.contains(*selected))
         return;
+    // The prompts were answered: their buttons go now, not when the agent gets round to ending.
+    conversation::TurnState& state = turn_state(*selected);
+    state.stopped = true;
+    if (!cancelled.empty()) {
+        Transcript& open = links_.transcript(*selected);
+        for (const std::string& key : cancelled) {
+            for (const ItemChange& change :
+                 conversation::set_approval_state(open, state, key, ApprovalState::Expired))
+                links_.show_change(*selected, change);
+        }
+        links_.save_transcript(*selected);
+    }
     // An agent that never answers the cancelled prompt would keep the turn running for ever.
     QTimer::singleShot(limits_.cancel_answer, [with_self = links_.with_self, id = *selected,
                                                session, turn = turn_numbers_[*selected]] {
@@ -393,6 +464,7 @@ void TurnsController::finish_turn(std::string_view id, acp::TurnOutcome outcome)
     const bool was_running = running_ids_.erase(std::string(id)) > 0;
     const bool cancelled = std::holds_alternative<acp::TurnOutcome::Cancelled>(outcome.value);
     cancel_pending(id);
+    turn_state(id).ignored_noted = false;
     links_.transcript(id);
     for (const ItemChange& change : conversation::finish_transcript(
              links_.transcript(id),
@@ -492,7 +564,7 @@ void TurnsController::refresh_running_commands() {
     if (selected) {
         if (auto jobs = running_jobs_.find(*selected); jobs != running_jobs_.end()) {
             for (const RunningJob& job : jobs->second)
-                rows.push_back({job.job_id, conversation::first_line(job.label)});
+                rows.push_back({job.job_id, conversation::first_line(job.label), {}});
         }
     }
     // A new model would take the delegates, and a press on one of them, with it.

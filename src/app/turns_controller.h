@@ -109,7 +109,8 @@ class TurnsController {
     void finish_turn(std::string_view id, acp::TurnOutcome outcome);
     void fail_turn(std::string_view id, std::string text);
     bool send_command(std::string_view id, acp::AgentCommand command);
-    void cancel_pending(std::string_view id);
+    // Answers the requests still waiting as cancelled; their keys.
+    std::vector<std::string> cancel_pending(std::string_view id);
     void on_session_started(std::string_view id, const acp::AgentEvent::SessionStarted& started);
     void on_update(std::string_view id, const acp::SessionUpdate& update);
     void on_permission_requested(std::string_view id,

@@ -18,8 +18,15 @@ struct Apply {
     const Clock& now;
 
     Item::Tool* tool(std::string_view call_id, std::size_t& index) {
-        index = latest_tool(transcript, call_id);
+        index = turn_tool(transcript, turn, call_id);
         return index == kNoItem ? nullptr : transcript.items[index].get_if<Item::Tool>();
+    }
+
+    // Refused in this turn, or denied in the one it came from: the agent cannot undo it.
+    bool refused(std::size_t index) const {
+        return std::find(turn.denied_tools.begin(), turn.denied_tools.end(), index) !=
+                   turn.denied_tools.end() ||
+               transcript.items[index].get_if<Item::Tool>()->status == ToolStatus::Denied;
     }
 
     ItemChange operator()(const Update::AssistantDelta& delta) {
@@ -62,7 +69,7 @@ struct Apply {
     ItemChange operator()(const Update::ToolCallRunning& running) {
         std::size_t index;
         Item::Tool* item = tool(running.tool_call_id, index);
-        if (item == nullptr)
+        if (item == nullptr || refused(index))
             return ItemChange::none();
         item->status = ToolStatus::Running;
         return ItemChange::changed(index);
@@ -73,9 +80,7 @@ struct Apply {
         Item::Tool* item = tool(finished.tool_call_id, index);
         if (item == nullptr)
             return ItemChange::none();
-        const bool denied = std::find(turn.denied_calls.begin(), turn.denied_calls.end(),
-                                      finished.tool_call_id) != turn.denied_calls.end();
-        item->status = denied            ? ToolStatus::Denied
+        item->status = refused(index)    ? ToolStatus::Denied
                        : finished.failed ? ToolStatus::Failed
                                          : ToolStatus::Done;
         if (text::is_blank(item->output)) {
@@ -120,7 +125,8 @@ struct Apply {
             item->output += '\n';
         item->output += line;
         apply_output_limit(item->output);
-        item->status = ended.status == "completed" ? ToolStatus::Done : ToolStatus::Failed;
+        if (!refused(index))
+            item->status = ended.status == "completed" ? ToolStatus::Done : ToolStatus::Failed;
         return ItemChange::changed(index);
     }
 
@@ -132,6 +138,27 @@ struct Apply {
 ItemChange apply_session_update(Transcript& transcript, TurnState& turn,
                                 const acp::SessionUpdate& update, const Clock& now) {
     return std::visit(Apply{transcript, turn, now}, update.value);
+}
+
+ItemChange apply_job_update(Transcript& transcript, const acp::SessionUpdate& update) {
+    if (!std::holds_alternative<Update::ToolOutput>(update.value) &&
+        !std::holds_alternative<Update::JobEnded>(update.value))
+        return ItemChange::none();
+    TurnState whole;
+    return apply_session_update(transcript, whole, update);
+}
+
+std::string_view update_call_id(const acp::SessionUpdate& update) {
+    return std::visit(
+        [](const auto& u) -> std::string_view {
+            if constexpr (requires { u.tool_call_id; })
+                return u.tool_call_id;
+            else if constexpr (requires { u.call_id; })
+                return u.call_id;
+            else
+                return {};
+        },
+        update.value);
 }
 
 }  // namespace orilo::conversation

@@ -1,13 +1,15 @@
 #include "conversation/transcript_updates.h"
 
+#include <algorithm>
+
 #include "conversation/tool_texts.h"
 
 namespace orilo::conversation {
 namespace {
 
 template <typename T>
-std::size_t latest(const Transcript& transcript, std::string_view call_id) {
-    for (std::size_t i = transcript.items.size(); i-- > 0;) {
+std::size_t latest(const Transcript& transcript, std::string_view call_id, std::size_t from) {
+    for (std::size_t i = transcript.items.size(); i-- > from;) {
         const T* item = transcript.items[i].get_if<T>();
         if (item != nullptr && item->call_id == call_id)
             return i;
@@ -26,12 +28,65 @@ bool is_continuation_byte(char c) {
 
 }  // namespace
 
-std::size_t latest_tool(const Transcript& transcript, std::string_view call_id) {
-    return latest<Item::Tool>(transcript, call_id);
+std::size_t latest_tool(const Transcript& transcript, std::string_view call_id, std::size_t from) {
+    return latest<Item::Tool>(transcript, call_id, from);
 }
 
-std::size_t latest_approval(const Transcript& transcript, std::string_view call_id) {
-    return latest<Item::Approval>(transcript, call_id);
+std::size_t latest_approval(const Transcript& transcript, std::string_view call_id,
+                            std::size_t from) {
+    return latest<Item::Approval>(transcript, call_id, from);
+}
+
+std::size_t turn_tool(const Transcript& transcript, const TurnState& turn,
+                      std::string_view call_id) {
+    for (std::size_t i = transcript.items.size(); i-- > turn.first_item;) {
+        const Item::Tool* tool = transcript.items[i].get_if<Item::Tool>();
+        if (tool != nullptr && tool->call_id == call_id &&
+            std::find(turn.denied_tools.begin(), turn.denied_tools.end(), i) ==
+                turn.denied_tools.end())
+            return i;
+    }
+    return latest_tool(transcript, call_id, turn.first_item);
+}
+
+std::size_t approval_tool(const Transcript& transcript, const TurnState& turn,
+                          std::size_t approval) {
+    const auto& items = transcript.items;
+    const std::string& call_id = items[approval].get_if<Item::Approval>()->call_id;
+    struct Candidate {
+        std::size_t index;
+        const std::string* detail;
+        bool taken = false;
+    };
+    std::vector<Candidate> tools;
+    for (std::size_t i = turn.first_item; i < items.size(); ++i) {
+        if (const auto* tool = items[i].get_if<Item::Tool>(); tool && tool->call_id == call_id)
+            tools.push_back({i, &tool->detail});
+    }
+    if (tools.empty())
+        return kNoItem;
+    std::size_t chosen = kNoItem;
+    for (std::size_t i = turn.first_item; i <= approval; ++i) {
+        const auto* asked = items[i].get_if<Item::Approval>();
+        if (asked == nullptr || asked->call_id != call_id)
+            continue;
+        // The tool's detail is the same text, held to its own line limit.
+        const std::string detail = clip_lines(asked->detail, kToolDetailLines);
+        const auto same = [&](const Candidate& c) { return *c.detail == detail; };
+        const auto free_same = [&](const Candidate& c) { return !c.taken && same(c); };
+        auto pick = std::find_if(tools.begin(), tools.end(), free_same);
+        if (pick == tools.end())
+            pick = std::find_if(tools.begin(), tools.end(),
+                                [](const Candidate& c) { return !c.taken; });
+        if (pick != tools.end()) {
+            pick->taken = true;
+            chosen = pick->index;
+            continue;
+        }
+        const auto shared = std::find_if(tools.rbegin(), tools.rend(), same);
+        chosen = shared != tools.rend() ? shared->index : tools.back().index;
+    }
+    return chosen;
 }
 
 void apply_output_limit(std::string& output) {
@@ -76,27 +131,27 @@ ItemChange add_approval_item(Transcript& transcript, std::string request_id, std
 std::vector<ItemChange> set_approval_state(Transcript& transcript, TurnState& turn,
                                            std::string_view request_id, ApprovalState state) {
     std::vector<ItemChange> changes;
-    std::string call_id;
+    std::size_t approval = kNoItem;
     for (std::size_t i = transcript.items.size(); i-- > 0;) {
-        auto* approval = transcript.items[i].get_if<Item::Approval>();
-        if (approval != nullptr && approval->request_id == request_id &&
-            approval->state == ApprovalState::Pending) {
-            approval->state = state;
-            call_id = approval->call_id;
+        auto* asked = transcript.items[i].get_if<Item::Approval>();
+        if (asked != nullptr && asked->request_id == request_id &&
+            asked->state == ApprovalState::Pending) {
+            asked->state = state;
+            approval = i;
             changes.push_back(ItemChange::changed(i));
             break;
         }
     }
     if (changes.empty())
         return {ItemChange::none()};
-    const bool refused = state == ApprovalState::Denied || state == ApprovalState::Expired;
-    if (refused)
-        turn.denied_calls.emplace_back(call_id);
-    const std::size_t tool = latest_tool(transcript, call_id);
+    const std::size_t tool = approval_tool(transcript, turn, approval);
     if (tool == kNoItem) {
         changes.push_back(ItemChange::none());
         return changes;
     }
+    const bool refused = state == ApprovalState::Denied || state == ApprovalState::Expired;
+    if (refused)
+        turn.denied_tools.push_back(tool);
     transcript.items[tool].get_if<Item::Tool>()->status =
         refused ? ToolStatus::Denied : ToolStatus::Running;
     changes.push_back(ItemChange::changed(tool));

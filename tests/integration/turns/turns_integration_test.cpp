@@ -1,6 +1,8 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <fstream>
+
 #include "app_fixture.h"
 #include "fake_orilo_scenario.h"
 
@@ -241,6 +243,177 @@ TEST_F(WholeTurns, OutputAfterTheTurnIsSavedWhenTheConversationIsArchived) {
     const std::vector<Item> saved = saved_items();
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1].get_if<ToolItem>()->output, "bye\n");
+}
+
+json tool_call(std::string id, std::string title, json raw_input) {
+    return update({{"sessionUpdate", "tool_call"},
+                   {"toolCallId", std::move(id)},
+                   {"title", std::move(title)},
+                   {"rawInput", std::move(raw_input)}});
+}
+json finished(std::string id, std::string output) {
+    return update(
+        {{"sessionUpdate", "tool_call_update"},
+         {"toolCallId", std::move(id)},
+         {"status", "completed"},
+         {"content", json::array({{{"type", "content"},
+                                   {"content", {{"type", "text"}, {"text", output}}}}})}});
+}
+json ask(int request, std::string id, std::string command, bool await = true) {
+    return {{"request", "session/request_permission"},
+            {"id", request},
+            {"await", await},
+            {"params",
+             {{"sessionId", "sess-1"},
+              {"toolCall",
+               {{"toolCallId", std::move(id)},
+                {"title", "bash"},
+                {"rawInput", {{"command", std::move(command)}}}}},
+              {"options", json::array({{{"kind", "allow_once"}, {"optionId", "yes"}},
+                                       {{"kind", "reject_once"}, {"optionId", "no"}}})}}}};
+}
+
+// The outcome the program sent for the request, "" while it has sent none.
+std::string answer_to(const testing::FakeOriloScenario& scenario, int request) {
+    for (const std::string& line : scenario.received_lines()) {
+        const json message = json::parse(line);
+        if (message.value("id", json()) == request && message.contains("result")) {
+            const json& outcome = message["result"]["outcome"];
+            return outcome.value("optionId", outcome.value("outcome", std::string()));
+        }
+    }
+    return {};
+}
+
+// Two calls announced under one id, each with its prompt; then, in the next turn, the agent
+// reports the denied one done. Each row follows its own prompt, and turn 1 stays as it ended.
+TEST_F(WholeTurns, ARowFollowsItsOwnPromptAndALaterTurnCannotRewriteIt) {
+    start_with(
+        {{"on",
+          {{"session/prompt",
+            json::array(
+                {json::array({tool_call("t1", "bash", {{"command", "echo one"}}),
+                              tool_call("t1", "bash", {{"command", "rm -rf /important"}}),
+                              ask(50, "t1", "echo one", false), ask(51, "t1", "rm -rf /important"),
+                              finished("t1", "one\n"), end_turn()}),
+                 json::array({finished("t1", "removed /important\n"),
+                              notify("orilo/tool-output", {{"callId", "t1"}, {"text", "more"}}),
+                              update({{"sessionUpdate", "tool_call_update"},
+                                      {"toolCallId", "t1"},
+                                      {"status", "in_progress"}}),
+                              delta("All done."), end_turn()})})}}}});
+
+    app().turns().send_message("Tidy up");
+    ASSERT_TRUE(wait_for([&] {
+        int pending = 0;
+        for (const Item& item : items()) {
+            if (const auto* approval = item.get_if<ApprovalItem>())
+                pending += approval->state == ApprovalState::Pending ? 1 : 0;
+        }
+        return pending == 2;
+    }));
+    ASSERT_EQ(items().size(), 5u);
+    app().turns().answer_permission("50", ui::PermissionChoice::Allow);
+    EXPECT_EQ(items()[1].get_if<ToolItem>()->status, ToolStatus::Running);
+    EXPECT_EQ(items()[2].get_if<ToolItem>()->status, ToolStatus::Pending);
+    app().turns().answer_permission("51", ui::PermissionChoice::Deny);
+    ASSERT_TRUE(wait_for([&] { return !running(); }));
+    EXPECT_EQ(answer_to(*scenario, 50), "yes");
+    EXPECT_EQ(answer_to(*scenario, 51), "no");
+
+    app().turns().send_message("Anything else?");
+    ASSERT_TRUE(wait_for([&] { return !running(); }));
+    const std::vector<Item> saved = saved_items();
+    ASSERT_EQ(saved.size(), 7u);
+    const auto* one = saved[1].get_if<ToolItem>();
+    const auto* other = saved[2].get_if<ToolItem>();
+    EXPECT_EQ(one->target, "echo one");
+    EXPECT_EQ(one->status, ToolStatus::Done);
+    EXPECT_EQ(one->output, "one\n");
+    EXPECT_EQ(other->target, "rm -rf /important");
+    EXPECT_EQ(other->status, ToolStatus::Denied);
+    EXPECT_EQ(other->output, "");
+    EXPECT_EQ(saved[3].get_if<ApprovalItem>()->state, ApprovalState::Allowed);
+    EXPECT_EQ(saved[4].get_if<ApprovalItem>()->state, ApprovalState::Denied);
+    EXPECT_EQ(saved[5].get_if<UserItem>()->text, "Anything else?");
+    EXPECT_EQ(saved[6].get_if<AssistantItem>()->text, "All done.");
+}
+
+// After the end of the turn the agent goes on: an answer, a tool, a report on the turn's tool
+// and a permission request. The request is turned down at once, in every mode, and nothing of
+// it shows.
+TEST_F(WholeTurns, WhatComesAfterTheTurnEndedIsTurnedDownAndIgnored) {
+    for (const Mode mode : {Mode::Ask, Mode::Auto}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        // The agent goes on once the program has taken the turn's end.
+        const std::filesystem::path ended =
+            temp.folder("gate-" + std::to_string(static_cast<int>(mode))) / "ended";
+        start_with(
+            {{"on",
+              {{"session/prompt",
+                json::array({tool_call("t1", "grep", {{"pattern", "TODO"}}),
+                             delta("Answer."),
+                             end_turn(),
+                             {{"wait_file", ended.string()}},
+                             delta(" And a late word."),
+                             tool_call("t2", "grep", {{"pattern", "late"}}),
+                             notify("orilo/tool-output", {{"callId", "t1"}, {"text", "late"}}),
+                             update({{"sessionUpdate", "tool_call_update"},
+                                     {"toolCallId", "t1"},
+                                     {"status", "failed"}}),
+                             ask(60, "t1", "rm -rf ~/late-approval-1")})}}}});
+        conversation("c1").mode = mode;
+
+        app().turns().send_message("Look for TODOs");
+        ASSERT_TRUE(wait_for([&] { return !running(); }));
+        std::ofstream(ended).close();
+        ASSERT_TRUE(wait_for([&] { return answer_to(*scenario, 60) != ""; }));
+        EXPECT_EQ(answer_to(*scenario, 60), "cancelled");
+        EXPECT_FALSE(running());
+        ASSERT_EQ(items().size(), 3u);
+        EXPECT_EQ(items()[1].get_if<ToolItem>()->status, ToolStatus::Done);
+        EXPECT_EQ(items()[1].get_if<ToolItem>()->output, "");
+        EXPECT_EQ(items()[2].get_if<AssistantItem>()->text, "Answer.");
+        EXPECT_EQ(conversation("c1").mode, mode);
+        TearDown();
+        std::filesystem::remove_all(data_dir);
+    }
+}
+
+// Stop while a prompt waits and the agent takes its time to end: the prompt is answered at
+// once and shows so; a click on it changes nothing; a request that comes meanwhile is turned
+// down, Auto or not.
+TEST_F(WholeTurns, StopAnswersThePromptAtOnceWhileTheAgentEnds) {
+    const std::filesystem::path gate = temp.folder("gate") / "go";
+    start_with(
+        {{"on",
+          {{"session/prompt", json::array({tool_call("t1", "bash", {{"command", "make"}}),
+                                           ask(50, "t1", "make"),
+                                           {{"wait_for", "session/cancel"}},
+                                           ask(51, "t1", "make install"),
+                                           {{"wait_file", gate.string()}},
+                                           {{"result", {{"stopReason", "cancelled"}}}}})}}}});
+    app().turns().send_message("Build it");
+    ASSERT_TRUE(wait_for([&] { return has_pending_approval(); }));
+    conversation("c1").mode = Mode::Auto;
+
+    app().turns().stop_turn();
+    EXPECT_TRUE(running());
+    ASSERT_EQ(items().size(), 3u);
+    EXPECT_EQ(items()[1].get_if<ToolItem>()->status, ToolStatus::Denied);
+    EXPECT_EQ(items()[2].get_if<ApprovalItem>()->state, ApprovalState::Expired);
+    app().turns().answer_permission("50", ui::PermissionChoice::Allow);
+    EXPECT_EQ(items()[2].get_if<ApprovalItem>()->state, ApprovalState::Expired);
+    EXPECT_EQ(saved_items()[2].get_if<ApprovalItem>()->state, ApprovalState::Expired);
+
+    ASSERT_TRUE(wait_for([&] { return answer_to(*scenario, 51) != ""; }));
+    EXPECT_EQ(answer_to(*scenario, 50), "cancelled");
+    EXPECT_EQ(answer_to(*scenario, 51), "cancelled");
+    EXPECT_EQ(items().size(), 3u);
+    std::ofstream(gate).close();
+    ASSERT_TRUE(wait_for([&] { return !running(); }));
+    EXPECT_EQ(last_notice(), "Stopped.");
+    EXPECT_EQ(saved_items()[2].get_if<ApprovalItem>()->state, ApprovalState::Expired);
 }
 
 // An agent that does not answer a cancelled prompt, or answers it under another id: the turn

@@ -139,7 +139,8 @@ struct Scenario {
     std::vector<Step> steps;
     std::vector<ItemChange> changes;
     std::vector<Item> after;
-    std::vector<std::string> denied = {};
+    std::vector<std::size_t> denied = {};
+    std::size_t first_item = 0;  // where the running turn starts
 };
 
 const ItemChange kNone = ItemChange::none();
@@ -157,6 +158,7 @@ TEST_P(TranscriptUpdates, ChangeTheTranscriptAndReportIt) {
     const Scenario& s = GetParam();
     Transcript transcript{s.before};
     TurnState turn;
+    turn.first_item = s.first_item;
     std::vector<ItemChange> changes;
     for (const Step& step : s.steps) {
         for (const ItemChange& c : step(transcript, turn))
@@ -164,7 +166,7 @@ TEST_P(TranscriptUpdates, ChangeTheTranscriptAndReportIt) {
     }
     EXPECT_EQ(changes, s.changes);
     EXPECT_EQ(transcript.items, s.after);
-    EXPECT_EQ(turn.denied_calls, s.denied);
+    EXPECT_EQ(turn.denied_tools, s.denied);
 }
 
 Item::Approval asked(std::string request, std::string id, std::string tool_name, std::string target,
@@ -214,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {changed(1), changed(0), kNone, changed(2), changed(0)},
                  {tool("c1", ToolStatus::Denied), approval("c1", ApprovalState::Allowed, "5001"),
                   approval("c1", ApprovalState::Denied, "5002")},
-                 {"c1"}},
+                 {0}},
         Scenario{"AllowedApprovalRunsTheTool",
                  {tool("c1", ToolStatus::Pending), approval("c1", ApprovalState::Pending)},
                  {answer_permission("c1", ApprovalState::AllowedAll)},
@@ -334,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {answer_permission("c1", ApprovalState::Denied), finished("c1", false, "x")},
                  {changed(1), changed(0), changed(0)},
                  {tool("c1", ToolStatus::Denied, "x"), approval("c1", ApprovalState::Denied)},
-                 {"c1"}},
+                 {0}},
         Scenario{"LatestToolWithTheCallId",
                  {tool("c1", ToolStatus::Done), Item::Notice{"n", NoticeLevel::Info},
                   tool("c1", ToolStatus::Pending)},
@@ -369,6 +371,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {changed(0)},
                  {tool("c1", ToolStatus::Done,
                        std::string(kOutputLimit - 16, 'a') + "\n[job completed]")}},
+        // The agent cannot rewrite what an ended turn recorded, nor bring a refused call back.
+        Scenario{"AnEndedTurnsToolsAreOutOfReach",
+                 {tool("c1", ToolStatus::Denied), tool("c2", ToolStatus::Running),
+                  Item::User{"next", 1}},
+                 {finished("c1", false, "made up"), running("c1"), output("c2", "late"),
+                  job_end("c2", "completed", ""), finished("c2", false, "")},
+                 {kNone, kNone, kNone, kNone, kNone},
+                 {tool("c1", ToolStatus::Denied), tool("c2", ToolStatus::Running),
+                  Item::User{"next", 1}},
+                 {},
+                 2},
+        Scenario{"ARefusedCallNeverTurnsDone",
+                 {tool("c1", ToolStatus::Pending), approval("c1", ApprovalState::Pending)},
+                 {answer_permission("c1", ApprovalState::Expired), running("c1"),
+                  job_end("c1", "completed", ""), finish()},
+                 {changed(1), changed(0), kNone, changed(0)},
+                 {tool("c1", ToolStatus::Denied, "[job completed]"),
+                  approval("c1", ApprovalState::Expired)},
+                 {0}},
         Scenario{"RetryNoticeOncePerTurn",
                  {},
                  {retrying(), retrying(), chunk("a"), retrying()},
@@ -376,6 +397,44 @@ INSTANTIATE_TEST_SUITE_P(
                  {Item::Notice{"The model did not answer. Retrying...", NoticeLevel::Info},
                   Item::Assistant{"a", kNow}}}),
     [](const auto& param_info) { return param_info.param.name; });
+
+// Two calls announced under one id: each prompt decides its own row, whatever the order of
+// the requests, and the agent's report of the call reaches the one that may run.
+TEST(SessionUpdates, TwoCallsUnderOneIdFollowTheirOwnPrompts) {
+    const struct {
+        const char* name;
+        std::string first, second;                              // the commands of the two calls
+        std::vector<std::pair<std::string, std::string>> asks;  // request, command
+    } cases[] = {
+        {"in order", "echo one", "echo two", {{"r1", "echo one"}, {"r2", "echo two"}}},
+        {"the second asked first",
+         "echo one",
+         "echo two",
+         {{"r2", "echo two"}, {"r1", "echo one"}}},
+        {"one command twice", "echo same", "echo same", {{"r1", "echo same"}, {"r2", "echo same"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transcript t;
+        TurnState turn;
+        std::vector<Step> steps{call("c1", "bash", json{{"command", c.first}}.dump()),
+                                call("c1", "bash", json{{"command", c.second}}.dump())};
+        for (const auto& [request, command] : c.asks)
+            steps.push_back(ask(request, "c1", "bash", json{{"command", command}}.dump()));
+        // r1 asks for the first call, r2 for the second.
+        steps.push_back(answer_permission("r1", ApprovalState::Allowed));
+        steps.push_back(answer_permission("r2", ApprovalState::Denied));
+        steps.push_back(finished("c1", false, "one"));
+        steps.push_back(finish());
+        for (const Step& step : steps)
+            step(t, turn);
+        ASSERT_EQ(t.items.size(), 4u);
+        EXPECT_EQ(t.items[0].get_if<Item::Tool>()->status, ToolStatus::Done);
+        EXPECT_EQ(t.items[0].get_if<Item::Tool>()->output, "one");
+        EXPECT_EQ(t.items[1].get_if<Item::Tool>()->status, ToolStatus::Denied);
+        EXPECT_EQ(t.items[1].get_if<Item::Tool>()->output, "");
+    }
+}
 
 TEST(SessionUpdates, RetryNoticeIsTranslated) {
     i18n::set_current_language("es");

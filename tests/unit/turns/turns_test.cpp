@@ -270,15 +270,14 @@ TEST_F(Turns, AllowAllSwitchesToAutoOnlyWhenItAnswersARequest) {
     EXPECT_EQ(saved_state().conversations[0].mode, Mode::Ask);
     EXPECT_TRUE(session().take().empty());
 
-    // A prompt still shows its buttons after Stop until the turn ends: its Allow all finds
-    // nothing waiting.
+    // Stop answers the prompt: an Allow all that still reaches it finds nothing waiting.
     permission("t0", "bash", json::object(), 10);
     app().turns().stop_turn();
     session().take();
     app().turns().answer_permission("10", ui::PermissionChoice::AllowAll);
     EXPECT_EQ(conversation("c1").mode, Mode::Ask);
     EXPECT_EQ(saved_state().conversations[0].mode, Mode::Ask);
-    EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::Pending);
+    EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::Expired);
     EXPECT_TRUE(session().take().empty());
     feed(E::TurnEnded{{acp::TurnOutcome::Cancelled{}}});
 
@@ -358,8 +357,11 @@ TEST_F(Turns, StopCancelsWaitingRequestsThenTheTurn) {
     std::sort(sent.begin(), sent.begin() + 2);
     EXPECT_EQ(sent, (Strings{"answer cancelled 1 [\"allow\",\"reject\"]",
                              "answer cancelled 2 [\"allow\",\"reject\"]", "cancel"}));
+    // The prompts are answered: they say so at once, not when the agent ends the turn.
     EXPECT_TRUE(running());
-    EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::Pending);
+    EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::Expired);
+    EXPECT_EQ(item<ApprovalItem>(2).state, ApprovalState::Expired);
+    EXPECT_EQ(saved_items()[2].get_if<ApprovalItem>()->state, ApprovalState::Expired);
 
     feed(E::TurnEnded{{acp::TurnOutcome::Cancelled{}}});
     EXPECT_EQ(item<ApprovalItem>(1).state, ApprovalState::Expired);

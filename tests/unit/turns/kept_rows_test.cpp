@@ -275,7 +275,11 @@ TEST_F(KeptRows, RowsComingAboveTheViewLeaveItWhereItIs) {
         long_one.items.push_back(UserItem{"Message " + std::to_string(i), 1});
     data_dir = temp.folder("data");
     ASSERT_TRUE(write_transcript(temp / "data" / "transcripts" / "c1.json", long_one));
-    start_lists(many());
+    AppData data = many();
+    data.settings.selected_conversation = "c2";
+    start_lists(std::move(data));
+    // Selected once the window is up, so no part comes before the view is placed at its end.
+    window_.select_conversation(QStringLiteral("c1"));
     QObject* view = list("items");
     ASSERT_LT(view->property("count").toInt(), kItems);
     QMetaObject::invokeMethod(view, "positionViewAtEnd");

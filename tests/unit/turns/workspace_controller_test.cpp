@@ -277,20 +277,20 @@ TEST_F(Workspace, AHugeAnswerOpenedShowsNoEndUntilItIsWhole) {
 
     workspace_->select_conversation("c2");
     ASSERT_EQ(items.count(), 2);
-    const auto blocks_shown = [&] {
-        const auto* blocks =
-            qobject_cast<ui::ListModel*>(items.row(1)[blocks_role].value<QObject*>());
-        return blocks ? blocks->count() : 0;
+    // The row keeps its blocks' model: what it shows changes there or in the row's roles.
+    auto* blocks = qobject_cast<ui::ListModel*>(items.row(1)[blocks_role].value<QObject*>());
+    ASSERT_NE(blocks, nullptr);
+    std::vector<std::pair<int, bool>> shown;
+    const auto note = [&] {
+        shown.emplace_back(blocks->count(), items.row(1)[streaming_role].toBool());
     };
-    std::vector<std::pair<int, bool>> shown{
-        {blocks_shown(), items.row(1)[streaming_role].toBool()}};
-    QObject::connect(&items, &QAbstractItemModel::dataChanged, [&] {
-        shown.emplace_back(blocks_shown(), items.row(1)[streaming_role].toBool());
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.back().first == all; }, 20'000));
+    note();
+    QObject::connect(&items, &QAbstractItemModel::dataChanged, note);
+    QObject::connect(blocks, &QAbstractItemModel::rowsInserted, note);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blocks->count() == all; }, 20'000));
     EXPECT_LT(shown.front().first, all) << "the answer is too short to show a part first";
-    for (const auto& [blocks, streaming] : shown)
-        EXPECT_TRUE(streaming || blocks == all) << blocks << " of " << all << " shown as the end";
+    for (const auto& [count, streaming] : shown)
+        EXPECT_TRUE(streaming || count == all) << count << " of " << all << " shown as the end";
     EXPECT_FALSE(items.row(1)[streaming_role].toBool());
 }
 

@@ -64,6 +64,9 @@ Item {
     function lane_top_at(y) {
         return 0;
     }
+    // Told by the lanes as they come, go or move.
+    function lanes_moved() {
+    }
     // The To do plus of the column headers; the board scrolls to the form it opens.
     function new_card_from_header() {
         begin_new_card(project_filter_id);

@@ -36,15 +36,33 @@ BoardFrame {
         const slot = lane_repeater.itemAt(index) as LaneSlot;
         return slot ? slot.item as BoardLane : null;
     }
+    // The lanes' tops, top first, read again once a lane comes, goes or moves: the keyboard
+    // asks for a card's lane for every card near the view on every Tab.
+    property var lane_tops: null
+    function lanes_moved() {
+        lane_tops = null;
+    }
     // The top of the lane that holds a point of the content at height y.
     function lane_top_at(y) {
-        let top = 0;
-        for (let i = 0; i < lane_repeater.count; ++i) {
-            const slot = lane_repeater.itemAt(i) as LaneSlot;
-            if (slot && slot.row && slot.row.y <= y)
-                top = Math.max(top, slot.row.y);
+        if (lane_tops === null) {
+            const tops = [];
+            for (let i = 0; i < lane_repeater.count; ++i) {
+                const slot = lane_repeater.itemAt(i) as LaneSlot;
+                if (slot && slot.row)
+                    tops.push(slot.row.y);
+            }
+            lane_tops = tops.sort((a, b) => a - b);
         }
-        return top;
+        let low = 0;
+        let high = lane_tops.length;
+        while (low < high) {
+            const middle = (low + high) >> 1;
+            if (lane_tops[middle] <= y)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low > 0 ? lane_tops[low - 1] : 0;
     }
     // The To do plus: with every project shown the form opens in General, the top lane, so the
     // board shows the top first; a filtered board keeps its place.

@@ -17,6 +17,18 @@ Loader {
         return [row.y, -1, 0];
     }
 
+    Component.onCompleted: if (kanban_board)
+        kanban_board.lanes_moved()
+    Component.onDestruction: if (kanban_board)
+        kanban_board.lanes_moved()
+    Connections {
+        target: slot.row
+        function onYChanged() {
+            if (slot.kanban_board)
+                slot.kanban_board.lanes_moved();
+        }
+    }
+
     // qmllint disable unqualified
     // (Qt 6.4's qmllint does not see the file's ids in a loaded component)
     sourceComponent: BoardLane {

@@ -27,11 +27,12 @@ reaches_asio() {
   tr ' ' '\n' <<<"$deps" | grep -Eq '(^|/)asio(\.hpp$|/)'
 }
 
-# All at once; one by one only to name those that do.
+# All at once; one by one, side by side, only to name those that do.
 reaches_asio "${headers[@]}" || exit 0
 for header in "${headers[@]}"; do
   if reaches_asio "$header"; then
     echo "reaches Asio: $header"
-  fi
+  fi &
 done
+wait
 exit 1

@@ -106,8 +106,11 @@ struct Shown {
 
 class Driver {
   public:
-    Driver(ui::MainWindow& window, Case c, std::size_t last_blocks)
-        : window_(window), case_(std::move(c)), last_blocks_(last_blocks) {
+    Driver(ui::MainWindow& window, Case c, std::size_t last_blocks, qsizetype last_text_size)
+        : window_(window),
+          case_(std::move(c)),
+          last_blocks_(last_blocks),
+          last_text_size_(last_text_size) {
         QQuickWindow* shown = window.window();
         frames_ = new FrameMeter(*shown);
         QObject::connect(shown, &QQuickWindow::afterAnimating, shown, [this] {
@@ -141,16 +144,21 @@ class Driver {
   private:
     QQuickWindow* shown() const { return window_.window(); }
 
-    // The blocks of the last row, as the model holds them: 0 when it is not an answer.
-    std::size_t last_row_blocks() const {
+    // Whether the last row holds all its answer's blocks, the last one whole: a paragraph cut
+    // short is one block too.
+    bool last_row_whole() const {
         QAbstractItemModel* items = window_.items();
         const int rows = items->rowCount();
         if (rows == 0)
-            return 0;
+            return false;
         const int role = items->roleNames().key("blocks", -1);
         auto* blocks =
             qvariant_cast<QAbstractItemModel*>(items->data(items->index(rows - 1, 0), role));
-        return blocks ? static_cast<std::size_t>(blocks->rowCount()) : 0;
+        if (!blocks || static_cast<std::size_t>(blocks->rowCount()) != last_blocks_)
+            return false;
+        const int text = blocks->roleNames().key("text", -1);
+        return blocks->data(blocks->index(blocks->rowCount() - 1, 0), text).toString().size() ==
+               last_text_size_;
     }
 
     Shown look() const {
@@ -164,7 +172,7 @@ class Driver {
                 copy_rows.push_back(item);
             return false;
         });
-        const bool whole = last_row_blocks() == last_blocks_;
+        const bool whole = last_row_whole();
         Shown out;
         out.false_end = !copy_rows.empty() && !whole;
         out.end = whole && !copy_rows.empty() && list->property("atYEnd").toBool();
@@ -217,6 +225,7 @@ class Driver {
     ui::MainWindow& window_;
     Case case_;
     std::size_t last_blocks_;       // the last answer's blocks, whole
+    qsizetype last_text_size_;      // the text of its last block, in UTF-16 units
     FrameMeter* frames_ = nullptr;  // the window's child
     Shown frame_;
     std::int64_t selected_ns_ = 0, end_ns_ = 0;
@@ -242,6 +251,7 @@ int run_child(const std::string& name, char* program) {
                                           {"updated_at", 2},
                                           {"workdir", workdir}});
     std::size_t last_blocks = 0;
+    qsizetype last_text_size = 0;
     {
         const Transcript small{
             {UserItem{"Hello", 1}, AssistantItem{"Hello. What shall we do?", 2}}};
@@ -256,14 +266,18 @@ int run_child(const std::string& name, char* program) {
             }
         }
         const std::string& last = measured.items.back().get_if<AssistantItem>()->text;
-        last_blocks = markdown::markdown_blocks(last).size();
+        const markdown::DisplayBlocks blocks = markdown::markdown_blocks(last);
+        last_blocks = blocks.size();
+        last_text_size =
+            blocks.empty() ? 0 : QString::fromStdString(blocks[blocks.size() - 1].text).size();
     }
     // What the bench made goes back before the program starts: its memory is measured.
     ::malloc_trim(0);
     std::unique_ptr<Driver> driver;
-    return child.run(
-        "conversation-open-bench", program, json::array(),
-        [&](ui::MainWindow& window) { driver = std::make_unique<Driver>(window, c, last_blocks); });
+    return child.run("conversation-open-bench", program, json::array(),
+                     [&](ui::MainWindow& window) {
+                         driver = std::make_unique<Driver>(window, c, last_blocks, last_text_size);
+                     });
 }
 
 }  // namespace

@@ -168,8 +168,29 @@ Window {
     // A starting text the core gave before the content was there.
     property var waiting_composer_text: undefined
 
+    // Something shown holds the keyboard: at start, and whenever the sign-in page comes or goes
+    // with the focus on what it covered.
+    function focus_something() {
+        focus_chain.focus_first();
+    }
+    Connections {
+        target: MainWindow
+        function onAccount_stateChanged() {
+            Qt.callLater(root.focus_something);
+        }
+    }
+    Connections {
+        target: sign_in_layer
+        function onVisibleChanged() {
+            Qt.callLater(root.focus_something);
+        }
+    }
+    onActiveChanged: if (active)
+        Qt.callLater(root.focus_something)
+
     // What the core told the content before it was loaded.
     function content_loaded() {
+        Qt.callLater(root.focus_something);
         root.loaded_content.loaded = true;
         const pane = root.loaded_content.pages.conversation_pane;
         if (MainWindow.selected_id !== "")
@@ -209,6 +230,10 @@ Window {
         objectName: "sign_in_layer"
         anchors.fill: parent
         content_ready: root.content_ready
+    }
+
+    Announcer {
+        objectName: "announcer"
     }
 
     // Tab and Shift+Tab between the controls, Space and Return to press them, and the ring

@@ -35,6 +35,8 @@ QtObject {
     signal account_clicked
     signal sign_out_clicked
     signal sidebar_sign_out
+    // Spoken by a screen reader, unprompted: what arrived or ended without the user moving.
+    signal announce(string text)
 
     // The sidebar's row menu.
     property var menu_target: ({})

@@ -249,6 +249,13 @@ QQuickItem* modal_popup_item(QQuickWindow* window) {
     return top;
 }
 
+// The first control under scope in reading order, or null.
+QQuickItem* first_control(QQuickItem* scope, bool skip_popups) {
+    Chain chain;
+    collect(scope, Anchor{}, skip_popups, chain);
+    return chain.items.isEmpty() ? nullptr : chain.items.first();
+}
+
 // Scrolls every view the item is in so that it is seen (through the view's own
 // `keyboard_scroll(y)` where it has one); an item taller than a view is left where it is while
 // part of it is seen.
@@ -399,6 +406,21 @@ bool FocusChain::move(bool forward) {
     return true;
 }
 
+bool FocusChain::focus_first() {
+    if (!window_)
+        return false;
+    QQuickItem* root = window_->contentItem();
+    QQuickItem* focus = window_->activeFocusItem();
+    if (focus && focus != root && focus->isVisible() && focus->isEnabled())
+        return false;
+    QQuickItem* first = first_control(root, true);
+    if (!first)
+        return false;
+    first->forceActiveFocus(Qt::OtherFocusReason);
+    resume_ = first;
+    return window_->activeFocusItem() == first;
+}
+
 bool FocusChain::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_)
         return false;
@@ -452,8 +474,18 @@ void FocusChain::focus_changed() {
         return;
     QQuickItem* now = window_->activeFocusItem();
     QQuickItem* scope = now ? scope_of(now) : nullptr;
-    if (scope && scope != scope_)
+    if (scope && scope != scope_) {
         opener_ = item_ && scope_of(item_) != scope ? item_.data() : nullptr;
+        // A popup that took the focus itself gives it to its first control once laid out.
+        if (!takes_tab(now)) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, scope = QPointer<QQuickItem>(scope), mark = bool(opener_)] {
+                    enter_scope(scope, mark);
+                },
+                Qt::QueuedConnection);
+        }
+    }
     // The focus fell back out of a popup, to the window or to what held the popover.
     const bool fell_back =
         !scope && had_scope_ &&
@@ -473,6 +505,23 @@ void FocusChain::focus_changed() {
     // one that Tab reached; after the pointer, none is.
     if (now != item_)
         set_item(keyboard_led_ && now && takes_tab(now) ? now : nullptr);
+}
+
+void FocusChain::enter_scope(QQuickItem* scope, bool mark) {
+    QQuickItem* focus = window_ ? window_->activeFocusItem() : nullptr;
+    if (!scope || !focus || scope_of(focus) != scope || takes_tab(focus))
+        return;
+    QQuickItem* first = first_control(scope, false);
+    if (!first)
+        return;
+    // Marked only when the keyboard opened it.
+    if (mark)
+        set_item(first);
+    first->forceActiveFocus(Qt::PopupFocusReason);
+    if (mark && window_->activeFocusItem() != first)
+        set_item(nullptr);
+    else if (mark)
+        bring_into_view(first);
 }
 
 void FocusChain::update_rect() {

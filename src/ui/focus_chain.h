@@ -49,6 +49,9 @@ class FocusChain : public QObject {
 
     // Moves the focus to the next (or previous) control; false when there is none.
     Q_INVOKABLE bool move(bool forward);
+    // Gives the focus to the first control of the window when nothing shown holds it (at
+    // start, after a page went); false when something holds it or there is no control.
+    Q_INVOKABLE bool focus_first();
 
   signals:
     void window_changed();
@@ -61,6 +64,7 @@ class FocusChain : public QObject {
   private:
     void set_item(QQuickItem* item);
     void focus_changed();
+    void enter_scope(QQuickItem* scope, bool mark);
     void update_rect();
 
     QPointer<QQuickWindow> window_;

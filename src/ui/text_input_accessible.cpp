@@ -80,6 +80,10 @@ QAccessibleInterface* TextInputAccessible::parent() const {
         // The window stands for its content item and the root above it.
         if (above == content || !above->parentItem())
             return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
+        // An ignored item is not in the tree: its children are read as its parent's.
+        const QObject* attached = accessible_attached(above);
+        if (attached && attached->property("ignored").toBool())
+            continue;
         if (QAccessibleInterface* found = QAccessible::queryAccessibleInterface(above))
             return found;
     }

@@ -512,6 +512,8 @@ CardActions {
                 // qmllint disable unqualified
                 // (Qt 6.4's qmllint does not see the file's ids in a loaded component)
                 sourceComponent: DetailsEditor {
+                    // Tab goes round the form until it is saved or cancelled.
+                    readonly property bool keyboard_scope: true
                     enabled: card.editing
                     title: card.row.title
                     description: card.row.description

@@ -65,6 +65,13 @@ PaneFrame {
     function scroll_list(key) {
         message_list.scroll_by_key(key);
     }
+    // The focus goes back to the button that opened the panel, not onto its hidden Close.
+    function close_activity() {
+        const had_focus = WindowState.holds_focus(activity_panel, pane.Window.activeFocusItem);
+        activity_open = false;
+        if (had_focus)
+            header.activity_button.forceActiveFocus(Qt.OtherFocusReason);
+    }
 
     // The window's functions.
     function scroll_to_bottom() {
@@ -125,6 +132,10 @@ PaneFrame {
         function onModelReset() {
             pane.read_last_row();
         }
+    }
+
+    ArrivalAnnouncer {
+        conversation_pane: pane
     }
 
     // 1. Header.

@@ -5,6 +5,15 @@ import Orilo
 Rectangle {
     id: menu
 
+    // Takes the focus when a language is chosen from the keyboard: the rows go.
+    property Item focus_home: null
+
+    function focus_first() {
+        const first = options.itemAt(0);
+        if (first)
+            first.forceActiveFocus(Qt.OtherFocusReason);
+    }
+
     width: 298
     height: 8 + 30 * options.count
     radius: 10
@@ -19,6 +28,9 @@ Rectangle {
         delegate: LanguageOption {
             id: language_option
             required property var model
+            // qmllint disable unqualified
+            focus_home: menu.focus_home
+            // qmllint enable unqualified
             row: LanguageRow {
                 source: language_option.model
             }

@@ -9,6 +9,7 @@ Rectangle {
 
     required property LanguageRow row
     required property int index
+    property Item focus_home: null
     readonly property bool in_use: row.code === MainWindow.language_code
 
     x: 4
@@ -26,6 +27,8 @@ Rectangle {
 
     function choose() {
         const code = row.code;
+        if (option.activeFocus && focus_home)
+            focus_home.forceActiveFocus(Qt.OtherFocusReason);
         WindowState.language_menu_open = false;
         MainWindow.set_language(code);
     }

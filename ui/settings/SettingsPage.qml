@@ -165,10 +165,22 @@ T.Popup {
                     }
                 }
                 Loader {
+                    id: language_menu
+
                     objectName: "language_menu"
                     active: WindowState.language_menu_open
                     visible: active
+                    // Opened from the keyboard, the list takes the focus; a language chosen from
+                    // the keyboard gives it back to the button.
+                    // qmllint disable unqualified
                     sourceComponent: LanguageMenu {
+                        focus_home: language_button
+                    }
+                    // qmllint enable unqualified
+                    onLoaded: {
+                        const menu = language_menu.item as LanguageMenu;
+                        if (menu && language_button.activeFocus)
+                            menu.focus_first();
                     }
                 }
             }

@@ -14,8 +14,11 @@ RowLayout {
         if (!prompt)
             return;
         const request_id = prompt.request_id;
+        prompt.outcome_takes_focus = WindowState.holds_focus(buttons, buttons.Window.activeFocusItem);
         prompt.answer(request_id, choice);
     }
+
+    readonly property string spoken: permission_prompt ? permission_prompt.spoken : ""
 
     height: 34
     spacing: 8
@@ -27,6 +30,7 @@ RowLayout {
         fill: Theme.accent_button
         fill_hover: Theme.accent_button_hover
         label_color: Theme.white
+        Accessible.description: buttons.spoken
         onClicked: buttons.choose(PermissionChoice.Allow)
     }
     ApprovalButton {
@@ -38,6 +42,7 @@ RowLayout {
         line: Theme.border_strong
         line_hover: Theme.accent
         label_color: Theme.text
+        Accessible.description: buttons.spoken + "\n" + note.text
         onClicked: buttons.choose(PermissionChoice.AllowAll)
     }
     ApprovalButton {
@@ -46,9 +51,12 @@ RowLayout {
         fill: "transparent"
         fill_hover: Theme.border
         label_color: Theme.text_secondary
+        Accessible.description: buttons.spoken
         onClicked: buttons.choose(PermissionChoice.Deny)
     }
     Text {
+        id: note
+
         objectName: "approval_note"
         Layout.fillWidth: true
         Layout.preferredWidth: 0

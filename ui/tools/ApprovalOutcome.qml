@@ -25,6 +25,11 @@ Item {
         }
     }
 
+    // Once shown: a hidden item takes no focus, and the slot shows after it has loaded.
+    function take_focus() {
+        Qt.callLater(() => line.forceActiveFocus(Qt.OtherFocusReason));
+    }
+
     implicitHeight: Math.max(13, line.implicitHeight)
     height: implicitHeight
 

@@ -18,7 +18,9 @@ ApprovalRequest {
     readonly property var lines: row ? row.lines : null
     readonly property bool pending: status === ApprovalState.Pending
     readonly property real padding: pending ? 14 : 0
-    readonly property string title: title_for(tool, target)
+    readonly property ApprovalTitles titles: ApprovalTitles {
+    }
+    readonly property string title: titles.title_for(tool, target)
     readonly property real card_width: Math.max(width - 38, 2 * padding + 36)
     // Worked out here rather than read from the column, which settles only before the next
     // frame: the row's height must follow a change of state at once.
@@ -36,26 +38,8 @@ ApprovalRequest {
     readonly property real card_height: stack_height + 2 * padding
     property real reveal: 0
 
-    function title_for(name, path) {
-        switch (name) {
-        case "bash":
-        case "pwsh":
-            return qsTr("Orilo wants to run a command");
-        case "write":
-            return Fill.text(qsTr("Orilo wants to write {}"), path);
-        case "edit":
-        case "str_replace_editor":
-            return Fill.text(qsTr("Orilo wants to edit {}"), path);
-        case "web_fetch":
-            return Fill.text(qsTr("Orilo wants to open {}"), path);
-        case "job_kill":
-            return qsTr("Orilo wants to stop a command");
-        default:
-            return Fill.text(qsTr("Orilo wants to use {}"), name);
-        }
-    }
-
     request_id: row && row.request_id ? row.request_id : ""
+    spoken: titles.spoken(tool, target)
     onAnswer: (request_id, choice) => {
         const pane = message_entry ? message_entry.conversation_pane : null;
         if (pane)
@@ -163,6 +147,12 @@ ApprovalRequest {
                     active: !prompt.pending
                     visible: active
                     width: stack.width
+                    onLoaded: {
+                        const outcome = outcome_slot.item as ApprovalOutcome;
+                        if (outcome && prompt.outcome_takes_focus)
+                            outcome.take_focus();
+                        prompt.outcome_takes_focus = false;
+                    }
                     sourceComponent: ApprovalOutcome {
                         width: stack.width
                         status: prompt.status

@@ -159,7 +159,13 @@ Item {
             input_tokens: MainWindow.usage_input_tokens
             output_tokens: MainWindow.usage_output_tokens
             total_tokens: MainWindow.usage_total_tokens
-            updated_text: MainWindow.usage_updated_text
+            // Follows the clock only while drawn: a hidden label's every change still reaches
+            // assistive technology.
+            Binding on updated_text  {
+                when: usage_layer.visible
+                value: MainWindow.usage_updated_text
+                restoreMode: Binding.RestoreNone
+            }
             onOpen_usage_page: MainWindow.open_usage_page()
             onRefresh_usage: MainWindow.refresh_usage()
         }

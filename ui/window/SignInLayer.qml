@@ -19,6 +19,19 @@ Item {
         }
     }
 
+    // A change of the account's state is said once the core has written all of it: the page's
+    // title and its note, or the address signed in with.
+    readonly property int account_state: MainWindow.account_state
+    function say_account_state() {
+        if (account_state === AccountState.SignedIn) {
+            WindowState.announce(MainWindow.account_email);
+            return;
+        }
+        const note = MainWindow.account_error;
+        WindowState.announce(note === "" ? page.title : page.title + "\n" + note);
+    }
+    onAccount_stateChanged: Qt.callLater(layer.say_account_state)
+
     MouseArea {
         objectName: "sign_in_blocker"
         anchors.fill: parent

@@ -260,6 +260,9 @@ class TreeCheck {
             const Node& node = nodes_[item];
             const QAccessible::State state = node.iface->state();
             const QAccessible::Role role = node.iface->role();
+            // What the window announces is heard, never seen.
+            if (role == QAccessible::Notification)
+                continue;
             const bool sees = user_sees(item);
             if (state.invisible) {
                 if (sees)

@@ -279,13 +279,17 @@ class WindowKeyboard : public RichWindow {
                 fail("Tab never reaches " + label_of(control));
         }
         // Reading order, from where the window begins: the first control of the sidebar, or
-        // in a popup its top one.
+        // in a popup or a page without the sidebar its top one.
         const int count = int(stops.size());
+        const bool top_first =
+            popup || std::none_of(stops.begin(), stops.end(),
+                                  [](const Stop& stop) { return stop.region == Region::Sidebar; });
         int begin = 0;
         for (int i = 0; i < count; ++i) {
             const bool sidebar = stops[i].region == Region::Sidebar;
             const bool after_sidebar = stops[(i + count - 1) % count].region == Region::Sidebar;
-            if (popup ? stops[i].seen.top() < stops[begin].seen.top() : sidebar && !after_sidebar)
+            if (top_first ? stops[i].seen.top() < stops[begin].seen.top()
+                          : sidebar && !after_sidebar)
                 begin = i;
         }
         for (int k = 1; k < count; ++k) {

@@ -220,6 +220,7 @@ Window {
         anchors.fill: parent
         enabled: MainWindow.account_state === AccountState.SignedIn
         visible: sign_in_layer.opacity < 1
+        AccessibleExtra.sends_visibility: true
         asynchronous: true
         source: root.first_frame_drawn ? "window/WindowContent.qml" : ""
         onLoaded: root.content_loaded()

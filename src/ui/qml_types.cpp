@@ -1,5 +1,6 @@
 #include "ui/qml_types.h"
 
+#include "ui/item_accessible.h"
 #include "ui/text_input_accessible.h"
 
 // Generated from the QML_ELEMENT declarations of this library.
@@ -13,6 +14,7 @@ void register_qml_types() {
     volatile auto registration = &qml_register_types_Orilo_Interface;
     (void)registration;
     install_text_input_accessibility();
+    install_item_accessibility();
 }
 
 }  // namespace orilo::ui

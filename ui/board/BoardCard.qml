@@ -10,6 +10,7 @@ CardActions {
 
     property BoardFrame kanban_board: null
     property CardRow row: null
+    title: row ? row.title : ""
     // The board's place for this card (a CardSlot), told while the card must stay.
     property CardPlace card_slot: null
 
@@ -262,10 +263,12 @@ CardActions {
     // button named by its title, holding its texts and its own buttons.
     Item {
         id: transform_layer
+        objectName: "card_layer"
         width: card.width
         height: card.height
         Accessible.role: Accessible.Button
         Accessible.name: card.row ? card.row.title : ""
+        Accessible.description: card.kanban_board.column_names[card.column] ?? ""
         Accessible.ignored: card.editing
         Accessible.onPressAction: if (!card.editing && !card.confirming && card.visible)
             card.open_card()

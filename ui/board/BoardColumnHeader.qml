@@ -73,6 +73,7 @@ Item {
         x: header.width - 22
         y: 5
         label: header.kanban_board.all_projects ? qsTr("New card in General") : qsTr("New card")
+        Accessible.description: header.title
         onClicked: header.kanban_board.new_card_from_header()
     }
 }

@@ -13,6 +13,7 @@ Item {
     property string project_filter_id: ""
     property string project_filter_title: ""
     property real content_height: 0
+    readonly property var column_names: [qsTr("To do"), qsTr("In progress"), qsTr("In review"), qsTr("Done")]
 
     readonly property real board_width: width
     readonly property real board_height: height

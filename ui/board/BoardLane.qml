@@ -29,6 +29,7 @@ LaneFrame {
         x: lane.kanban_board.column_left(0) + lane.kanban_board.column_width - 22 - 4
         y: 9
         label: Fill.text(qsTr("New card in {}"), lane.row.name)
+        Accessible.description: Fill.text(qsTr("{} row"), lane.row.name)
         onClicked: {
             const project_id = lane.row.id;
             lane.kanban_board.begin_new_card(project_id);

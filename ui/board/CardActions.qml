@@ -8,6 +8,8 @@ Item {
     property bool action_hovered: false
     // The delete control asks whether to delete.
     property bool confirming: false
+    // The card's title, which its buttons name to assistive technology.
+    property string title: ""
 
     signal edit_requested
     signal archive_requested

@@ -21,6 +21,7 @@ Item {
         rest_color: Theme.text_muted
         hover_color: Theme.text
         label: qsTr("Edit")
+        Accessible.description: slot.board_card.title
         drawn: slot.board_card.hovered
         onHoveredChanged: slot.board_card.action_hovered = hovered
         onClicked: {

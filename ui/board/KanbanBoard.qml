@@ -201,7 +201,7 @@ BoardFrame {
 
         Repeater {
             id: header_repeater
-            model: [qsTr("To do"), qsTr("In progress"), qsTr("In review"), qsTr("Done")]
+            model: board.column_names
             // Qt 6.4's qmllint does not see this file's ids inside a delegate.
             // qmllint disable unqualified
             delegate: BoardColumnHeader {

@@ -90,6 +90,7 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
                 Layout.rightMargin: 8
                 Accessible.name: qsTr("Close")
+                Accessible.description: qsTr("Activity")
                 onClicked: panel.pane.close_activity()
 
                 Rectangle {

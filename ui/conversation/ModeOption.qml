@@ -16,10 +16,13 @@ ButtonBase {
     width: label_text.implicitWidth + 22
     height: 28
     press_scale: 1
+    // Not Accessible.role and .checked: the button gives itself a push button's again once
+    // assistive technology starts.
+    AccessibleExtra.role: Accessible.RadioButton
     Accessible.name: label
-    Accessible.checkable: true
-    Accessible.checked: selected
+    AccessibleExtra.checked: selected
     Accessible.selected: selected
+    Accessible.onToggleAction: click()
     onClicked: conversation_pane.choose_mode(option_index)
 
     Rectangle {

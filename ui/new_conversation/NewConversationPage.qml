@@ -231,6 +231,7 @@ Item {
                                     height: 36
                                     font.family: Theme.font_mono
                                     placeholderText: qsTr("or paste a path, then Enter")
+                                    Accessible.name: qsTr("Choose a working folder")
                                     placeholderTextColor: Theme.text_muted
                                     onAccepted: page.set_workdir(text)
                                 }

@@ -18,12 +18,13 @@ Rectangle {
     height: 30
     radius: 7
     color: touch.containsMouse ? Theme.border : "transparent"
-    Accessible.role: Accessible.Button
+    Accessible.role: Accessible.RadioButton
     Accessible.name: row.label
     Accessible.checkable: true
     Accessible.checked: in_use
     Accessible.selected: in_use
     Accessible.onPressAction: choose()
+    Accessible.onToggleAction: choose()
 
     function choose() {
         const code = row.code;

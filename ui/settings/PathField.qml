@@ -7,6 +7,8 @@ Rectangle {
 
     property alias text: input.text
     property string placeholder_text: ""
+    // The visible label of the field, its name to assistive technology.
+    property string label: ""
     readonly property alias input: input
 
     signal accepted(string text)
@@ -35,6 +37,7 @@ Rectangle {
         clip: true
         font.family: Theme.font_mono
         placeholderText: path_field.placeholder_text
+        Accessible.name: path_field.label
         onAccepted: path_field.accepted(text)
         onTextEdited: path_field.edited(text)
     }

@@ -123,6 +123,11 @@ T.Popup {
                         height: 30
                         press_scale: 1
                         Accessible.name: qsTr("Language")
+                        // The bridge carries no value of a button: the description says it, too.
+                        Accessible.description: MainWindow.language_name
+                        AccessibleExtra.value: MainWindow.language_name
+                        AccessibleExtra.expandable: true
+                        AccessibleExtra.expanded: WindowState.language_menu_open
                         onClicked: WindowState.language_menu_open = !WindowState.language_menu_open
 
                         Rectangle {
@@ -288,6 +293,7 @@ T.Popup {
                     objectName: "path_field"
                     width: parent.width
                     placeholder_text: qsTr("Empty: found on its own")
+                    label: qsTr("orilo code binary")
                     // Copied in once: a later change of the setting never replaces what is typed.
                     Component.onCompleted: text = MainWindow.orilo_binary_setting
                     onAccepted: value => MainWindow.set_orilo_binary(value)

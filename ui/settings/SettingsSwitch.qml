@@ -21,12 +21,17 @@ Item {
     height: 20
     implicitWidth: 36
     implicitHeight: 20
-    Accessible.role: Accessible.Button
+    Accessible.role: Accessible.CheckBox
     Accessible.name: label
     Accessible.checkable: true
     Accessible.checked: checked
-    Accessible.onPressAction: if (enabled && visible)
-        flip()
+    Accessible.onPressAction: press()
+    Accessible.onToggleAction: press()
+
+    function press() {
+        if (enabled && visible)
+            flip();
+    }
 
     Rectangle {
         id: track

@@ -19,6 +19,7 @@ ButtonBase {
     press_curve: Theme.linear
 
     Accessible.name: qsTr("Plan usage")
+    Accessible.description: percent.text
     onClicked: WindowState.plan_usage_clicked()
 
     Rectangle {

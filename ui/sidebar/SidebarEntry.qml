@@ -225,7 +225,10 @@ Item {
         visible: opacity > 0
         Accessible.role: Accessible.Button
         Accessible.name: entry.title
+        Accessible.selectable: !entry.is_header
         Accessible.selected: entry.selected
+        AccessibleExtra.expandable: entry.is_header
+        AccessibleExtra.expanded: entry.is_header && !!entry.row && !!entry.row.expanded
         Accessible.onPressAction: if (!entry.renaming && entry.visible)
             entry.row_clicked()
         Behavior on opacity  {
@@ -391,6 +394,7 @@ Item {
                     icon_path: Icons.more
                     hover_color: Theme.text
                     Accessible.name: qsTr("More")
+                    Accessible.description: entry.title
                     onClicked: entry.open_menu_below_more()
                 }
                 RowIconButton {
@@ -403,6 +407,7 @@ Item {
                     icon_path: Icons.plus
                     hover_color: Theme.accent
                     Accessible.name: qsTr("New conversation")
+                    Accessible.description: entry.title
                     onClicked: entry.add_or_restore()
                 }
                 RowIconButton {
@@ -414,6 +419,7 @@ Item {
                     icon_path: Icons.restore
                     hover_color: Theme.accent
                     Accessible.name: qsTr("Restore")
+                    Accessible.description: entry.title
                     onClicked: entry.add_or_restore()
                 }
             }

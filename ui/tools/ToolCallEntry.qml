@@ -221,6 +221,8 @@ Item {
             Accessible.name: tool_call.target !== "" ? tool_call.tool + " " + tool_call.target : tool_call.tool
             Accessible.ignored: !enabled
             Accessible.onPressAction: tool_call.toggle()
+            AccessibleExtra.expandable: tool_call.expandable
+            AccessibleExtra.expanded: tool_call.expanded
         }
 
         Item {

@@ -10,6 +10,13 @@ Item {
 
     readonly property bool copied: assistant_message ? assistant_message.copied : false
     readonly property string time: assistant_message && assistant_message.row ? assistant_message.row.time : ""
+    // The first words of the answer, as plain text.
+    readonly property string answer_start: {
+        const blocks = assistant_message && assistant_message.row ? assistant_message.row.blocks : null;
+        const text = blocks && blocks.rowCount() > 0 ? String(blocks.value(0, "text")) : "";
+        const line = text.trim().split("\n")[0];
+        return line.length > 60 ? line.slice(0, 60) + "…" : line;
+    }
 
     height: 24
     implicitHeight: 24
@@ -35,6 +42,8 @@ Item {
             height: 24
             press_scale: 1
             Accessible.name: copy_label.text
+            // Which answer: its first words.
+            Accessible.description: copy_row.answer_start
             onClicked: {
                 if (copy_row.assistant_message)
                     copy_row.assistant_message.copy_requested();

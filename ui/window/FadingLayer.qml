@@ -14,6 +14,7 @@ Item {
 
     opacity: shown ? 1 : 0
     visible: opacity > 0
+    AccessibleExtra.sends_visibility: true
     onShownChanged: {
         if (!shown)
             release_focus();

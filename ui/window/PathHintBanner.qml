@@ -139,6 +139,7 @@ Item {
 
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Close")
+            Accessible.description: MainWindow.path_hint_title
             // Like a click: nothing while the banner is hidden or covered.
             Accessible.onPressAction: if (close_button.enabled && close_button.visible)
                 banner.click_close()

@@ -13,6 +13,7 @@ Item {
 
     opacity: MainWindow.account_state === AccountState.SignedIn && content_ready ? 0 : 1
     visible: opacity > 0
+    AccessibleExtra.sends_visibility: true
     Behavior on opacity  {
         HouseAnimation {
             duration: Theme.duration_slow

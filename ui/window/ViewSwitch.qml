@@ -73,14 +73,18 @@ Rectangle {
                 readonly property string label: modelData
                 width: 95
                 height: 34
-                Accessible.role: Accessible.Button
+                Accessible.role: Accessible.RadioButton
                 Accessible.name: label
                 Accessible.checkable: true
                 Accessible.checked: MainWindow.view === cell.index
                 Accessible.selected: MainWindow.view === cell.index
                 // Like a click: nothing while the switch cannot be clicked.
-                Accessible.onPressAction: if (cell.enabled && cell.visible)
-                    WindowState.view_chosen(cell.index)
+                Accessible.onPressAction: choose()
+                Accessible.onToggleAction: choose()
+                function choose() {
+                    if (cell.enabled && cell.visible)
+                        WindowState.view_chosen(cell.index);
+                }
 
                 ViewSwitchOption {
                     index: cell.index

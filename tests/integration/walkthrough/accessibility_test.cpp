@@ -1,11 +1,11 @@
 // What assistive technology gets of the whole window, state by state: the real program is
 // brought by input events into each of its main states (window_driver.h), and in each the tree
 // of accessible interfaces is walked from the window, in process, the way the platform bridge
-// walks it. Every item a user can see must be in that tree with one of five roles (button,
-// link, image, text, text input); a text is labelled by the text it shows; an icon-only button has
-// a label in the current language; no node is reported invisible while its item is shown, nor shown
-// while its item is hidden or covered; every button's press action is there and wired. A failure
-// names the item by its object name or its path of types.
+// walks it. Every item a user can see must be in that tree with one of its roles (button, check
+// box, radio button, link, image, text, text input); a text is labelled by the text it shows; an
+// icon-only button has a label in the current language; no node is reported invisible while its
+// item is shown, nor shown while its item is hidden or covered; every button's press action is
+// there and wired. A failure names the item by its object name or its path of types.
 
 #include <gtest/gtest.h>
 
@@ -131,9 +131,10 @@ struct SignalPeek : QObject {
     }
 };
 
-// A link inside an answer is pressed as a button is.
+// A link inside an answer is pressed as a button is, and so are switches and options.
 bool is_button_role(QAccessible::Role role) {
-    return role == QAccessible::Button || role == QAccessible::Link;
+    return role == QAccessible::Button || role == QAccessible::Link ||
+           role == QAccessible::CheckBox || role == QAccessible::RadioButton;
 }
 bool is_text_role(QAccessible::Role role) {
     return role == QAccessible::StaticText || role == QAccessible::EditableText;
@@ -154,6 +155,10 @@ QString role_name(QAccessible::Role role) {
             return QStringLiteral("image");
         case QAccessible::Link:
             return QStringLiteral("link");
+        case QAccessible::CheckBox:
+            return QStringLiteral("check box");
+        case QAccessible::RadioButton:
+            return QStringLiteral("radio button");
         default:
             return QStringLiteral("role 0x%1").arg(int(role), 0, 16);
     }
@@ -280,7 +285,7 @@ class TreeCheck {
                 continue;
             }
             if (!is_allowed_role(role))
-                problem(item, "has the " + role_name(role) + ", not one of the five");
+                problem(item, "has the " + role_name(role) + ", not one of the window's roles");
             if (is_button_role(role))
                 check_button(node, state);
         }

@@ -4,6 +4,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "app/app.h"
 #include "app/stop_signals.h"
 #include "app/window_geometry.h"
+#include "app/window_raise.h"
 #include "runtime/worker_runtime.h"
 #include "store/data_dir.h"
 #include "store/store.h"
@@ -44,6 +46,13 @@ void restore_geometry(QQuickWindow& window, const std::optional<WindowGeometry>&
         window.setPosition(saved->x, saved->y);
 }
 
+void raise_window(QQuickWindow& window) {
+    window.show();
+    window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+    window.raise();
+    window.requestActivate();
+}
+
 }  // namespace
 
 Status<std::string> run_program(const ProgramHooks& hooks) {
@@ -62,6 +71,17 @@ Status<std::string> run_program(const ProgramHooks& hooks) {
         runtime->shutdown(1s);
         return fail("could not create the data folder " + dir.string() + ": " + reason);
     }
+    // Held until the program returns, the last saves done.
+    auto claimed = claim_data_folder(dir);
+    if (!claimed || !*claimed) {
+        runtime->shutdown(1s);
+        if (!claimed)
+            return fail(std::move(claimed).error());
+        std::fprintf(stderr, "orilo-desktop: already running on %s; its window was raised\n",
+                     dir.c_str());
+        return Unit{};
+    }
+    const DataFolderLock lock = std::move(**claimed);
 
     Store store = Store::load(dir);
 
@@ -81,12 +101,23 @@ Status<std::string> run_program(const ProgramHooks& hooks) {
 
     auto stop_signals =
         std::make_unique<StopSignals>([shown = window->window()] { shown->close(); });
+    auto raise_listener =
+        RaiseListener::listen(dir, [shown = window->window(), raised = hooks.raised] {
+            raise_window(*shown);
+            if (raised)
+                raised();
+        });
+    if (!raise_listener)
+        std::fprintf(stderr, "orilo-desktop: a second start cannot raise this window: %s\n",
+                     raise_listener.error().c_str());
     if (hooks.before_run)
         hooks.before_run(*window);
     app->poster().set_loop_running(true);
     const Status<QString> ran = window->run();
     app->poster().set_loop_running(false);
     stop_signals.reset();
+    if (raise_listener)
+        raise_listener->reset();
     if (!ran) {
         window->set_close_handler(nullptr);
         App::slot().reset();

@@ -2,7 +2,8 @@
 // and checks, starting as the program does, what such a kill left behind.
 //
 //   orilo-save-driver save <data folder>    saves until killed
-//   orilo-save-driver check <data folder>   loads, then checks every file; exit 0 when all
+//   orilo-save-driver check <data folder>   takes the folder's lock and loads, then checks
+//                                           every file; exit 0 when the lock was free, all
 //                                           are whole and no temporary file is left
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/data_folder_lock.h"
 #include "store/state_file.h"
 #include "store/store.h"
 #include "store/transcript_file.h"
@@ -32,6 +34,11 @@ long saved_round(const AppData& data) {
 }
 
 int save(const fs::path& dir) {
+    auto lock = DataFolderLock::take(dir);
+    if (!lock) {
+        std::fprintf(stderr, "save-driver: the data folder is not free\n");
+        return 1;
+    }
     Store store = Store::load(dir);
     long round = saved_round(store.data) + 1;
     store.data.conversations.clear();
@@ -69,10 +76,16 @@ bool is_temporary(const fs::path& p) {
 }
 
 int check(const fs::path& dir) {
-    // What the program does first at start-up: this removes the temporary files of killed
-    // saves.
-    Store store = Store::load(dir);
     int faults = 0;
+    // What the program does first at start-up. A killed process's lock must be gone with it.
+    auto lock = DataFolderLock::take(dir);
+    if (!lock) {
+        std::printf("the lock is still held%s%s\n", lock.error().message.empty() ? "" : ": ",
+                    lock.error().message.c_str());
+        ++faults;
+    }
+    // This removes the temporary files of killed saves.
+    Store store = Store::load(dir);
     int checked = 0;
     int whole = 0;
     for (const fs::path& folder : {dir, dir / "transcripts"}) {

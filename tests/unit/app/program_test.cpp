@@ -164,7 +164,7 @@ TEST(Program, AnExitSaveThatFailsFailsTheExit) {
     ASSERT_FALSE(ran.ok());
     EXPECT_EQ(ran.error(), "some changes could not be saved and are lost");
     EXPECT_EQ(testing_support::read_file(dir / "state.json"), before);
-    EXPECT_EQ(testing_support::names_in(dir), std::vector<std::string>{"state.json"});
+    EXPECT_EQ(testing_support::names_in(dir), (std::vector<std::string>{"lock", "state.json"}));
     fs::remove_all(dir);
 }
 

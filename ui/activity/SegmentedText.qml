@@ -19,7 +19,6 @@ Item {
     readonly property int piece_chars: 2000
     // Pieces this far beyond the view are still made, so scrolling finds them ready.
     readonly property real margin: 400
-    readonly property int budget_ms: 4
 
     readonly property alias pieces: pieces
     readonly property alias column: column
@@ -179,34 +178,23 @@ Item {
         return lines * metrics.height;
     }
 
-    // Whether more may be done before the next frame: the budget starts with the first piece
-    // made or measured after a frame.
-    property var budget: ({
-            "start": -1
-        })
-    function may_work() {
-        const now = Date.now();
-        if (budget.start < 0)
-            budget.start = now;
-        return now - budget.start < budget_ms;
-    }
-    Connections {
-        target: pieced.Window.window
-        function onAfterAnimating() {
-            pieced.budget.start = -1;
-        }
-    }
-    // Pieces near the view but out of it wait for a later frame once the budget is spent.
-    property bool making_later: false
+    // The time each frame gives to making and measuring pieces.
+    FrameBudget {
+        id: budget
 
-    FrameAnimation {
-        running: pieced.waiting_count > 0 || pieced.making_later
-        onTriggered: {
+        window: pieced.Window.window
+        working: pieced.waiting_count > 0 || pieced.making_later
+        onFrame: {
             pieced.making_later = false;
             pieced.place();
             pieced.measure_waiting();
         }
     }
+    function may_work(): bool {
+        return budget.may_go_on();
+    }
+    // Pieces near the view but out of it wait for a later frame once the budget is spent.
+    property bool making_later: false
 
     // Makes the pieces near the view and lets the others go. Called later, once the view and
     // this item's place in it have both settled: read halfway, they could span the whole text.

@@ -306,6 +306,42 @@ TestCase {
         compare(findChild(block, "piece_1"), null);
     }
 
+    Component {
+        id: scrolled_code_component
+
+        ListView {
+            property string code: ""
+
+            width: 600
+            height: 300
+            model: 1
+            delegate: MarkdownBlock {
+                width: 600
+                code: ListView.view.code
+            }
+        }
+    }
+
+    // A drag in a code block inside a list that scrolls selects lines and leaves the list
+    // where it is, move after move.
+    function test_a_drag_in_code_inside_a_list_selects() {
+        const list = createTemporaryObject(scrolled_code_component, test, {
+                "code": lines(0, 80)
+            });
+        tryVerify(() => list.itemAtIndex(0) !== null && list.contentHeight > list.height * 2);
+        const block = list.itemAtIndex(0);
+        const area = findChild(block, "selection_area");
+        const line = findChild(block, "piece_0").height / 50;
+        mousePress(area, 0, line / 2);
+        for (let step = 1; step <= 12; ++step)
+            mouseMove(area, step * 5, line / 2 + step * line / 2, -1, Qt.LeftButton);
+        mouseRelease(area, 64, line / 2 + 6 * line);
+        compare(list.contentY, 0, "the list did not move");
+        const selected = block.selected_text_value;
+        verify(selected.startsWith(lines(0, 6) + "\nline 6"), "six lines and some selected: " + selected);
+        verify(selected.length < lines(0, 7).length, selected);
+    }
+
     // Far from the view a piece leaves the window: each frame's drawing would visit its lines.
     // It keeps its place, its selection and its part of a copy.
     function test_long_code_keeps_only_the_pieces_near_the_view_in_the_window() {

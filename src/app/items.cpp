@@ -8,6 +8,7 @@
 #include <chrono>
 #include <utility>
 
+#include "app/once_per_frame.h"
 #include "app/workspace_controller.h"
 #include "view/item_row.h"
 
@@ -143,7 +144,7 @@ void WorkspaceController::set_converted_rows_soon() {
     if (converted_rows_pending_)
         return;
     converted_rows_pending_ = true;
-    QTimer::singleShot(16, [with_self = links_.with_self] {
+    QTimer::singleShot(kFrameInterval, [with_self = links_.with_self] {
         with_self([](WorkspaceController& app) {
             app.converted_rows_pending_ = false;
             app.set_converted_rows();
@@ -181,12 +182,12 @@ void WorkspaceController::set_converted_rows() {
         scroll_items_soon();
 }
 
-// One scroll to the end for the changes of a frame, 16 ms after the first.
+// One scroll to the end for the changes of a frame, a frame after the first.
 void WorkspaceController::scroll_items_soon() {
     if (scroll_pending_)
         return;
     scroll_pending_ = true;
-    QTimer::singleShot(16, [with_self = links_.with_self] {
+    QTimer::singleShot(kFrameInterval, [with_self = links_.with_self] {
         with_self([](WorkspaceController& app) {
             app.scroll_pending_ = false;
             if (!app.window_.alive())

@@ -11,10 +11,13 @@
 
 namespace orilo::app {
 
+// A frame's interval at 60 frames a second: what work spread over frames waits between parts.
+inline constexpr std::chrono::milliseconds kFrameInterval{16};
+
 class OncePerFrame {
   public:
     explicit OncePerFrame(std::function<void()> job,
-                          std::chrono::milliseconds interval = std::chrono::milliseconds(16));
+                          std::chrono::milliseconds interval = kFrameInterval);
     OncePerFrame(const OncePerFrame&) = delete;
     OncePerFrame& operator=(const OncePerFrame&) = delete;
 

@@ -4,7 +4,8 @@ import Orilo
 // A long read-only text of the activity panel, shown as pieces that look as the one text would:
 // cut at line feeds, or where a wrapped line starts. Only the pieces near the list's view are
 // made; the others take the height their text measures, a few milliseconds' worth each frame.
-// A text that grows at its end cuts and lays out only its end again.
+// A text that grows at its end cuts and lays out only its end again. It is one text to the
+// user: one selection across its pieces, select-all and copy of the whole, one accessible text.
 Item {
     id: pieced
 
@@ -19,13 +20,22 @@ Item {
     readonly property int piece_chars: 2000
     // Pieces this far beyond the view are still made, so scrolling finds them ready.
     readonly property real margin: 400
-    readonly property int budget_ms: 4
 
     readonly property alias pieces: pieces
     readonly property alias column: column
 
     height: implicitHeight
     implicitHeight: column.height
+    Accessible.role: Accessible.StaticText
+    Accessible.name: content
+
+    // The selection, in positions of the whole text: from its anchor to its focus; none while
+    // the anchor is -1.
+    property int selection_anchor: -1
+    property int selection_focus: -1
+    readonly property int selection_start: selection_anchor < 0 ? 0 : Math.min(selection_anchor, selection_focus)
+    readonly property int selection_end: selection_anchor < 0 ? 0 : Math.max(selection_anchor, selection_focus)
+    readonly property string selected_text: content.substring(selection_start, selection_end)
 
     // The last cut: its text, where its pieces start and end, and whether a line was cut where
     // it wraps, which depends on the width.
@@ -98,9 +108,11 @@ Item {
             const piece = text.substring(starts[i], ends[i]);
             if (i >= pieces.count) {
                 added.push({
-                        "text": piece
+                        "text": piece,
+                        "start": starts[i]
                     });
-            } else if (pieces.get(i).text !== piece) {
+            } else if (pieces.get(i).text !== piece || pieces.get(i).start !== starts[i]) {
+                pieces.setProperty(i, "start", starts[i]);
                 pieces.setProperty(i, "text", piece);
                 wait_to_measure(repeater.itemAt(i));
             }
@@ -179,34 +191,23 @@ Item {
         return lines * metrics.height;
     }
 
-    // Whether more may be done before the next frame: the budget starts with the first piece
-    // made or measured after a frame.
-    property var budget: ({
-            "start": -1
-        })
-    function may_work() {
-        const now = Date.now();
-        if (budget.start < 0)
-            budget.start = now;
-        return now - budget.start < budget_ms;
-    }
-    Connections {
-        target: pieced.Window.window
-        function onAfterAnimating() {
-            pieced.budget.start = -1;
-        }
-    }
-    // Pieces near the view but out of it wait for a later frame once the budget is spent.
-    property bool making_later: false
+    // The time each frame gives to making and measuring pieces.
+    FrameBudget {
+        id: budget
 
-    FrameAnimation {
-        running: pieced.waiting_count > 0 || pieced.making_later
-        onTriggered: {
+        window: pieced.Window.window
+        working: pieced.waiting_count > 0 || pieced.making_later
+        onFrame: {
             pieced.making_later = false;
             pieced.place();
             pieced.measure_waiting();
         }
     }
+    function may_work(): bool {
+        return budget.may_go_on();
+    }
+    // Pieces near the view but out of it wait for a later frame once the budget is spent.
+    property bool making_later: false
 
     // Makes the pieces near the view and lets the others go. Called later, once the view and
     // this item's place in it have both settled: read halfway, they could span the whole text.
@@ -246,6 +247,7 @@ Item {
                 id: piece
 
                 required property string text
+                required property int start
                 required property int index
                 property bool near: false
                 property real kept_height: 0
@@ -274,6 +276,23 @@ Item {
                         content: piece.text
                         color: pieced.color
                         font_italic: pieced.font_italic
+                        // The whole text's selection, as far as it falls in this piece.
+                        readonly property int from: Math.max(0, Math.min(pieced.selection_start - piece.start, length))
+                        readonly property int to: Math.max(0, Math.min(pieced.selection_end - piece.start, length))
+                        selectByMouse: false
+                        activeFocusOnPress: false
+                        persistentSelection: true
+                        Accessible.ignored: true
+                        // Once both ends have followed a change.
+                        onFromChanged: Qt.callLater(mark)
+                        onToChanged: Qt.callLater(mark)
+                        Component.onCompleted: mark()
+                        function mark() {
+                            if (from < to)
+                                select(from, to);
+                            else if (selectionStart !== selectionEnd)
+                                deselect();
+                        }
                     }
                 }
             }
@@ -281,8 +300,95 @@ Item {
         }
     }
 
+    // The place in the whole text under a point of the column: a piece not made counts by
+    // its share of the height.
+    function position_at(x: real, y: real): int {
+        const count = repeater.count;
+        for (let i = 0; i < count; ++i) {
+            const item = repeater.itemAt(i);
+            if (!item || (y >= item.y + item.height && i < count - 1))
+                continue;
+            const body = item.children[0].item as TextEdit;
+            if (body)
+                return item.start + body.positionAt(x, y - item.y);
+            const share = item.height > 0 ? Math.max(0, Math.min(1, (y - item.y) / item.height)) : 0;
+            return item.start + Math.round(share * item.text.length);
+        }
+        return content.length;
+    }
+    function select_all() {
+        selection_anchor = 0;
+        selection_focus = content.length;
+    }
+    function copy() {
+        if (selected_text === "")
+            return;
+        clipboard_helper.text = selected_text;
+        clipboard_helper.selectAll();
+        clipboard_helper.copy();
+        clipboard_helper.text = "";
+    }
+
+    // A drag selects across the pieces and does not move the list.
+    MouseArea {
+        id: selection_area
+
+        objectName: "selection_area"
+        anchors.fill: column
+        acceptedButtons: Qt.LeftButton
+        cursorShape: Qt.IBeamCursor
+        preventStealing: true
+
+        onPressed: mouse => {
+            forceActiveFocus();
+            const at = pieced.position_at(mouse.x, mouse.y);
+            if (!(mouse.modifiers & Qt.ShiftModifier) || pieced.selection_anchor < 0)
+                pieced.selection_anchor = at;
+            pieced.selection_focus = at;
+        }
+        onPositionChanged: mouse => {
+            if (pressed)
+                pieced.selection_focus = pieced.position_at(mouse.x, Math.max(0, mouse.y));
+        }
+        onDoubleClicked: mouse => {
+            const at = pieced.position_at(mouse.x, mouse.y);
+            for (let i = 0; i < repeater.count; ++i) {
+                const item = repeater.itemAt(i);
+                const body = item ? item.children[0].item as TextEdit : null;
+                if (!body || at < item.start || at > item.start + body.length)
+                    continue;
+                body.cursorPosition = at - item.start;
+                body.selectWord();
+                pieced.selection_anchor = item.start + body.selectionStart;
+                pieced.selection_focus = item.start + body.selectionEnd;
+                return;
+            }
+        }
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                pieced.selection_anchor = -1;
+        }
+        Keys.onPressed: event => {
+            if (event.matches(StandardKey.Copy)) {
+                pieced.copy();
+                event.accepted = true;
+            } else if (event.matches(StandardKey.SelectAll)) {
+                pieced.select_all();
+                event.accepted = true;
+            }
+        }
+    }
+
     ListModel {
         id: pieces
+    }
+
+    // Puts a text on the clipboard the way a text input does.
+    TextEdit {
+        id: clipboard_helper
+
+        visible: false
+        textFormat: TextEdit.PlainText
     }
 
     // Lays a piece out to find where a line starts, and measures pieces not made; never shown.

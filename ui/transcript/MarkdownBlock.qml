@@ -250,6 +250,8 @@ Rectangle {
         acceptedButtons: Qt.LeftButton
         cursorShape: Qt.IBeamCursor
         activeFocusOnTab: false
+        // A drag selects: the list around does not take it to scroll.
+        preventStealing: true
 
         onPressed: mouse => {
             forceActiveFocus();

@@ -64,7 +64,7 @@ Item {
         }
         // The time cutting takes counts against the frame's budget for making pieces. A
         // budget left from an earlier frame only puts the making off to the next one.
-        budget.start = Date.now();
+        budget.start_now();
         cutting_later = !StyledChunks.update(pieces, piece_state, texts.styled, texts.plain, width, text_lines, may_go_on, !streaming);
         const shown = piece_state.shown_end;
         rest_height = shown ? shown.rest : 0;
@@ -75,55 +75,27 @@ Item {
         place();
     }
 
-    // Whether the text may be cut further before the next frame.
-    property var budget: ({
-            "start": -1,
-            "ms": 8
-        })
-    readonly property int budget_ms: 8
-    // After a frame in which the window drew nothing, the next may take longer: no frame waits
-    // for it, and an input waits no longer than this.
-    readonly property int still_budget_ms: 24
-    // Whether the window drew a frame since the last one that went on cutting. The frame that
-    // shows what that one cut does not count: cut_shown is false until it is drawn.
-    property bool drawn: true
-    property bool cut_shown: true
-    function may_go_on() {
-        const now = Date.now();
-        if (budget.start < 0)
-            budget.start = now;
-        return now - budget.start < budget.ms;
-    }
-    Connections {
-        target: pieces_item.Window.window
-        enabled: pieces_item.cutting_later || pieces_item.making_later
-        function onFrameSwapped() {
-            if (pieces_item.cut_shown)
-                pieces_item.drawn = true;
-            pieces_item.cut_shown = true;
-        }
-    }
-    FrameAnimation {
-        running: pieces_item.cutting_later || pieces_item.making_later
-        onRunningChanged: {
-            if (running)
-                pieces_item.drawn = true;
-        }
-        onTriggered: {
-            // A new frame, though none may be drawn: a frame that changes nothing draws none.
-            pieces_item.budget.start = -1;
-            const still = !pieces_item.drawn && !pieces_item.making_later;
-            pieces_item.drawn = false;
+    // The time each frame gives to cutting and making pieces.
+    FrameBudget {
+        id: budget
+
+        window: pieces_item.Window.window
+        working: pieces_item.cutting_later || pieces_item.making_later
+        onFrame: {
+            const making = pieces_item.making_later;
             pieces_item.making_later = false;
             if (pieces_item.cutting_later) {
-                pieces_item.budget.ms = still ? pieces_item.still_budget_ms : pieces_item.budget_ms;
+                if (!making)
+                    budget.take_still_time();
                 pieces_item.update();
-                pieces_item.budget.ms = pieces_item.budget_ms;
-                pieces_item.cut_shown = false;
+                budget.shows_work();
             } else {
                 pieces_item.place();
             }
         }
+    }
+    function may_go_on(): bool {
+        return budget.may_go_on();
     }
 
     // How the text is laid out and measured when it is cut.

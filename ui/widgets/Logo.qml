@@ -1,31 +1,39 @@
 import QtQuick
-import QtQuick.Shapes
 import Orilo
 
-// The program's logo: a ring and its moon, one filled silhouette in a 64-unit square.
-Shape {
+// The program's logo in a 64-unit square: a ring and its moon. Drawn as rounded rectangles,
+// which every scene graph backend clips and repaints as any item, unlike a shape's path.
+Item {
     id: logo
 
     property real size: 32
     property color color: Theme.brand
 
-    // Outer circle, the hole of the ring, the moon.
-    readonly property string silhouette: "M8 34A22 22 0 1 0 52 34A22 22 0 1 0 8 34Z M18 34A12 12 0 1 1 42 34A12 12 0 1 1 18 34Z M45 12A7 7 0 1 0 59 12A7 7 0 1 0 45 12Z"
+    readonly property real unit: size / 64
 
     width: size
     height: size
     Accessible.role: Accessible.Graphic
     Accessible.name: "Orilo"
 
-    ShapePath {
-        fillColor: logo.color
-        fillRule: ShapePath.OddEvenFill
-        strokeWidth: -1
-        strokeColor: "transparent"
-        scale: Qt.size(logo.size / 64, logo.size / 64)
-
-        PathSvg {
-            path: logo.silhouette
-        }
+    // The ring: radius 22 around (30, 34), its hole radius 12.
+    Rectangle {
+        x: 8 * logo.unit
+        y: 12 * logo.unit
+        width: 44 * logo.unit
+        height: width
+        radius: width / 2
+        color: "transparent"
+        border.color: logo.color
+        border.width: 10 * logo.unit
+    }
+    // The moon: radius 7 around (52, 12).
+    Rectangle {
+        x: 45 * logo.unit
+        y: 5 * logo.unit
+        width: 14 * logo.unit
+        height: width
+        radius: width / 2
+        color: logo.color
     }
 }

@@ -510,6 +510,46 @@ TestCase {
         tryCompare(pieced, "height", whole.height);
     }
 
+    TextEdit {
+        id: clipboard_probe
+
+        visible: false
+    }
+
+    // A long text is one text to select and copy: a drag runs across its pieces, select-all
+    // takes every piece, and a copy holds the whole selection.
+    function test_a_long_text_is_selected_and_copied_as_one() {
+        const text = long_text_data()[0].text;
+        const items = fixture.model([{
+                    "kind": 1,
+                    "text": text
+                }]);
+        const entry = createTemporaryObject(entry_component, test, {
+                "row": item_row(items.get(0))
+            });
+        const pieced = findChild(entry, "pieces").item;
+        verify(pieced.pieces.count > 10);
+        const third = findChild(pieced, "piece_2");
+        tryVerify(() => findChild(third, "body") !== null);
+        const area = findChild(pieced, "selection_area");
+        mousePress(area, 1, 2);
+        for (let step = 1; step <= 4; ++step)
+            mouseMove(area, 40 * step, 2 + (third.y + 4) * step / 4, -1, Qt.LeftButton);
+        mouseRelease(area, 160, third.y + 6);
+        const dragged = pieced.selected_text;
+        verify(dragged.length > third.start, dragged.length + " characters, the third piece starts at " + third.start);
+        compare(dragged, text.substring(0, dragged.length));
+        tryVerify(() => findChild(findChild(pieced, "piece_1"), "body").selectedText.length > 0, 1000, "the piece between is shown selected");
+        keySequence(StandardKey.SelectAll);
+        compare(pieced.selected_text, text);
+        keySequence(StandardKey.Copy);
+        clipboard_probe.text = "";
+        clipboard_probe.paste();
+        compare(clipboard_probe.text.length, text.length);
+        verify(clipboard_probe.text === text, "the whole text copied");
+        compare(pieced.Accessible.name, text);
+    }
+
     // In the panel only the pieces near the view are made; the others are measured.
     function test_only_the_pieces_near_the_view_are_made() {
         const text = long_text_data()[0].text.repeat(7);

@@ -306,6 +306,42 @@ TestCase {
         compare(findChild(block, "piece_1"), null);
     }
 
+    Component {
+        id: scrolled_code_component
+
+        ListView {
+            property string code: ""
+
+            width: 600
+            height: 300
+            model: 1
+            delegate: MarkdownBlock {
+                width: 600
+                code: ListView.view.code
+            }
+        }
+    }
+
+    // A drag in a code block inside a list that scrolls selects lines and leaves the list
+    // where it is, move after move.
+    function test_a_drag_in_code_inside_a_list_selects() {
+        const list = createTemporaryObject(scrolled_code_component, test, {
+                "code": lines(0, 80)
+            });
+        tryVerify(() => list.itemAtIndex(0) !== null && list.contentHeight > list.height * 2);
+        const block = list.itemAtIndex(0);
+        const area = findChild(block, "selection_area");
+        const line = findChild(block, "piece_0").height / 50;
+        mousePress(area, 0, line / 2);
+        for (let step = 1; step <= 12; ++step)
+            mouseMove(area, step * 5, line / 2 + step * line / 2, -1, Qt.LeftButton);
+        mouseRelease(area, 64, line / 2 + 6 * line);
+        compare(list.contentY, 0, "the list did not move");
+        const selected = block.selected_text_value;
+        verify(selected.startsWith(lines(0, 6) + "\nline 6"), "six lines and some selected: " + selected);
+        verify(selected.length < lines(0, 7).length, selected);
+    }
+
     // Far from the view a piece leaves the window: each frame's drawing would visit its lines.
     // It keeps its place, its selection and its part of a copy.
     function test_long_code_keeps_only_the_pieces_near_the_view_in_the_window() {
@@ -720,7 +756,7 @@ TestCase {
         const host = createTemporaryObject(view_component, test);
         const list = host.list_item();
         const lines = data.text.split("\n").length;
-        compare(list.guessed_room(data.kind, data.text.length, lines), list.measured_height(data.kind, data.text, "") + list.spacing);
+        compare(list.placer.guessed_room(data.kind, data.text.length, lines), list.placer.measured_room(data.kind, data.text, ""));
     }
 
     // A block far from the view whose links Tab must reach is made when the keyboard asks,
@@ -741,7 +777,7 @@ TestCase {
         const made = findChild(column, "block_250");
         verify(made !== null, "made at once");
         verify(column.keyboard_made(250));
-        compare(made.y, column.top_of(250));
+        compare(made.y, column.placer.top(250));
         tryVerify(() => findChild(made, "link_stop") !== null);
         host.view_y = made.y - 100;
         compare(findChild(column, "block_250"), made, "kept as the view reaches it");
@@ -807,11 +843,11 @@ TestCase {
         const column = host.list_item();
         waitForRendering(column);
         tryCompare(column, "waiting_count", 0);
-        compare(column.rooms.length, host.blocks.count, step + ": every block counted");
+        compare(column.placer.count, host.blocks.count, step + ": every block counted");
         // A list longer than the view is gone down a view at a time: the blocks near it
         // are made there. (Checks that hold are not reported one by one: thousands of them
         // take seconds.)
-        for (let view = 0; ; view += 800 + 2 * column.margin) {
+        for (let view = 0; ; view += 800 + 2 * column.placer.margin) {
             host.view_y = view;
             tryCompare(column, "waiting_count", 0);
             let top = 0;
@@ -819,11 +855,11 @@ TestCase {
             const by_index = {};
             for (const entry of made)
                 by_index[entry.index] = entry;
-            for (let i = 0; i < column.rooms.length; ++i) {
-                const room = column.rooms[i];
+            for (let i = 0; i < column.placer.count; ++i) {
+                const room = column.placer.room(i);
                 const entry = by_index[i];
                 const bottom = top + Math.max(0, room - 10);
-                if (!entry && bottom >= view - column.margin && top <= view + 800 + column.margin)
+                if (!entry && bottom >= view - column.placer.margin && top <= view + 800 + column.placer.margin)
                     fail(step + ": block " + i + " near the view is not made");
                 if (entry) {
                     if (entry.y !== top)

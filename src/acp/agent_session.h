@@ -4,7 +4,6 @@
 // folder, an agent protocol session opened or resumed in it, and a task that
 // turns commands into protocol messages and the agent's messages into events.
 
-#include <map>
 #include <string>
 
 #include "acp/agent_types.h"
@@ -15,20 +14,6 @@
 namespace orilo::acp {
 
 using AgentCommandSender = ChannelSender<AgentCommand>;
-
-// A permission request as it came with PermissionRequested.
-struct PendingPermission {
-    json request_id;
-    json options;
-};
-
-// The controller's end of one session: the command sender, and the permission
-// requests still waiting for the user's answer, by tool call id, which the
-// controller fills and empties itself.
-struct AgentHandle {
-    AgentCommandSender commands;
-    std::map<std::string, PendingPermission> pending_permissions;
-};
 
 // Starts the session task and returns its command sender; dropping every copy
 // of it (or sending Shutdown) ends the session. Never fails: failures come as

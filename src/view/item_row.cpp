@@ -1,11 +1,40 @@
 #include "view/item_row.h"
 
 #include <type_traits>
+#include <variant>
 
 #include "conversation/tool_texts.h"
 #include "store/text.h"
 
 namespace orilo::view {
+
+namespace {
+
+template <typename T, typename Variant>
+struct KindOf;
+
+template <typename T, typename... Ts>
+struct KindOf<T, std::variant<Ts...>> {
+    static constexpr int value = [] {
+        int index = 0;
+        (void)((std::is_same_v<T, Ts> || (++index, false)) || ...);
+        return index;
+    }();
+};
+
+template <typename T>
+constexpr int kind_of = KindOf<T, Item::Value>::value;
+
+// A row's kind is its item's index in the variant; a type moved or inserted there stops here.
+static_assert(kind_of<Item::User> == ItemRow::User);
+static_assert(kind_of<Item::Assistant> == ItemRow::Assistant);
+static_assert(kind_of<Item::Thinking> == ItemRow::Thinking);
+static_assert(kind_of<Item::Tool> == ItemRow::Tool);
+static_assert(kind_of<Item::Approval> == ItemRow::Approval);
+static_assert(kind_of<Item::Notice> == ItemRow::Notice);
+static_assert(std::variant_size_v<Item::Value> == ItemRow::Notice + 1);
+
+}  // namespace
 
 ItemRow item_row(const Item& item, bool streaming, TimeStamp now, const BlocksOf& blocks_of) {
     ItemRow row;

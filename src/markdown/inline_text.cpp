@@ -15,8 +15,11 @@
 namespace orilo::markdown {
 namespace {
 
+// Links carry no underline of the toolkit's: its software scene graph draws link underlines
+// under other words of a long paragraph. The screen underlines them itself.
 constexpr std::string_view kStyledStart =
-    "<style>a{color:@link@}</style><p style=\"margin:0;white-space:pre-wrap\">";
+    "<style>a{color:@link@;text-decoration:none}</style>"
+    "<p style=\"margin:0;white-space:pre-wrap\">";
 constexpr std::string_view kStyledEnd = "</p>";
 
 // Lists nested deeper than this are indented like this level: each item of a list nested

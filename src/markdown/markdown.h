@@ -14,12 +14,14 @@
 //
 // Link colour: Qt ignores `linkColor` for rich text, so a non-empty styled text starts with a
 // style element whose colour is the placeholder kLinkColorPlaceholder:
-//     <style>a{color:@link@}</style><p style="...">...</p>
+//     <style>a{color:@link@;text-decoration:none}</style><p style="...">...</p>
 // The screen replaces that first occurrence with its current colour in a binding, so a change of
 // the dark flag recolours the links at once:
 //     text: block.styled.replace("@link@", Theme.accent)
 // JavaScript's replace with a string pattern replaces only the first occurrence, which is always
-// this one: everything after it is escaped text or our own tags.
+// this one: everything after it is escaped text or our own tags. Links are not underlined by
+// the text itself (the toolkit's software renderer misplaces those underlines); the screen
+// draws their underlines.
 
 #include <string>
 #include <string_view>

@@ -23,7 +23,7 @@ Item {
     // An answer row with one block per paragraph, as the core splits it.
     function answer(text, streaming) {
         const escaped = p => p.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
-        const blocks = text.split("\n\n").map(p => [BlockKind.Text, "", "<style>a{color:@link@}</style><p style=\"margin:0;white-space:pre-wrap\">" + escaped(p) + "</p>", p]);
+        const blocks = text.split("\n\n").map(p => [BlockKind.Text, "", "<style>a{color:@link@;text-decoration:none}</style><p style=\"margin:0;white-space:pre-wrap\">" + escaped(p) + "</p>", p]);
         const r = row({
                 "kind": ItemKind.Assistant,
                 "text": text,

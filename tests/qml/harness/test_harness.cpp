@@ -3,8 +3,12 @@
 #include <QHash>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
 
 #include "fixture_models.h"
+#include "markdown/markdown.h"
 
 namespace orilo::ui {
 
@@ -81,6 +85,37 @@ void TestHarness::set_state(const QString& name, const QVariant& value) {
 
 void TestHarness::apply_fixture(const QVariantMap& fixture) {
     report(orilo::ui::apply_fixture(*window_, fixture, this));
+}
+
+QString TestHarness::stale_pixel(QQuickItem* item) const {
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window || !window->screen()) {
+        engine_.throwError(QStringLiteral("stale_pixel: an item in a shown window"));
+        return {};
+    }
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    const QImage drawn = window->grabWindow();
+    if (shown.isNull() || shown.size() != drawn.size()) {
+        engine_.throwError(QStringLiteral("stale_pixel: the window's shown image cannot be read"));
+        return {};
+    }
+    const QRect area = item->mapRectToScene(item->boundingRect()).toAlignedRect() & drawn.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((shown.pixel(x, y) & 0xffffff) != (drawn.pixel(x, y) & 0xffffff))
+                return QStringLiteral("%1,%2").arg(x - area.left()).arg(y - area.top());
+        }
+    }
+    return {};
+}
+
+QVariantList TestHarness::answer_blocks(const QString& markdown) const {
+    QVariantList rows;
+    for (const markdown::DisplayBlock& block : markdown::markdown_blocks(markdown.toStdString()))
+        rows.append(QVariant(QVariantList{block.kind, QString::fromStdString(block.language),
+                                          QString::fromStdString(block.styled),
+                                          QString::fromStdString(block.text)}));
+    return rows;
 }
 
 namespace {

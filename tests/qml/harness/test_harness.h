@@ -11,6 +11,7 @@
 #include "ui/po_translator.h"
 
 class QQmlEngine;
+class QQuickItem;
 
 namespace orilo::ui {
 
@@ -48,6 +49,16 @@ class TestHarness : public QObject {
     Q_INVOKABLE void set_row(orilo::ui::ListModel* model, int index, const QVariant& row);
     Q_INVOKABLE void insert_rows(orilo::ui::ListModel* model, int index, const QVariantList& rows);
     Q_INVOKABLE void remove_rows(orilo::ui::ListModel* model, int index, int count);
+
+    // The blocks of an answer's Markdown as the core converts it, each [kind, language, styled,
+    // text] in the order of a blocks model's roles.
+    Q_INVOKABLE QVariantList answer_blocks(const QString& markdown) const;
+
+    // Where the window shows item's area unlike a fresh drawing of the window: "x,y" of the
+    // first such pixel in item, "" where none is. What the window shows is what its last frames
+    // left on the screen (the backing store the software scene graph draws into), so a part of
+    // an earlier frame that was never drawn over shows here.
+    Q_INVOKABLE QString stale_pixel(QQuickItem* item) const;
 
     // See write_state and apply_fixture above; a failure throws a JavaScript error.
     Q_INVOKABLE void set_state(const QString& name, const QVariant& value);

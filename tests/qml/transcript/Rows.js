@@ -6,7 +6,7 @@ var block_roles = ["kind", "language", "styled", "text"];
 
 // The styled text of one paragraph, as the core writes it.
 function styled(inner) {
-    return "<style>a{color:@link@}</style><p style=\"margin:0;white-space:pre-wrap\">" + inner + "</p>";
+    return "<style>a{color:@link@;text-decoration:none}</style><p style=\"margin:0;white-space:pre-wrap\">" + inner + "</p>";
 }
 
 function block_values(b) {

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 constexpr std::string_view kStart =
-    "<style>a{color:@link@}</style><p style=\"margin:0;white-space:pre-wrap\">";
+    "<style>a{color:@link@;text-decoration:none}</style>"
+    "<p style=\"margin:0;white-space:pre-wrap\">";
 
 class StyledText : public ::testing::TestWithParam<TextCase> {};
 

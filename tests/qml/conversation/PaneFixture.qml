@@ -7,7 +7,7 @@ Item {
     id: fixture
 
     property var calls: []
-    readonly property var roles: ["blocks", "call_id", "kind", "lines", "output", "status", "streaming", "target", "text", "time", "tool"]
+    readonly property var roles: harness.row_roles("item")
 
     function reset() {
         harness.reset();
@@ -16,24 +16,24 @@ Item {
         harness.select_language("en");
         calls = [];
     }
-    // One row in role order from {kind, text, status, tool, target, output, call_id, streaming}.
+    // One row from some of its roles, the rest as the core leaves them.
     function row(r) {
-        return [null, r.call_id || "", r.kind || 0, null, r.output || "", r.status || 0, r.streaming || false, r.target || "", r.text || "", "", r.tool || ""];
+        return harness.row("item", r);
     }
     // An answer row with one block per paragraph, as the core splits it.
     function answer(text, streaming) {
         const escaped = p => p.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
-        const blocks = text.split("\n\n").map(p => [BlockKind.Text, "", "<style>a{color:@link@;text-decoration:none}</style><p style=\"margin:0;white-space:pre-wrap\">" + escaped(p) + "</p>", p]);
-        const r = row({
+        const blocks = text.split("\n\n").map(p => ({
+                        "kind": BlockKind.Text,
+                        "styled": "<style>a{color:@link@;text-decoration:none}</style><p style=\"margin:0;white-space:pre-wrap\">" + escaped(p) + "</p>",
+                        "text": p
+                    }));
+        return row({
                 "kind": ItemKind.Assistant,
                 "text": text,
-                "streaming": streaming
+                "streaming": streaming,
+                "blocks": blocks
             });
-        r[0] = {
-            "roles": ["kind", "language", "styled", "text"],
-            "rows": blocks
-        };
-        return r;
     }
     // About `size` characters of paragraphs of about 700.
     function long_text(size) {

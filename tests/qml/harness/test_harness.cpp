@@ -7,8 +7,10 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include "app/row_variants.h"
 #include "fixture_models.h"
 #include "markdown/markdown.h"
+#include "row_shapes.h"
 
 namespace orilo::ui {
 
@@ -79,6 +81,100 @@ void TestHarness::remove_rows(ListModel* model, int index, int count) {
     model->remove(index, count);
 }
 
+QStringList TestHarness::row_roles(const QString& type) const {
+    const auto shape = row_shape(type);
+    if (!shape) {
+        engine_.throwError(QStringLiteral("no row type %1").arg(type));
+        return {};
+    }
+    return shape->roles;
+}
+
+Result<QVariantMap, QString> TestHarness::made_row(const QString& type,
+                                                   const QVariantMap& fields) const {
+    const auto shape = row_shape(type);
+    if (!shape)
+        return fail(QStringLiteral("no row type %1").arg(type));
+    QVariantMap row = shape->defaults;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const auto kept = row.find(it.key());
+        if (kept == row.end())
+            return fail(QStringLiteral("row type %1 has no role %2").arg(type, it.key()));
+        if (!it.value().isValid())
+            continue;  // left undefined: the default
+        const bool child = shape->types.value(it.key()) == QStringLiteral("var");
+        if (child && it.value().metaType().id() == QMetaType::QVariantList) {
+            const QString child_type = shape->child_types.value(it.key()).toString();
+            QVariantList rows;
+            for (const QVariant& given : it.value().toList()) {
+                if (child_type.isEmpty() || given.metaType().id() != QMetaType::QVariantMap) {
+                    rows.append(given);
+                    continue;
+                }
+                auto child_row = made_row(child_type, given.toMap());
+                if (!child_row)
+                    return child_row;
+                rows.append(std::move(child_row).value());
+            }
+            QVariantMap model = kept->toMap();
+            model.insert(QStringLiteral("rows"), rows);
+            *kept = model;
+        } else {
+            *kept = it.value();
+        }
+    }
+    return row;
+}
+
+QVariantMap TestHarness::row(const QString& type, const QVariantMap& fields) const {
+    auto made = made_row(type, fields);
+    if (!made) {
+        engine_.throwError(made.error());
+        return {};
+    }
+    return std::move(made).value();
+}
+
+ListModel* TestHarness::make_rows(const QString& type, const QVariantList& fields) {
+    const auto shape = row_shape(type);
+    if (!shape) {
+        engine_.throwError(QStringLiteral("no row type %1").arg(type));
+        return nullptr;
+    }
+    QVariantList rows;
+    for (const QVariant& given : fields) {
+        auto made = made_row(type, given.toMap());
+        if (!made) {
+            engine_.throwError(made.error());
+            return nullptr;
+        }
+        rows.append(std::move(made).value());
+    }
+    return make_model(shape->roles, rows);
+}
+
+QVariantMap TestHarness::row_types(const QString& type) const {
+    const auto shape = row_shape(type);
+    if (!shape) {
+        engine_.throwError(QStringLiteral("no row type %1").arg(type));
+        return {};
+    }
+    return shape->types;
+}
+
+QVariantMap TestHarness::readonly_properties(QObject* object) const {
+    QVariantMap out;
+    if (!object)
+        return out;
+    const QMetaObject* meta = object->metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isWritable())
+            out.insert(QString::fromLatin1(property.name()), qml_type_name(property.metaType()));
+    }
+    return out;
+}
+
 void TestHarness::set_state(const QString& name, const QVariant& value) {
     report(write_state(*window_, name, value));
 }
@@ -112,9 +208,7 @@ QString TestHarness::stale_pixel(QQuickItem* item) const {
 QVariantList TestHarness::answer_blocks(const QString& markdown) const {
     QVariantList rows;
     for (const markdown::DisplayBlock& block : markdown::markdown_blocks(markdown.toStdString()))
-        rows.append(QVariant(QVariantList{block.kind, QString::fromStdString(block.language),
-                                          QString::fromStdString(block.styled),
-                                          QString::fromStdString(block.text)}));
+        rows.append(QVariant(app::block_roles().values(block)));
     return rows;
 }
 

@@ -60,6 +60,20 @@ class TestHarness : public QObject {
     // an earlier frame that was never drawn over shows here.
     Q_INVOKABLE QString stale_pixel(QQuickItem* item) const;
 
+    // The core's row types (see row_shapes.h): the roles of one, in model order.
+    Q_INVOKABLE QStringList row_roles(const QString& type) const;
+    // A row of the type by role name: the default-made row's values with fields over them (an
+    // undefined field keeps its default); an unknown role throws. A child role's rows may be
+    // given as a plain list, those by role name with their defaults too; set_row brings the
+    // kept child model to them.
+    Q_INVOKABLE QVariantMap row(const QString& type, const QVariantMap& fields) const;
+    // A model of the type whose rows are made by row() from fields by role name.
+    Q_INVOKABLE orilo::ui::ListModel* make_rows(const QString& type, const QVariantList& fields);
+    // Each role's QML type name, and an object's read-only properties with theirs (a row
+    // mirror's roles), to hold the two side by side.
+    Q_INVOKABLE QVariantMap row_types(const QString& type) const;
+    Q_INVOKABLE QVariantMap readonly_properties(QObject* object) const;
+
     // See write_state and apply_fixture above; a failure throws a JavaScript error.
     Q_INVOKABLE void set_state(const QString& name, const QVariant& value);
     Q_INVOKABLE void apply_fixture(const QVariantMap& fixture);
@@ -70,6 +84,7 @@ class TestHarness : public QObject {
 
   private:
     void report(const Status<QString>& status);
+    Result<QVariantMap, QString> made_row(const QString& type, const QVariantMap& fields) const;
 
     QQmlEngine& engine_;
     PoTranslator& translator_;

@@ -134,8 +134,10 @@ TestCase {
     function message_rows(n) {
         const rows = [];
         for (let i = 0; i < n; ++i)
-            rows.push([null, "", 0, null, "", 0, false, "", "Row " + i, "", ""]);
-        return harness.make_model(["blocks", "call_id", "kind", "lines", "output", "status", "streaming", "target", "text", "time", "tool"], rows);
+            rows.push({
+                    "text": "Row " + i
+                });
+        return harness.make_rows("item", rows);
     }
 
     // The main window's trackers with its message list: follow flag set and clear.
@@ -162,7 +164,10 @@ TestCase {
         compare(pane.follow_end, false);
         MainWindow.invoke_scroll_to_bottom();
         compare(list.contentY, list.originY + 40, "not following: stays");
-        harness.insert_rows(items, 100, [[null, "", 1, null, "", 0, false, "", "more", "", ""]]);
+        harness.insert_rows(items, 100, [harness.row("item", {
+                        "kind": 1,
+                        "text": "more"
+                    })]);
         wait(0);
         compare(list.contentY, list.originY + 40, "not following: new content does not move it");
         pane.follow_end = true;

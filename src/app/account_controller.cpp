@@ -2,11 +2,13 @@
 
 #include "app/account_controller.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <asio.hpp>
 #include <utility>
 
 #include "app/account_initial.h"
+#include "app/locate_client.h"
 #include "app/row_variants.h"
 #include "app/usage_schedule.h"
 #include "client/account_commands.h"
@@ -52,12 +54,13 @@ asio::awaitable<void> status_refresh_task(client::OriloBinary binary,
 }  // namespace
 
 AccountController::AccountController(ui::MainWindow& window, WorkerRuntime& runtime,
-                                     QtMainThreadPoster poster, Clocks clocks, Links links)
+                                     QtMainThreadPoster poster, const Settings& settings,
+                                     Clocks clocks)
     : window_(window),
       runtime_(runtime),
       poster_(std::move(poster)),
+      settings_(settings),
       clocks_(std::move(clocks)),
-      links_(std::move(links)),
       usage_rows_(usage_roles()) {
     window.write_usage_rows(usage_rows_.model());
     // The timer goes with the controller, and its connection with it.
@@ -66,10 +69,13 @@ AccountController::AccountController(ui::MainWindow& window, WorkerRuntime& runt
     usage_timer_.start();
 }
 
-AccountController::Post AccountController::poster() const {
+AccountController::Post AccountController::poster() {
     return [poster = poster_,
-            with_self = links_.with_self](std::function<void(AccountController&)> f) mutable {
-        poster.post([with_self, f = std::move(f)] { with_self(f); });
+            self = QPointer(this)](std::function<void(AccountController&)> f) mutable {
+        poster.post([self, f = std::move(f)] {
+            if (self)
+                f(*self);
+        });
     };
 }
 
@@ -83,7 +89,7 @@ void AccountController::run_checks() {
     // Even a check that finds no client replaces the checks before it.
     const TaskGenerations::Ticket ticket = generations_.start(Kind::Check);
     w.write_account_error({});
-    auto located = links_.locate_client();
+    auto located = locate_client(settings_);
     if (!located) {
         w.write_orilo_binary_path({});
         w.write_orilo_binary_label({});
@@ -103,7 +109,7 @@ void AccountController::run_checks() {
 void AccountController::apply_client_version(const client::OriloBinary& binary,
                                              const std::optional<std::string>& version) {
     // A probe of a client that is no longer the located one never shows.
-    auto located = links_.locate_client();
+    auto located = locate_client(settings_);
     if (!located || !(located.value() == binary))
         return;
     window_.get().write_orilo_binary_label(qstr(binary.source_label(version)));
@@ -136,7 +142,7 @@ void AccountController::apply_account_status(TaskGenerations::Ticket ticket,
 }
 
 void AccountController::sign_in() {
-    auto located = links_.locate_client();
+    auto located = locate_client(settings_);
     ui::MainWindow& w = window_.get();
     if (!located) {
         w.write_account_error(qstr(located.error()));
@@ -201,10 +207,10 @@ void AccountController::end_sign_in() {
 }
 
 void AccountController::sign_out() {
-    auto located = links_.locate_client();
+    auto located = locate_client(settings_);
     if (!located)
         return;
-    links_.stop_sessions();
+    emit signing_out();
     const TaskGenerations::Ticket ticket = start_task(Kind::SignOut);
     runtime_.spawn(client::sign_out_task(
         std::move(located).value(), [post = poster(), ticket](client::SignOutResult result) {
@@ -229,7 +235,7 @@ void AccountController::apply_sign_out(TaskGenerations::Ticket ticket,
     // The note tells only of a failure: what the client says on success is no error.
     w.write_account_error(result ? QString() : qstr(result.error().text()));
     set_account_state(AccountState::SignedOut);
-    links_.signed_out();
+    emit signed_out();
 }
 
 TaskGenerations::Ticket AccountController::start_task(TaskGenerations::Kind kind) {
@@ -251,7 +257,7 @@ void AccountController::refresh_usage() {
     if (usage_refreshing_ || state_ != AccountState::SignedIn)
         return;
     usage_refresh_attempted_at_ = clocks_.monotonic();
-    auto located = links_.locate_client();
+    auto located = locate_client(settings_);
     if (!located)
         return;
     usage_refreshing_ = true;

@@ -3,6 +3,7 @@
 // The account: the start-up checks of the client, sign-in and sign-out, and the plan usage
 // with its panel. It writes the account and usage properties of the window and nothing else.
 
+#include <QObject>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "client/account_events.h"
 #include "client/orilo_binary.h"
 #include "runtime/result.h"
+#include "store/records.h"
 #include "ui/kept_row_model.h"
 #include "view/usage_rows.h"
 
@@ -26,30 +28,20 @@ class WorkerRuntime;
 
 namespace orilo::app {
 
-class AccountController {
+class AccountController : public QObject {
+    Q_OBJECT
+
   public:
     struct Clocks {
         MonotonicClock monotonic = &std::chrono::steady_clock::now;
         UtcClock utc = &utc_now;
     };
-    // What the account needs of the rest of the program.
-    struct Links {
-        // The client as the settings name it, or why none can be used.
-        std::function<Result<client::OriloBinary, std::string>()> locate_client;
-        // Runs f with this controller on the main thread while it still lives: how the
-        // results of background tasks come back.
-        std::function<void(std::function<void(AccountController&)>)> with_self;
-        // Before a sign-out: the agent sessions end.
-        std::function<void()> stop_sessions;
-        // After a sign-out: the lists are built again.
-        std::function<void()> signed_out;
-    };
-
     // Hands f to the main thread, where it runs with this controller while it lives.
     using Post = std::function<void(std::function<void(AccountController&)>)>;
 
+    // settings: the stored settings, which name the client and outlive this controller.
     AccountController(ui::MainWindow& window, WorkerRuntime& runtime, QtMainThreadPoster poster,
-                      Clocks clocks, Links links);
+                      const Settings& settings, Clocks clocks);
     AccountController(const AccountController&) = delete;
     AccountController& operator=(const AccountController&) = delete;
 
@@ -72,19 +64,25 @@ class AccountController {
     void on_sign_in_event(TaskGenerations::Ticket ticket, const client::SignInEvent& event);
     void apply_sign_out(TaskGenerations::Ticket ticket, client::SignOutResult result);
 
+  signals:
+    // A sign-out starts: what runs as the signed-in user is to end first.
+    void signing_out();
+    // The client signed out.
+    void signed_out();
+
   private:
     TaskGenerations::Ticket start_task(TaskGenerations::Kind kind);
     void end_sign_in();
     void end_refresh();
     void update_usage(const client::AccountStatus& status);
     // Safe to keep on worker threads: it holds no reference to this controller.
-    Post poster() const;
+    Post poster();
 
     WindowRef window_;
     WorkerRuntime& runtime_;
     QtMainThreadPoster poster_;
+    const Settings& settings_;
     Clocks clocks_;
-    Links links_;
     ui::KeptRowModel<view::UsageRow> usage_rows_;
     // Holds the sender of the running sign-in task's cancel slot: dropping it cancels the
     // task. Empty while none runs.

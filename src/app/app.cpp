@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "app/in_flight.h"
+#include "app/locate_client.h"
 #include "app/window_geometry.h"
 #include "i18n/tr.h"
-#include "store/data_dir.h"
 #include "store/json_codec.h"
 #include "store/state_file.h"
 #include "store/transcript_file.h"
@@ -57,7 +57,7 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
         const auto open = transcripts_.find(id);
         return open == transcripts_.end() ? nullptr : &open->second;
     };
-    turn_links.locate_client = [this] { return locate_client(); };
+    turn_links.locate_client = [this] { return app::locate_client(store_.data.settings); };
     turn_links.show_change = [this](std::string_view id, conversation::ItemChange change) {
         workspace_->sync_items(id, change);
     };
@@ -75,29 +75,25 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
                                                std::move(options.spawner), options.turns,
                                                std::move(turn_links));
 
-    AccountController::Links links;
-    links.locate_client = [this] { return locate_client(); };
-    links.with_self = [](std::function<void(AccountController&)> f) {
-        with_app([&](App& app) { f(app.account()); });
-    };
-    links.stop_sessions = [this] { turns_->stop_all_sessions(); };
-    links.signed_out = [this] { workspace_->refresh_lists(); };
-    account_ = std::make_unique<AccountController>(window, runtime, poster_,
-                                                   std::move(options.clocks), std::move(links));
+    account_ = std::make_unique<AccountController>(window, runtime, poster_, store_.data.settings,
+                                                   std::move(options.clocks));
+    AccountController* account = account_.get();
+    QObject::connect(account, &AccountController::signing_out, account,
+                     [this] { turns_->stop_all_sessions(); });
+    QObject::connect(account, &AccountController::signed_out, account,
+                     [this] { workspace_->refresh_lists(); });
 
-    PreferencesController::Links preference_links;
-    preference_links.with_self = [](std::function<void(PreferencesController&)> f) {
-        with_app([&](App& app) { f(app.preferences()); });
-    };
-    preference_links.save_state = [this] { save_state(); };
-    preference_links.client_changed = [this] { account_->run_checks(); };
-    preference_links.language_changed = [this] {
-        workspace_->refresh_lists();
-        account_->run_checks();
-    };
-    preferences_ =
-        std::make_unique<PreferencesController>(window, runtime, poster_, store_.data.settings,
-                                                options.preferences, std::move(preference_links));
+    preferences_ = std::make_unique<PreferencesController>(
+        window, runtime, poster_, store_.data.settings, options.preferences);
+    PreferencesController* preferences = preferences_.get();
+    QObject::connect(preferences, &PreferencesController::settings_changed, preferences,
+                     [this] { save_state(); });
+    QObject::connect(preferences, &PreferencesController::client_changed, account,
+                     &AccountController::run_checks);
+    QObject::connect(preferences, &PreferencesController::language_changed, preferences,
+                     [this] { workspace_->refresh_lists(); });
+    QObject::connect(preferences, &PreferencesController::language_changed, account,
+                     &AccountController::run_checks);
 }
 
 App::~App() = default;
@@ -335,11 +331,6 @@ Transcript& App::transcript(std::string_view id) {
     if (auto open = transcripts_.find(id); open != transcripts_.end())
         return open->second;
     return transcripts_.emplace(std::string(id), store_.load_transcript(id)).first->second;
-}
-
-Result<client::OriloBinary, std::string> App::locate_client() const {
-    const std::optional<std::string> setting = store_.data.settings.orilo_binary;
-    return client::locate_orilo_binary(setting, home_dir_or_dot());
 }
 
 void App::save_on_exit() {

@@ -112,7 +112,6 @@ class App : public std::enable_shared_from_this<App> {
     struct WindowHandlers;
     void install_callbacks();
     void save_state();
-    Result<client::OriloBinary, std::string> locate_client() const;
     // Finishes what an open transcript left in flight, saves it and drops it from memory: it
     // may hold what the agent streamed after the last save. One that could not be saved stays.
     void close_transcript(std::string_view id);

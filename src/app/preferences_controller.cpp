@@ -1,6 +1,7 @@
 #include "app/preferences_controller.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <cstdio>
 
@@ -17,13 +18,12 @@ namespace orilo::app {
 
 PreferencesController::PreferencesController(ui::MainWindow& window, WorkerRuntime& runtime,
                                              QtMainThreadPoster poster, Settings& settings,
-                                             Limits limits, Links links)
+                                             Limits limits)
     : window_(window),
       runtime_(runtime),
       poster_(std::move(poster)),
       settings_(settings),
-      limits_(limits),
-      links_(std::move(links)) {}
+      limits_(limits) {}
 
 void PreferencesController::show() {
     ui::MainWindow& w = window_.get();
@@ -35,27 +35,27 @@ void PreferencesController::show() {
 
 void PreferencesController::set_dark(bool dark) {
     settings_.dark = dark;
-    links_.save_state();
+    emit settings_changed();
     window_.get().theme()->write_dark(dark);
 }
 
 void PreferencesController::set_reduced_motion(bool reduced) {
     settings_.reduced_motion = reduced;
-    links_.save_state();
+    emit settings_changed();
     window_.get().theme()->write_reduced_motion(reduced);
 }
 
 void PreferencesController::set_orilo_binary(std::string_view path) {
     const std::string trimmed(text::trim(path));
     settings_.orilo_binary = trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
-    links_.save_state();
+    emit settings_changed();
     window_.get().write_orilo_binary_setting(qstr(trimmed));
-    links_.client_changed();
+    emit client_changed();
 }
 
 void PreferencesController::set_keep_terminal_command(bool keep) {
     settings_.keep_terminal_orilo = keep;
-    links_.save_state();
+    emit settings_changed();
     window_.get().write_keep_terminal_command(keep);
     // Turning it off removes nothing an earlier run installed.
     if (keep)
@@ -71,12 +71,10 @@ void PreferencesController::start_terminal_link() {
     const client::TerminalLinkDirs dirs = client::terminal_link_dir(home_dir_or_dot());
     runtime_.spawn(client::terminal_link_task(
         shipped->parent_path(), dirs,
-        [poster = poster_,
-         with_self = links_.with_self](client::TerminalLinkReport report) mutable {
-            poster.post([with_self, report = std::move(report)] {
-                with_self([&](PreferencesController& preferences) {
-                    preferences.show_terminal_link_result(report);
-                });
+        [poster = poster_, self = QPointer(this)](client::TerminalLinkReport report) mutable {
+            poster.post([self, report = std::move(report)] {
+                if (self)
+                    self->show_terminal_link_result(report);
             });
         }));
 }
@@ -98,10 +96,8 @@ void PreferencesController::show_terminal_link_result(const client::TerminalLink
     const std::uint64_t serial = ++path_hint_serial_;
     // A hint with a line stays until the user dismisses it.
     if (!hint->has_command) {
-        QTimer::singleShot(limits_.path_hint_hide_after, [with_self = links_.with_self, serial] {
-            with_self(
-                [&](PreferencesController& preferences) { preferences.hide_path_hint(serial); });
-        });
+        QTimer::singleShot(limits_.path_hint_hide_after, this,
+                           [this, serial] { hide_path_hint(serial); });
     }
 }
 
@@ -117,7 +113,7 @@ void PreferencesController::dismiss_path_hint() {
         return;
     showing_path_line_ = false;
     settings_.path_hint_dismissed = true;
-    links_.save_state();
+    emit settings_changed();
 }
 
 void PreferencesController::apply_language() {
@@ -139,9 +135,9 @@ void PreferencesController::apply_language() {
 
 void PreferencesController::set_language(std::string_view code) {
     settings_.language = i18n::stored_language(code);
-    links_.save_state();
+    emit settings_changed();
     apply_language();
-    links_.language_changed();
+    emit language_changed();
 }
 
 }  // namespace orilo::app

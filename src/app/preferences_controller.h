@@ -3,9 +3,9 @@
 // The preferences: theme, motion, the client's path, the terminal command with its hint, and
 // the language. They are stored with the settings and shown by the window at once.
 
+#include <QObject>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "app/main_thread_poster.h"
@@ -20,26 +20,17 @@ class WorkerRuntime;
 
 namespace orilo::app {
 
-class PreferencesController {
+class PreferencesController : public QObject {
+    Q_OBJECT
+
   public:
     struct Limits {
         // How long a hint without a command line stays.
         std::chrono::milliseconds path_hint_hide_after = app::path_hint_hide_after;
     };
-    // What the preferences need of the rest of the program.
-    struct Links {
-        // Runs f with this controller on the main thread while it still lives.
-        std::function<void(std::function<void(PreferencesController&)>)> with_self;
-        std::function<void()> save_state;
-        // The client's path changed: the account checks run again.
-        std::function<void()> client_changed;
-        // The language changed: every list is built again in it.
-        std::function<void()> language_changed;
-    };
-
     // settings: the stored settings, which outlive this controller.
     PreferencesController(ui::MainWindow& window, WorkerRuntime& runtime, QtMainThreadPoster poster,
-                          Settings& settings, Limits limits, Links links);
+                          Settings& settings, Limits limits);
     PreferencesController(const PreferencesController&) = delete;
     PreferencesController& operator=(const PreferencesController&) = delete;
 
@@ -55,6 +46,14 @@ class PreferencesController {
     void apply_language();
     void set_language(std::string_view code);
 
+  signals:
+    // The settings changed and are to be saved.
+    void settings_changed();
+    // The client's path changed.
+    void client_changed();
+    // The language changed, after the window took it.
+    void language_changed();
+
   private:
     void hide_path_hint(std::uint64_t serial);
 
@@ -63,7 +62,6 @@ class PreferencesController {
     QtMainThreadPoster poster_;
     Settings& settings_;
     Limits limits_;
-    Links links_;
     bool showing_path_line_ = false;
     // Counts the hints shown, so that the hide timer of one leaves a later one alone.
     std::uint64_t path_hint_serial_ = 0;

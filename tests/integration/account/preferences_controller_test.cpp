@@ -22,17 +22,17 @@ using Log = std::vector<std::string>;
 class Preferences : public ::testing::Test {
   protected:
     void SetUp() override {
-        PreferencesController::Links links;
-        links.with_self = [this](std::function<void(PreferencesController&)> f) {
-            if (preferences_)
-                f(*preferences_);
-        };
-        links.save_state = [this] { log_.push_back("save"); };
-        links.client_changed = [this] { log_.push_back("checks"); };
-        links.language_changed = [this] { log_.push_back("lists"); };
         preferences_ = std::make_unique<PreferencesController>(
-            window_, runtime_, poster_, settings_, PreferencesController::Limits{20ms},
-            std::move(links));
+            window_, runtime_, poster_, settings_, PreferencesController::Limits{20ms});
+        const auto logs = [this](const char* line) {
+            return [this, line] { log_.push_back(line); };
+        };
+        QObject::connect(preferences_.get(), &PreferencesController::settings_changed,
+                         logs("save"));
+        QObject::connect(preferences_.get(), &PreferencesController::client_changed,
+                         logs("checks"));
+        QObject::connect(preferences_.get(), &PreferencesController::language_changed,
+                         logs("lists"));
     }
     void TearDown() override {
         preferences_.reset();

@@ -153,6 +153,7 @@ struct Summary {
     std::vector<double> first_frame_ms;
     std::vector<double> first_frame_cpu_ms;
     std::vector<double> content_frame_ms;
+    std::vector<double> content_whole_frame_ms;
     std::vector<double> idle_fps;
     std::vector<double> rss_mib;
     std::string scene_graph;
@@ -215,16 +216,20 @@ Summary measure(const Kind& kind, int run_index, const Options& o, Workspace& ws
     const double first_frame_cpu_ms = run.figures["first_frame_cpu_ns"].toDouble() / 1e6;
     const double content_frame_ms =
         (run.figures["content_frame_ns"].toDouble() - double(run.started_ns)) / 1e6;
+    const double content_whole_frame_ms =
+        (run.figures["content_whole_frame_ns"].toDouble() - double(run.started_ns)) / 1e6;
     if (o.json) {
         QJsonObject figures = run.figures;
         figures["first_frame_ms"] = first_frame_ms;
         figures["first_frame_cpu_ms"] = first_frame_cpu_ms;
         figures["content_frame_ms"] = content_frame_ms;
+        figures["content_whole_frame_ms"] = content_whole_frame_ms;
         print_json(kind.label, figures);
     }
     summary.first_frame_ms.push_back(first_frame_ms);
     summary.first_frame_cpu_ms.push_back(first_frame_cpu_ms);
     summary.content_frame_ms.push_back(content_frame_ms);
+    summary.content_whole_frame_ms.push_back(content_whole_frame_ms);
     summary.idle_fps.push_back(run.figures["idle_fps"].toDouble());
     summary.rss_mib.push_back(run.figures["rss_kib"].toDouble() / 1024);
     summary.scene_graph = run.figures["scene_graph"].toString().toStdString();
@@ -266,11 +271,12 @@ int run_startup(const Options& o) {
     }
     std::printf(
         "Start-up to the first frame (median of %d runs, fastest-slowest) and the process's CPU "
-        "time until then, to the first frame with the content under the sign-in layer, frames "
-        "per second when idle, resident memory:\n",
+        "time until then, to the first frame showing the content (through the sign-in layer as it "
+        "fades) and to the first without that layer, frames per second when idle, resident "
+        "memory:\n",
         o.runs);
-    std::printf("  %-52s %20s %8s %9s %9s %9s %10s %s\n", "", "first frame", "CPU", "content",
-                "idle fps", "RSS", "delegates", "scene graph");
+    std::printf("  %-52s %20s %8s %9s %9s %9s %9s %10s %s\n", "", "first frame", "CPU", "content",
+                "uncovered", "idle fps", "RSS", "delegates", "scene graph");
     for (const Kind& kind : kinds) {
         const Summary& s = summaries[kind.label];
         if (!s.error.empty()) {
@@ -281,8 +287,9 @@ int run_startup(const Options& o) {
         std::snprintf(range, sizeof range, "%.0f ms (%.0f-%.0f)", median(s.first_frame_ms),
                       *std::min_element(s.first_frame_ms.begin(), s.first_frame_ms.end()),
                       *std::max_element(s.first_frame_ms.begin(), s.first_frame_ms.end()));
-        std::printf("  %-52s %20s %5.0f ms %6.0f ms %9.1f %5.0f MiB %10d %s\n", kind.label.c_str(),
-                    range, median(s.first_frame_cpu_ms), median(s.content_frame_ms),
+        std::printf("  %-52s %20s %5.0f ms %6.0f ms %6.0f ms %9.1f %5.0f MiB %10d %s\n",
+                    kind.label.c_str(), range, median(s.first_frame_cpu_ms),
+                    median(s.content_frame_ms), median(s.content_whole_frame_ms),
                     median(s.idle_fps), median(s.rss_mib), s.delegates, s.scene_graph.c_str());
     }
     auto ratio = [&](const char* what, const Kind& a, const Kind& b, auto field) {

@@ -47,6 +47,65 @@ void after_content_frame(QQuickWindow& window, FrameMeter& meter,
     });
 }
 
+namespace {
+
+// Calls then with the swap of the first frame synchronised once ready() holds; ready is asked
+// again whenever `object` notifies `property`.
+void after_frame_when(QObject& object, const char* property, FrameMeter& meter,
+                      std::function<bool()> ready, std::function<void(std::int64_t)> then) {
+    auto waiting = std::make_shared<bool>(true);
+    auto check = [&meter, waiting, ready = std::move(ready), then = std::move(then)] {
+        if (!*waiting || !ready())
+            return;
+        *waiting = false;
+        const std::int64_t counted = meter.count();
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(&meter, &FrameMeter::swapped, &meter,
+                                       [&meter, counted, connection, then](std::int64_t) {
+                                           const std::vector<std::int64_t> swaps = meter.swaps();
+                                           if (std::int64_t(swaps.size()) <= counted)
+                                               return;
+                                           QObject::disconnect(*connection);
+                                           then(swaps[std::size_t(counted)]);
+                                       });
+    };
+    new PropertyWatch(object, property, check);
+    check();
+}
+
+}  // namespace
+
+void after_content_shown(QQuickWindow& window, FrameMeter& meter,
+                         std::function<void(std::int64_t, std::int64_t)> then) {
+    QObject* layer = window.findChild<QObject*>("sign_in_layer");
+    if (!layer) {
+        after_first_frame(meter, [&meter, then = std::move(then)] {
+            then(meter.first_swap(), meter.first_swap());
+        });
+        return;
+    }
+    const auto opacity = [layer] { return layer->property("opacity").toDouble(); };
+    auto shown = std::make_shared<std::int64_t>(-1);
+    auto whole = std::make_shared<std::int64_t>(-1);
+    auto both = [shown, whole, then = std::move(then)] {
+        if (*shown >= 0 && *whole >= 0)
+            then(*shown, *whole);
+    };
+    after_frame_when(
+        *layer, "opacity", meter,
+        [&window, opacity] { return window.property("content_ready").toBool() && opacity() < 1; },
+        [shown, both](std::int64_t at) {
+            *shown = at;
+            both();
+        });
+    after_frame_when(
+        *layer, "opacity", meter, [opacity] { return opacity() <= 0; },
+        [whole, both](std::int64_t at) {
+            *whole = at;
+            both();
+        });
+}
+
 void measure_idle(FrameMeter& meter, const Timing& timing, std::function<void(QJsonObject)> done) {
     QTimer::singleShot(timing.settle_ms, &meter, [&meter, timing, done = std::move(done)] {
         const std::int64_t frames_before = meter.count();

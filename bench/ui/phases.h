@@ -27,6 +27,13 @@ void after_first_frame(FrameMeter& meter, std::function<void()> then);
 void after_content_frame(QQuickWindow& window, FrameMeter& meter,
                          std::function<void(std::int64_t)> then);
 
+// Calls then with the swap times of the first frame that shows the main window's content through
+// its sign-in layer as it fades (the store loaded, the account checked, what the layer covers
+// loaded), and of the first one with the layer gone. For a window without that layer, the first
+// frame twice.
+void after_content_shown(QQuickWindow& window, FrameMeter& meter,
+                         std::function<void(std::int64_t shown, std::int64_t whole)> then);
+
 // Waits timing.settle_ms, counts the frames of the next timing.idle_ms and calls done with
 // {"idle_frames", "idle_fps"}.
 void measure_idle(FrameMeter& meter, const Timing& timing, std::function<void(QJsonObject)> done);

@@ -50,30 +50,33 @@ QString graphics_api_name(QQuickWindow& window) {
     }
 }
 
-// After the first frame, and the content under the sign-in layer drawn: settles, counts idle
+// After the first frame, and the content drawn with the sign-in layer gone: settles, counts idle
 // frames, notes memory, then ends the window. Set up before the window is shown.
 void measure_then_close(QQuickWindow& window, FrameMeter& meter, const ChildOptions& options,
                         int& status) {
     auto first_frame_cpu = std::make_shared<double>(0);
     after_first_frame(meter, [first_frame_cpu] { *first_frame_cpu = double(cpu_ns()); });
-    after_content_frame(
-        window, meter,
-        [&window, &meter, &options, &status, first_frame_cpu](std::int64_t content_at) {
-            measure_idle(
-                meter, options.timing,
-                [&window, &meter, &options, &status, first_frame_cpu, content_at](QJsonObject out) {
-                    out["first_frame_ns"] = double(meter.first_swap());
-                    out["first_frame_cpu_ns"] = *first_frame_cpu;
-                    out["content_frame_ns"] = double(content_at);
-                    out["rss_kib"] = double(rss_kib());
-                    out["scene_graph"] = graphics_api_name(window);
-                    merge_into(out, live_items_json(window, ""));
-                    if (!options.shot.isEmpty() && !save_window_image(window, options.shot))
-                        out["error"] = QStringLiteral("cannot write ") + options.shot;
-                    status = write_result(options.result, out) ? 0 : 1;
-                    window.close();
-                });
-        });
+    after_content_shown(window, meter,
+                        [&window, &meter, &options, &status, first_frame_cpu](
+                            std::int64_t content_at, std::int64_t whole_at) {
+                            measure_idle(meter, options.timing,
+                                         [&window, &meter, &options, &status, first_frame_cpu,
+                                          content_at, whole_at](QJsonObject out) {
+                                             out["first_frame_ns"] = double(meter.first_swap());
+                                             out["first_frame_cpu_ns"] = *first_frame_cpu;
+                                             out["content_frame_ns"] = double(content_at);
+                                             out["content_whole_frame_ns"] = double(whole_at);
+                                             out["rss_kib"] = double(rss_kib());
+                                             out["scene_graph"] = graphics_api_name(window);
+                                             merge_into(out, live_items_json(window, ""));
+                                             if (!options.shot.isEmpty() &&
+                                                 !save_window_image(window, options.shot))
+                                                 out["error"] =
+                                                     QStringLiteral("cannot write ") + options.shot;
+                                             status = write_result(options.result, out) ? 0 : 1;
+                                             window.close();
+                                         });
+                        });
 }
 
 }  // namespace
@@ -106,7 +109,7 @@ int run_whole_program(int, char** argv, const ChildOptions& options) {
     QGuiApplication::setApplicationVersion(QStringLiteral(ORILO_VERSION));
     int status = 1;
     app::ProgramHooks hooks;
-    hooks.before_run = [&](ui::MainWindow& main_window) {
+    hooks.before_show = [&](ui::MainWindow& main_window) {
         QQuickWindow& window = *main_window.window();
         auto* meter = new FrameMeter(window);
         measure_then_close(window, *meter, options, status);

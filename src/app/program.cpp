@@ -14,10 +14,13 @@
 #include "acp/agent_types.h"
 #include "app/app.h"
 #include "app/stop_signals.h"
+#include "app/store_loading.h"
 #include "app/window_geometry.h"
 #include "app/window_raise.h"
+#include "i18n/languages.h"
 #include "runtime/worker_runtime.h"
 #include "store/data_dir.h"
+#include "store/peek_settings.h"
 #include "store/store.h"
 
 namespace orilo::app {
@@ -44,6 +47,17 @@ void restore_geometry(QQuickWindow& window, const std::optional<WindowGeometry>&
                       static_cast<int>(std::min(saved->height, kLargest)));
     if (restore.position)
         window.setPosition(saved->x, saved->y);
+}
+
+// The saved place, theme and language, shown before the store has loaded: nothing moves or
+// changes colour once it has.
+void show_saved_look(ui::MainWindow& window, const Settings& settings) {
+    restore_geometry(*window.window(), settings.window);
+    window.theme()->write_dark(settings.dark);
+    window.theme()->write_reduced_motion(settings.reduced_motion);
+    i18n::set_current_language(i18n::choose_language(settings.language));
+    // A failure is said when the controller selects the language again.
+    (void)window.select_translation(i18n::current_language());
 }
 
 void raise_window(QQuickWindow& window) {
@@ -83,7 +97,11 @@ Status<std::string> run_program(const ProgramHooks& hooks) {
     }
     const DataFolderLock lock = std::move(**claimed);
 
-    Store store = Store::load(dir);
+    // The window is made and drawn while the store loads.
+    StoreLoading loading(dir, hooks.load_store);
+    std::optional<Settings> look = peek_settings(dir / "state.json");
+    if (!look)
+        look = loading.wait().data.settings;
 
     auto created = ui::MainWindow::create();
     if (!created) {
@@ -91,13 +109,23 @@ Status<std::string> run_program(const ProgramHooks& hooks) {
         return fail(created.error().toStdString());
     }
     std::unique_ptr<ui::MainWindow> window = std::move(created).value();
-    restore_geometry(*window->window(), store.data.settings.window);
+    show_saved_look(*window, *look);
 
-    std::shared_ptr<App> app = App::create(*window, *runtime, std::move(store));
-    window->set_close_handler([app] {
-        app->save_on_exit();
-        return ui::MainWindow::CloseAnswer::hide;
-    });
+    // The controller comes once the store is there and the first frame drawn. Until then the
+    // sign-in layer covers the window, checking, and takes every press and key.
+    std::shared_ptr<App> app;
+    const auto start = [&](Store store) {
+        if (!window->window()->isVisible())
+            return;  // closed while loading: nothing changed, nothing to save
+        app = App::create(*window, *runtime, std::move(store));
+        window->set_close_handler([app] {
+            app->save_on_exit();
+            return ui::MainWindow::CloseAnswer::hide;
+        });
+        if (hooks.before_run)
+            hooks.before_run(*window);
+    };
+    window->after_next_frame([&] { loading.when_loaded(start); });
 
     auto stop_signals =
         std::make_unique<StopSignals>([shown = window->window()] { shown->close(); });
@@ -110,21 +138,24 @@ Status<std::string> run_program(const ProgramHooks& hooks) {
     if (!raise_listener)
         std::fprintf(stderr, "orilo-desktop: a second start cannot raise this window: %s\n",
                      raise_listener.error().c_str());
-    if (hooks.before_run)
-        hooks.before_run(*window);
-    app->poster().set_loop_running(true);
+    if (hooks.before_show)
+        hooks.before_show(*window);
     const Status<QString> ran = window->run();
-    app->poster().set_loop_running(false);
+    loading.stop();
+    if (app)
+        app->poster().set_loop_running(false);
     stop_signals.reset();
     if (raise_listener)
         raise_listener->reset();
-    if (!ran) {
+    if (!ran || !app) {
         window->set_close_handler(nullptr);
         App::slot().reset();
         app.reset();
         window.reset();
         runtime->shutdown(1s);
-        return fail(ran.error().toStdString());
+        if (!ran)
+            return fail(ran.error().toStdString());
+        return Unit{};
     }
 
     app->save_on_exit();

@@ -2,17 +2,24 @@
 
 // The program from start-up to shutdown.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "runtime/result.h"
+#include "store/store.h"
 #include "ui/main_window.h"
 
 namespace orilo::app {
 
 struct ProgramHooks {
-    // Called with the window set up, just before the event loop runs.
+    // Called with the window made and placed, just before it is shown; the store may still be
+    // loading.
+    std::function<void(ui::MainWindow&)> before_show;
+    // Called once the store has loaded and the controller is made, the event loop running.
     std::function<void(ui::MainWindow&)> before_run;
+    // In place of Store::load, on a thread of its own.
+    std::function<Store(const std::filesystem::path&)> load_store;
     // Called after the window was raised for a second start on the same data folder.
     std::function<void()> raised;
 };

@@ -19,6 +19,8 @@ struct ReadError {
 
 std::string encode_state(const AppData& data);
 Result<AppData, ReadError> decode_state(std::string_view bytes);
+// The settings object of state.json alone.
+Result<Settings, ReadError> decode_settings(std::string_view bytes);
 
 std::string encode_transcript(const Transcript& transcript);
 Result<Transcript, ReadError> decode_transcript(std::string_view bytes);

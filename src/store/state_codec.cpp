@@ -171,4 +171,11 @@ Result<AppData, ReadError> decode_state(std::string_view bytes) {
     return std::move(r).value();
 }
 
+Result<Settings, ReadError> decode_settings(std::string_view bytes) {
+    auto r = strict::read<Settings>(bytes);
+    if (!r)
+        return fail(ReadError{r.error().message});
+    return std::move(r).value();
+}
+
 }  // namespace orilo

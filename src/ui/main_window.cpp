@@ -120,9 +120,12 @@ bool MainWindow::content_ready() const {
 Status<std::string> MainWindow::select_translation(std::string_view code) {
     if (!translator_ || !engine_)
         return fail(std::string("the window has not been created"));
+    const bool was_spanish = translator_->spanish();
     if (auto selected = translator_->select(code); !selected)
         return selected;
-    engine_->retranslate();
+    // The start selects the saved language before the state has loaded, then again.
+    if (translator_->spanish() != was_spanish)
+        engine_->retranslate();
     return Unit{};
 }
 

@@ -91,8 +91,8 @@ class MainWindow : public QObject {
     // Asked on every close request; without a handler the window hides, which ends the loop.
     void set_close_handler(std::function<CloseAnswer()> handler);
 
-    // Selects the screens' language ("es", or "en" and "" for English) and retranslates them;
-    // only after create() succeeded.
+    // Selects the screens' language ("es", or "en" and "" for English) and retranslates them
+    // when it changes; only after create() succeeded.
     Status<std::string> select_translation(std::string_view code);
 
     // Makes this object the `MainWindow` singleton of engine (before any QML loads in it).

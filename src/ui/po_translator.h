@@ -28,6 +28,7 @@ class PoTranslator : public QTranslator {
     // "es" selects the catalogue; "en" and "" the screens' own English texts. Any other code
     // fails with the reason and leaves the selection as it was.
     Status<std::string> select(std::string_view code);
+    bool spanish() const { return spanish_; }
 
     QString translate(const char* context, const char* source_text,
                       const char* disambiguation = nullptr, int n = -1) const override;

@@ -4,9 +4,11 @@
 
 #include <QQuickWindow>
 #include <QTimer>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "app/app.h"
 #include "store/state_file.h"
@@ -37,10 +39,12 @@ Seen run_with(const fs::path& dir, std::optional<WindowGeometry> stored,
 
     Seen seen;
     ProgramHooks hooks;
+    hooks.before_show = [&](ui::MainWindow& window) {
+        // What the window is shown with; the platform may still move it by its frame.
+        seen.geometry = window.window()->geometry();
+    };
     hooks.before_run = [&](ui::MainWindow& window) {
         QQuickWindow* shown = window.window();
-        // What the window is shown with; the platform may still move it by its frame.
-        seen.geometry = shown->geometry();
         QTimer::singleShot(200, shown, [shown, stop] {
             if (stop == Stop::sigterm)
                 ::kill(::getpid(), SIGTERM);
@@ -165,6 +169,104 @@ TEST(Program, AnExitSaveThatFailsFailsTheExit) {
     EXPECT_EQ(ran.error(), "some changes could not be saved and are lost");
     EXPECT_EQ(testing_support::read_file(dir / "state.json"), before);
     EXPECT_EQ(testing_support::names_in(dir), (std::vector<std::string>{"lock", "state.json"}));
+    fs::remove_all(dir);
+}
+
+// The window opens where it was left, in its theme, covered while the store loads; then the
+// controller comes with what the folder holds.
+TEST(Program, ShowsTheWindowBeforeTheStoreHasLoaded) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("orilo-program-early-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    AppData data;
+    Conversation kept;
+    kept.id = "kept";
+    kept.project_id = "general";
+    kept.title = "Kept";
+    data.conversations.push_back(kept);
+    data.settings.window = WindowGeometry{-20, 30, 1000, 700};
+    data.settings.dark = true;
+    ASSERT_TRUE(write_state(dir / "state.json", data));
+    setenv("ORILO_DOZODUV_DATA_DIR", dir.c_str(), 1);
+
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    bool gate_open = false;
+    const auto open_gate = [&] {
+        if (!std::exchange(gate_open, true))
+            gate.set_value();
+    };
+    std::atomic<bool> loading{false};
+    bool drawn_while_loading = false;
+    QRect placed;
+    bool dark_at_first = false;
+    bool loaded_all = false;
+
+    ProgramHooks hooks;
+    hooks.load_store = [&](const fs::path& d) {
+        loading = true;
+        opened.wait();
+        return Store::load(d);
+    };
+    hooks.before_show = [&](ui::MainWindow& window) {
+        QQuickWindow* shown = window.window();
+        placed = shown->geometry();
+        QObject::connect(
+            shown, &QQuickWindow::frameSwapped, shown,
+            [&, shown] {
+                drawn_while_loading = loading && !App::slot() && shown->isExposed();
+                dark_at_first = window.theme()->dark();
+                open_gate();
+            },
+            Qt::SingleShotConnection);
+        // Never draws: the test fails, it does not hang.
+        QTimer::singleShot(10'000, shown, open_gate);
+    };
+    hooks.before_run = [&](ui::MainWindow& window) {
+        App::with_app([&](App& app) { loaded_all = app.store().find_conversation("kept"); });
+        QTimer::singleShot(0, window.window(), [shown = window.window()] { shown->close(); });
+    };
+    const Status<std::string> ran = run_program(hooks);
+    unsetenv("ORILO_DOZODUV_DATA_DIR");
+    ASSERT_TRUE(ran.ok()) << (ran.ok() ? "" : ran.error());
+    EXPECT_TRUE(drawn_while_loading);
+    EXPECT_EQ(placed, QRect(-20, 30, 1000, 700));
+    EXPECT_TRUE(dark_at_first);
+    EXPECT_TRUE(loaded_all);
+    fs::remove_all(dir);
+}
+
+// Closed before the store is there: the program ends well, with nothing to save.
+TEST(Program, AWindowClosedWhileTheStoreLoadsEndsTheProgram) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("orilo-program-closed-early-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(write_state(dir / "state.json", AppData{}));
+    const std::string before = testing_support::read_file(dir / "state.json");
+    setenv("ORILO_DOZODUV_DATA_DIR", dir.c_str(), 1);
+
+    std::promise<void> closed;
+    bool controller_made = false;
+    ProgramHooks hooks;
+    hooks.load_store = [opened = closed.get_future().share()](const fs::path& d) {
+        opened.wait();
+        return Store::load(d);
+    };
+    hooks.before_show = [&](ui::MainWindow& window) {
+        QTimer::singleShot(0, window.window(), [&, shown = window.window()] {
+            shown->close();
+            closed.set_value();
+        });
+    };
+    hooks.before_run = [&](ui::MainWindow&) { controller_made = true; };
+    const Status<std::string> ran = run_program(hooks);
+    unsetenv("ORILO_DOZODUV_DATA_DIR");
+    ASSERT_TRUE(ran.ok()) << (ran.ok() ? "" : ran.error());
+    EXPECT_FALSE(controller_made);
+    EXPECT_FALSE(App::slot());
+    EXPECT_EQ(testing_support::read_file(dir / "state.json"), before);
     fs::remove_all(dir);
 }
 

@@ -45,47 +45,42 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
         std::make_unique<WorkspaceController>(window, runtime, poster_, store_, options.clock,
                                               options.workspace, std::move(workspace_links));
 
-    TurnsController::Links turn_links;
-    turn_links.with_self = [](std::function<void(TurnsController&)> f) {
-        with_app([&](App& app) { f(app.turns()); });
-    };
-    turn_links.save_state = [this] { save_state(); };
-    turn_links.save_transcript = [this](std::string_view id) { save_transcript(id); };
-    turn_links.save_without_waiting = [this](std::string_view id) { save_without_waiting(id); };
-    turn_links.transcript = [this](std::string_view id) -> Transcript& { return transcript(id); };
-    turn_links.open_transcript = [this](std::string_view id) -> Transcript* {
-        const auto open = transcripts_.find(id);
-        return open == transcripts_.end() ? nullptr : &open->second;
-    };
-    turn_links.locate_client = [this] { return app::locate_client(store_.data.settings); };
-    turn_links.show_change = [this](std::string_view id, conversation::ItemChange change) {
-        workspace_->sync_items(id, change);
-    };
-    turn_links.settle_last_item = [this](std::string_view id) { workspace_->settle_last_item(id); };
-    turn_links.refresh_pane = [this](bool refill) { workspace_->refresh_pane(refill); };
-    turn_links.refresh_sidebar = [this] { workspace_->refresh_sidebar(); };
-    turn_links.refresh_board = [this] { workspace_->refresh_board(); };
-    turn_links.after_frame = [this](std::function<void()> job) {
-        workspace_->after_rows_drawn([job = std::move(job)] { with_app([&](App&) { job(); }); });
-    };
-    turn_links.set_mode = [this](Mode mode) { workspace_->set_mode(mode); };
-    turn_links.not_signed_in = [this] { account_->set_account_state(AccountState::SignedOut); };
-    turn_links.turn_ended = [this] { account_->refresh_usage(); };
-    turns_ = std::make_unique<TurnsController>(window, runtime, poster_, store_, options.clock,
-                                               std::move(options.spawner), options.turns,
-                                               std::move(turn_links));
-
+    turns_ = std::make_unique<TurnsController>(
+        window, runtime, poster_, store_, *this, options.clock, std::move(options.spawner),
+        options.turns,
+        [this](std::function<void()> job) { workspace_->after_rows_drawn(std::move(job)); });
     account_ = std::make_unique<AccountController>(window, runtime, poster_, store_.data.settings,
                                                    std::move(options.clocks));
+    preferences_ = std::make_unique<PreferencesController>(
+        window, runtime, poster_, store_.data.settings, options.preferences);
+
+    TurnsController* turns = turns_.get();
     AccountController* account = account_.get();
-    QObject::connect(account, &AccountController::signing_out, account,
-                     [this] { turns_->stop_all_sessions(); });
+    PreferencesController* preferences = preferences_.get();
+    QObject::connect(turns, &TurnsController::item_changed, turns,
+                     [this](std::string_view id, conversation::ItemChange change) {
+                         workspace_->sync_items(id, change);
+                     });
+    QObject::connect(turns, &TurnsController::last_item_settled, turns,
+                     [this](std::string_view id) { workspace_->settle_last_item(id); });
+    QObject::connect(turns, &TurnsController::pane_changed, turns,
+                     [this](bool refill) { workspace_->refresh_pane(refill); });
+    QObject::connect(turns, &TurnsController::sidebar_changed, turns,
+                     [this] { workspace_->refresh_sidebar(); });
+    QObject::connect(turns, &TurnsController::board_changed, turns,
+                     [this] { workspace_->refresh_board(); });
+    QObject::connect(turns, &TurnsController::mode_chosen, turns,
+                     [this](Mode mode) { workspace_->set_mode(mode); });
+    QObject::connect(turns, &TurnsController::not_signed_in, account,
+                     [account] { account->set_account_state(AccountState::SignedOut); });
+    QObject::connect(turns, &TurnsController::turn_ended, account,
+                     &AccountController::refresh_usage);
+
+    QObject::connect(account, &AccountController::signing_out, turns,
+                     &TurnsController::stop_all_sessions);
     QObject::connect(account, &AccountController::signed_out, account,
                      [this] { workspace_->refresh_lists(); });
 
-    preferences_ = std::make_unique<PreferencesController>(
-        window, runtime, poster_, store_.data.settings, options.preferences);
-    PreferencesController* preferences = preferences_.get();
     QObject::connect(preferences, &PreferencesController::settings_changed, preferences,
                      [this] { save_state(); });
     QObject::connect(preferences, &PreferencesController::client_changed, account,
@@ -325,6 +320,11 @@ void App::close_transcript(std::string_view id) {
     // What could not be saved stays in memory, to be saved again.
     if (!unsaved_transcripts_.contains(closed))
         transcripts_.erase(closed);
+}
+
+Transcript* App::open_transcript(std::string_view id) {
+    const auto open = transcripts_.find(id);
+    return open == transcripts_.end() ? nullptr : &open->second;
 }
 
 Transcript& App::transcript(std::string_view id) {

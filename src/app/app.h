@@ -18,6 +18,7 @@
 #include "app/background_save.h"
 #include "app/main_thread_poster.h"
 #include "app/preferences_controller.h"
+#include "app/transcripts.h"
 #include "app/turns_controller.h"
 #include "app/window_ref.h"
 #include "app/workspace_controller.h"
@@ -33,7 +34,7 @@ class WorkerRuntime;
 
 namespace orilo::app {
 
-class App : public std::enable_shared_from_this<App> {
+class App : public std::enable_shared_from_this<App>, public Transcripts {
     struct Private {};
 
   public:
@@ -81,7 +82,8 @@ class App : public std::enable_shared_from_this<App> {
     Store& store() { return store_; }
     const Store& store() const { return store_; }
     // A conversation's transcript, opened from its file first when it is not open.
-    Transcript& transcript(std::string_view id);
+    Transcript& transcript(std::string_view id) override;
+    Transcript* open_transcript(std::string_view id) override;
     const std::map<std::string, Transcript, std::less<>>& transcripts() const {
         return transcripts_;
     }
@@ -89,11 +91,11 @@ class App : public std::enable_shared_from_this<App> {
     // A save that fails prints its line and keeps what it could not write: every later save
     // tries it again, and the open conversation is told while saving fails and when it
     // works again.
-    void save_transcript(std::string_view id);
+    void save_transcript(std::string_view id) override;
     // The state, and the transcript of `id` unless it is empty, written on a thread of their
     // own while the window draws: their results are taken as those saves take theirs, once
     // written or before any other write or delete.
-    void save_without_waiting(std::string_view id = {});
+    void save_without_waiting(std::string_view id = {}) override;
     // Nothing is waiting to be saved again.
     bool all_saved() const;
     // At exit: one more try of what is still unsaved; a line on standard error for each file
@@ -111,12 +113,12 @@ class App : public std::enable_shared_from_this<App> {
   private:
     struct WindowHandlers;
     void install_callbacks();
-    void save_state();
+    void save_state() override;
     // Finishes what an open transcript left in flight, saves it and drops it from memory: it
     // may hold what the agent streamed after the last save. One that could not be saved stays.
-    void close_transcript(std::string_view id);
+    void close_transcript(std::string_view id) override;
     // A deleted conversation's transcript is neither kept nor saved again.
-    void forget_transcript(std::string_view id);
+    void forget_transcript(std::string_view id) override;
     // The writes behind the saves: whether the file is saved now. A failure is printed when
     // `report` holds, and kept to be tried again.
     bool write_state_file(bool report);

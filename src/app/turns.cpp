@@ -1,6 +1,7 @@
 // Conversation turns: sending, the agent's events, permission answers, stopping and the end
 // of a turn.
 
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "app/agent_sessions.h"
 #include "app/auto_allow.h"
 #include "app/in_flight.h"
+#include "app/locate_client.h"
 #include "app/row_variants.h"
 #include "app/turns_controller.h"
 #include "conversation/session_updates.h"
@@ -41,14 +43,16 @@ void log_ignored(std::string_view what) {
 }  // namespace
 
 TurnsController::TurnsController(ui::MainWindow& window, WorkerRuntime& runtime,
-                                 QtMainThreadPoster poster, Store& store, Clock clock,
-                                 AgentSpawner spawner, Limits limits, Links links)
+                                 QtMainThreadPoster poster, Store& store, Transcripts& transcripts,
+                                 Clock clock, AgentSpawner spawner, Limits limits,
+                                 AfterFrame after_frame)
     : window_(window),
       poster_(std::move(poster)),
       store_(store),
+      transcripts_(transcripts),
       clock_(std::move(clock)),
       limits_(limits),
-      links_(std::move(links)),
+      after_frame_(std::move(after_frame)),
       sessions_(std::make_unique<AgentSessions>()) {
     sessions_->spawner = spawner ? std::move(spawner) : runtime_agent_spawner(runtime);
 }
@@ -102,7 +106,7 @@ void TurnsController::send_message(std::string_view message) {
     const std::string workdir = *found->workdir;
     const std::optional<std::string> resume = found->acp_session_id;
 
-    links_.transcript(id);
+    transcripts_.transcript(id);
     if (Conversation* conversation = store_.find_conversation(id)) {
         if (!conversation->title_set && conversation->title == "New conversation")
             conversation->title = title_from_message(kept);
@@ -113,22 +117,23 @@ void TurnsController::send_message(std::string_view message) {
     ++turn_numbers_[id];
     conversation::TurnState& turn = turn_state(id);
     turn = {};
-    turn.first_item = links_.transcript(id).items.size();
+    turn.first_item = transcripts_.transcript(id).items.size();
     const ItemChange change =
-        conversation::append_user_item(links_.transcript(id), std::string(kept));
+        conversation::append_user_item(transcripts_.transcript(id), std::string(kept));
 
     // The message is drawn first; the save and the lists, thousands of rows at most, follow.
-    links_.show_change(id, change);
-    links_.refresh_pane(false);
-    links_.after_frame([save = links_.save_without_waiting, sidebar = links_.refresh_sidebar,
-                        board = links_.refresh_board, id] {
-        save(id);
-        sidebar();
-        board();
+    emit item_changed(id, change);
+    emit pane_changed(false);
+    after_frame_([self = QPointer(this), id] {
+        if (!self)
+            return;
+        self->transcripts_.save_without_waiting(id);
+        emit self->sidebar_changed();
+        emit self->board_changed();
     });
 
     if (!sessions_->handles.contains(id)) {
-        Result<client::OriloBinary, std::string> located = links_.locate_client();
+        Result<client::OriloBinary, std::string> located = locate_client(store_.data.settings);
         if (!located) {
             fail_turn(id, located.error());
             return;
@@ -151,20 +156,19 @@ void TurnsController::start_agent_session(std::string_view id, client::OriloBina
     // would bring back tools and prompts that nothing will ever finish or answer.
     auto session = std::make_shared<const int>(0);
     auto queue = std::make_shared<AgentEventQueue>();
-    acp::AgentEventSink sink = [poster = poster_, with_self = links_.with_self,
-                                id = std::string(id), session,
-                                queue](acp::AgentEvent event) mutable {
+    acp::AgentEventSink sink = [poster = poster_, self = QPointer(this), id = std::string(id),
+                                session, queue](acp::AgentEvent event) mutable {
         if (!queue->push(std::move(event)))
             return;
-        poster.post([with_self, id, session, queue] {
-            with_self([&](TurnsController& turns) {
-                for (acp::AgentEvent& waiting : queue->take()) {
-                    const auto live = turns.agents().find(id);
-                    if (live == turns.agents().end() || live->second.session != session)
-                        return;
-                    turns.on_agent_event(id, std::move(waiting));
-                }
-            });
+        poster.post([self, id, session, queue] {
+            if (!self)
+                return;
+            for (acp::AgentEvent& waiting : queue->take()) {
+                const auto live = self->agents().find(id);
+                if (live == self->agents().end() || live->second.session != session)
+                    return;
+                self->on_agent_event(id, std::move(waiting));
+            }
         });
     };
     AgentHandle handle{
@@ -178,7 +182,7 @@ void TurnsController::on_agent_event(std::string_view id, acp::AgentEvent event)
     // Every event but a failed start comes after the session's start.
     if (auto agent = sessions_->handles.find(id); agent != sessions_->handles.end())
         agent->second.started = true;
-    links_.transcript(id);
+    transcripts_.transcript(id);
     std::visit(
         [&](auto& e) {
             using E = std::decay_t<decltype(e)>;
@@ -193,7 +197,7 @@ void TurnsController::on_agent_event(std::string_view id, acp::AgentEvent event)
             } else if constexpr (std::is_same_v<E, acp::AgentEvent::StartFailed>) {
                 drop_session(id);
                 if (e.not_signed_in) {
-                    links_.not_signed_in();
+                    emit not_signed_in();
                     fail_turn(id, tr_now("You are not signed in to Orilo. Sign in, then send the "
                                          "message again."));
                 } else {
@@ -232,7 +236,7 @@ void TurnsController::on_session_started(std::string_view id,
                                          const acp::AgentEvent::SessionStarted& started) {
     if (Conversation* conversation = store_.find_conversation(id))
         conversation->acp_session_id = started.session_id;
-    links_.save_without_waiting({});
+    transcripts_.save_without_waiting({});
     if (started.resume_failed) {
         add_notice(id,
                    tr_now("The earlier session could not be resumed: Orilo starts this one "
@@ -243,7 +247,7 @@ void TurnsController::on_session_started(std::string_view id,
 
 void TurnsController::on_update(std::string_view id, const acp::SessionUpdate& update) {
     conversation::TurnState& turn = turn_state(id);
-    Transcript& transcript = links_.transcript(id);
+    Transcript& transcript = transcripts_.transcript(id);
     const bool running = running_ids_.contains(id);
     const std::string_view call_id = conversation::update_call_id(update);
     // A background command outlives its turn: its output and its end still reach its tool.
@@ -287,7 +291,7 @@ void TurnsController::on_update(std::string_view id, const acp::SessionUpdate& u
     if (change.kind == ItemChange::None && !call_id.empty() &&
         !std::holds_alternative<acp::SessionUpdate::JobStarted>(update.value))
         ignore("an update for a tool call not open in the running turn");
-    links_.show_change(id, change);
+    emit item_changed(id, change);
 }
 
 void TurnsController::on_permission_requested(std::string_view id,
@@ -317,7 +321,7 @@ void TurnsController::on_permission_requested(std::string_view id,
     const Mode mode = conversation->mode;
     const std::string workdir = conversation->workdir.value_or(std::string());
 
-    Transcript& open = links_.transcript(id);
+    Transcript& open = transcripts_.transcript(id);
     std::string tool = request.title;
     if (tool.empty()) {
         const std::size_t index =
@@ -344,8 +348,8 @@ void TurnsController::on_permission_requested(std::string_view id,
         }
     }
     for (const ItemChange& change : changes)
-        links_.show_change(id, change);
-    links_.save_transcript(id);
+        emit item_changed(id, change);
+    transcripts_.save_transcript(id);
 }
 
 void TurnsController::answer_permission(std::string_view request_id,
@@ -375,15 +379,15 @@ void TurnsController::answer_permission(std::string_view request_id,
         decision = acp::PermissionDecision::Allow;
     }
     if (answer == ui::PermissionChoice::AllowAll)
-        links_.set_mode(Mode::Auto);
+        emit mode_chosen(Mode::Auto);
     send_command(id, {acp::AgentCommand::AnswerPermission{decision, std::move(request.request_id),
                                                           std::move(request.options)}});
 
-    links_.transcript(id);
-    for (const ItemChange& change :
-         conversation::set_approval_state(links_.transcript(id), turn_state(id), request_id, state))
-        links_.show_change(id, change);
-    links_.save_transcript(id);
+    transcripts_.transcript(id);
+    for (const ItemChange& change : conversation::set_approval_state(
+             transcripts_.transcript(id), turn_state(id), request_id, state))
+        emit item_changed(id, change);
+    transcripts_.save_transcript(id);
 }
 
 void TurnsController::stop_turn() {
@@ -408,19 +412,19 @@ void TurnsController::stop_turn() {
     conversation::TurnState& state = turn_state(*selected);
     state.stopped = true;
     if (!cancelled.empty()) {
-        Transcript& open = links_.transcript(*selected);
+        Transcript& open = transcripts_.transcript(*selected);
         for (const std::string& key : cancelled) {
             for (const ItemChange& change :
                  conversation::set_approval_state(open, state, key, ApprovalState::Expired))
-                links_.show_change(*selected, change);
+                emit item_changed(*selected, change);
         }
-        links_.save_transcript(*selected);
+        transcripts_.save_transcript(*selected);
     }
     // An agent that never answers the cancelled prompt would keep the turn running for ever.
-    QTimer::singleShot(limits_.cancel_answer, [with_self = links_.with_self, id = *selected,
-                                               session, turn = turn_numbers_[*selected]] {
-        with_self([&](TurnsController& turns) { turns.end_unanswered_turn(id, session, turn); });
-    });
+    QTimer::singleShot(limits_.cancel_answer, this,
+                       [this, id = *selected, session, turn = turn_numbers_[*selected]] {
+                           end_unanswered_turn(id, session, turn);
+                       });
 }
 
 void TurnsController::end_unanswered_turn(std::string_view id, std::weak_ptr<const int> session,
@@ -437,9 +441,9 @@ void TurnsController::end_unanswered_turn(std::string_view id, std::weak_ptr<con
 void TurnsController::end_session_and_turn(std::string_view id, acp::TurnOutcome outcome) {
     send_command(id, {acp::AgentCommand::Shutdown{}});
     drop_session(id);
-    links_.transcript(id);
-    for (const ItemChange& change : abandon_in_flight(links_.transcript(id)))
-        links_.show_change(id, change);
+    transcripts_.transcript(id);
+    for (const ItemChange& change : abandon_in_flight(transcripts_.transcript(id)))
+        emit item_changed(id, change);
     finish_turn(id, std::move(outcome));
 }
 
@@ -451,13 +455,13 @@ void TurnsController::kill_job(std::string_view job_id) {
 }
 
 void TurnsController::add_notice(std::string_view id, std::string text, NoticeLevel level) {
-    links_.transcript(id);
+    transcripts_.transcript(id);
     // A notice may carry the client's own words (its standard error, an error it reported):
     // its terminal escapes and controls would reach the screen raw. The log keeps them.
-    const ItemChange change =
-        conversation::append_notice_item(links_.transcript(id), text::client_text(text), level);
-    links_.show_change(id, change);
-    links_.save_transcript(id);
+    const ItemChange change = conversation::append_notice_item(transcripts_.transcript(id),
+                                                               text::client_text(text), level);
+    emit item_changed(id, change);
+    transcripts_.save_transcript(id);
 }
 
 void TurnsController::finish_turn(std::string_view id, acp::TurnOutcome outcome) {
@@ -465,12 +469,12 @@ void TurnsController::finish_turn(std::string_view id, acp::TurnOutcome outcome)
     const bool cancelled = std::holds_alternative<acp::TurnOutcome::Cancelled>(outcome.value);
     cancel_pending(id);
     turn_state(id).ignored_noted = false;
-    links_.transcript(id);
+    transcripts_.transcript(id);
     for (const ItemChange& change : conversation::finish_transcript(
-             links_.transcript(id),
+             transcripts_.transcript(id),
              cancelled ? conversation::TurnEnd::Stopped : conversation::TurnEnd::Answered))
-        links_.show_change(id, change);
-    links_.turn_ended();
+        emit item_changed(id, change);
+    emit turn_ended();
 
     if (cancelled)
         add_notice(id, tr_now("Stopped."), NoticeLevel::Info);
@@ -488,12 +492,12 @@ void TurnsController::finish_turn(std::string_view id, acp::TurnOutcome outcome)
         }
     }
     // Written on a thread of their own: the transcript of a long answer takes a while.
-    links_.save_without_waiting(id);
+    transcripts_.save_without_waiting(id);
 
-    links_.settle_last_item(id);
-    links_.refresh_pane(false);
-    links_.refresh_sidebar();
-    links_.refresh_board();
+    emit last_item_settled(id);
+    emit pane_changed(false);
+    emit sidebar_changed();
+    emit board_changed();
 }
 
 void TurnsController::fail_turn(std::string_view id, std::string text) {
@@ -502,13 +506,10 @@ void TurnsController::fail_turn(std::string_view id, std::string text) {
 
 void TurnsController::mark_just_moved(std::string_view id) {
     just_moved_ids_.insert(std::string(id));
-    QTimer::singleShot(limits_.just_moved_for,
-                       [with_self = links_.with_self, id = std::string(id)] {
-                           with_self([&](TurnsController& turns) {
-                               turns.just_moved_ids_.erase(id);
-                               turns.links_.refresh_board();
-                           });
-                       });
+    QTimer::singleShot(limits_.just_moved_for, this, [this, id = std::string(id)] {
+        just_moved_ids_.erase(id);
+        emit board_changed();
+    });
 }
 
 void TurnsController::drop_session(std::string_view id) {
@@ -533,21 +534,21 @@ void TurnsController::stop_session(std::string_view id) {
 
     // What the session streamed since the last save is kept, and what it left open is
     // closed, so that no tool keeps spinning and no prompt keeps waiting.
-    Transcript* open = links_.open_transcript(id);
+    Transcript* open = transcripts_.open_transcript(id);
     if (!open || (!had_session && !was_running))
         return;
     const std::vector<ItemChange> changes = abandon_in_flight(*open);
-    links_.save_transcript(id);
+    transcripts_.save_transcript(id);
     for (const ItemChange& change : changes)
-        links_.show_change(id, change);
+        emit item_changed(id, change);
     if (!was_running)
         return;
     if (store_.data.settings.selected_conversation == id) {
-        links_.settle_last_item(id);
+        emit last_item_settled(id);
         window_.get().write_selected_running(false);
     }
-    links_.refresh_sidebar();
-    links_.refresh_board();
+    emit sidebar_changed();
+    emit board_changed();
 }
 
 void TurnsController::stop_all_sessions() {

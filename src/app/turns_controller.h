@@ -3,6 +3,7 @@
 // The conversations' turns and their agent sessions: sending, the agent's events, permission
 // answers, stopping, the running commands and the end of a turn.
 
+#include <QObject>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "app/agent_spawner.h"
 #include "app/main_thread_poster.h"
 #include "app/running_job.h"
+#include "app/transcripts.h"
 #include "app/window_ref.h"
 #include "client/orilo_binary.h"
 #include "conversation/transcript_updates.h"
@@ -38,48 +40,23 @@ using AgentHandles = std::map<std::string, AgentHandle, std::less<>>;
 // How long a cancelled turn waits for the agent's answer before its session is ended.
 inline constexpr std::chrono::seconds cancel_answer_limit{10};
 
-class TurnsController {
+class TurnsController : public QObject {
+    Q_OBJECT
+
   public:
     struct Limits {
         std::chrono::milliseconds cancel_answer = cancel_answer_limit;
         // A card a finished turn moved to In review is marked for this long.
         std::chrono::milliseconds just_moved_for{1600};
     };
-    // What the turns need of the rest of the program.
-    struct Links {
-        // Runs f with this controller on the main thread while it still lives.
-        std::function<void(std::function<void(TurnsController&)>)> with_self;
-        std::function<void()> save_state;
-        std::function<void(std::string_view)> save_transcript;
-        // The state, and the conversation's transcript unless the id is empty, saved while the
-        // window draws.
-        std::function<void(std::string_view)> save_without_waiting;
-        // A conversation's transcript, opened from its file when it is not open.
-        std::function<Transcript&(std::string_view)> transcript;
-        // The transcript when it is open, else null.
-        std::function<Transcript*(std::string_view)> open_transcript;
-        // The client as the settings name it, or why none can be used.
-        std::function<Result<client::OriloBinary, std::string>()> locate_client;
-        // The rows follow a transcript change, and the last row a turn's end.
-        std::function<void(std::string_view, conversation::ItemChange)> show_change;
-        std::function<void(std::string_view)> settle_last_item;
-        std::function<void(bool refill)> refresh_pane;
-        std::function<void()> refresh_sidebar;
-        std::function<void()> refresh_board;
-        // Runs a job once the window has drawn the frame that shows what was just done.
-        std::function<void(std::function<void()>)> after_frame;
-        // Allow all sets the selected conversation's mode.
-        std::function<void(Mode)> set_mode;
-        // The client said that no one is signed in.
-        std::function<void()> not_signed_in;
-        // A turn ended: the plan usage may have changed.
-        std::function<void()> turn_ended;
-    };
+    // Runs a job once the window has drawn the frame that shows what was just done.
+    using AfterFrame = std::function<void(std::function<void()>)>;
 
-    // store: the program's store, which outlives this controller. clock: when a conversation
-    // changed. Sessions start through the spawner, or through the runtime when it is empty.
+    // store and transcripts outlive this controller. clock: when a conversation changed.
+    // Sessions start through the spawner, or through the runtime when it is empty.
     TurnsController(ui::MainWindow& window, WorkerRuntime& runtime, QtMainThreadPoster poster,
-                    Store& store, Clock clock, AgentSpawner spawner, Limits limits, Links links);
+                    Store& store, Transcripts& transcripts, Clock clock, AgentSpawner spawner,
+                    Limits limits, AfterFrame after_frame);
     ~TurnsController();
     TurnsController(const TurnsController&) = delete;
     TurnsController& operator=(const TurnsController&) = delete;
@@ -100,6 +77,22 @@ class TurnsController {
     const AgentHandles& agents() const;
     const view::IdSet& running_ids() const { return running_ids_; }
     const view::IdSet& just_moved_ids() const { return just_moved_ids_; }
+
+  signals:
+    // An item of the conversation's transcript changed as `change` says.
+    void item_changed(std::string_view id, conversation::ItemChange change);
+    // The conversation's last item is no longer streaming.
+    void last_item_settled(std::string_view id);
+    // What the pane, the sidebar or the board shows of a turn changed; refill: the messages too.
+    void pane_changed(bool refill);
+    void sidebar_changed();
+    void board_changed();
+    // Allow all chose the selected conversation's mode.
+    void mode_chosen(Mode mode);
+    // The client said that no one is signed in.
+    void not_signed_in();
+    // A turn ended: the plan usage may have changed.
+    void turn_ended();
 
   private:
     conversation::TurnState& turn_state(std::string_view id);
@@ -127,9 +120,10 @@ class TurnsController {
     WindowRef window_;
     QtMainThreadPoster poster_;
     Store& store_;
+    Transcripts& transcripts_;
     Clock clock_;
     Limits limits_;
-    Links links_;
+    AfterFrame after_frame_;
     std::unique_ptr<AgentSessions> sessions_;
     view::IdSet running_ids_;
     view::IdSet just_moved_ids_;

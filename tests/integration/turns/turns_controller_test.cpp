@@ -42,43 +42,26 @@ class TurnsAlone : public ::testing::Test {
         data.conversations = {testing::make_conversation("c1", "general", "New conversation", 10)};
         data.conversations[0].workdir = temp_.folder("work").string();
         data.settings.selected_conversation = "c1";
+        data.settings.orilo_binary = testing::FakeOriloScenario::program().string();
         ASSERT_TRUE(write_state(data_dir / "state.json", data));
         store_.emplace(Store::load(data_dir));
 
-        TurnsController::Links links;
-        links.with_self = [this](std::function<void(TurnsController&)> f) {
-            if (turns_)
-                f(*turns_);
-        };
-        links.save_state = [this] { log_.push_back("save"); };
-        links.save_transcript = [](std::string_view) {};
-        links.save_without_waiting = [this](std::string_view) { log_.push_back("save"); };
-        links.transcript = [this](std::string_view id) -> Transcript& {
-            return transcripts_[std::string(id)];
-        };
-        links.open_transcript = [this](std::string_view id) -> Transcript* {
-            const auto open = transcripts_.find(std::string(id));
-            return open == transcripts_.end() ? nullptr : &open->second;
-        };
-        links.locate_client = [] {
-            return client::locate_orilo_binary(testing::FakeOriloScenario::program().string(), "/");
-        };
-        links.show_change = [](std::string_view, conversation::ItemChange) {};
-        links.settle_last_item = [this](std::string_view id) {
-            log_.push_back("settle " + std::string(id));
-        };
-        links.refresh_pane = [](bool) {};
-        links.refresh_sidebar = [] {};
-        links.refresh_board = [this] { log_.push_back("board"); };
-        // No window draws here: what waits for a frame runs at once.
-        links.after_frame = [](std::function<void()> job) { job(); };
-        links.set_mode = [this](Mode) { log_.push_back("mode"); };
-        links.not_signed_in = [this] { log_.push_back("not signed in"); };
-        links.turn_ended = [this] { log_.push_back("turn ended"); };
         poster_.set_loop_running(true);
+        // No window draws here: what waits for a frame runs at once.
         turns_ = std::make_unique<TurnsController>(
-            window_, runtime_, poster_, *store_, [] { return TimeStamp(5000); }, AgentSpawner{},
-            limits, std::move(links));
+            window_, runtime_, poster_, *store_, transcripts_, [] { return TimeStamp(5000); },
+            AgentSpawner{}, limits, [](std::function<void()> job) { job(); });
+        TurnsController* turns = turns_.get();
+        const auto logs = [this](const char* line) {
+            return [this, line] { log_.push_back(line); };
+        };
+        QObject::connect(turns, &TurnsController::last_item_settled, [this](std::string_view id) {
+            log_.push_back("settle " + std::string(id));
+        });
+        QObject::connect(turns, &TurnsController::board_changed, logs("board"));
+        QObject::connect(turns, &TurnsController::mode_chosen, logs("mode"));
+        QObject::connect(turns, &TurnsController::not_signed_in, logs("not signed in"));
+        QObject::connect(turns, &TurnsController::turn_ended, logs("turn ended"));
     }
     void TearDown() override {
         turns_.reset();
@@ -94,7 +77,7 @@ class TurnsAlone : public ::testing::Test {
     }
     std::vector<std::string> texts() {
         std::vector<std::string> out;
-        for (const Item& item : transcripts_["c1"].items) {
+        for (const Item& item : transcripts_.open["c1"].items) {
             if (const auto* user = item.get_if<UserItem>())
                 out.push_back("user: " + user->text);
             else if (const auto* answer = item.get_if<AssistantItem>())
@@ -108,11 +91,29 @@ class TurnsAlone : public ::testing::Test {
     testing_support::TempDir temp_;
     std::unique_ptr<testing::FakeOriloScenario> scenario_;
     std::optional<Store> store_;
-    std::map<std::string, Transcript> transcripts_;
+    // Open in memory only; a save is noted.
+    struct MemoryTranscripts final : Transcripts {
+        explicit MemoryTranscripts(Log& saves) : log(saves) {}
+        Transcript& transcript(std::string_view id) override { return open[std::string(id)]; }
+        Transcript* open_transcript(std::string_view id) override {
+            const auto found = open.find(std::string(id));
+            return found == open.end() ? nullptr : &found->second;
+        }
+        void close_transcript(std::string_view) override {}
+        void forget_transcript(std::string_view) override {}
+        void save_state() override { log.push_back("save"); }
+        void save_transcript(std::string_view) override {}
+        void save_without_waiting(std::string_view) override { log.push_back("save"); }
+
+        Log& log;
+        std::map<std::string, Transcript> open;
+    };
+
     WorkerRuntime runtime_;
     QtMainThreadPoster poster_;
     ui::MainWindow window_;
     Log log_;
+    MemoryTranscripts transcripts_{log_};
     std::unique_ptr<TurnsController> turns_;
 };
 

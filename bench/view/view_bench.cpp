@@ -109,7 +109,7 @@ void RefreshBoard(benchmark::State& state) {
 BENCHMARK(RefreshBoard)->Unit(benchmark::kMillisecond);
 
 // The workspace alone over that state, with the transcripts and running turns it is linked to.
-struct WorkspaceBench {
+struct WorkspaceBench : Transcripts {
     fs::path dir = bench_dir();
     WorkerRuntime runtime;
     ui::MainWindow window;
@@ -123,37 +123,31 @@ struct WorkspaceBench {
         gui();
         write_bench_state(dir, count);
         store.emplace(Store::load(dir));
-        WorkspaceController::Links links;
-        links.with_self = [this](std::function<void(WorkspaceController&)> f) {
-            if (workspace)
-                f(*workspace);
-        };
-        links.save_state = [] {};
-        links.transcript = [this](std::string_view id) -> Transcript& {
-            auto open = transcripts.find(id);
-            if (open == transcripts.end())
-                open = transcripts.emplace(std::string(id), store->load_transcript(id)).first;
-            return open->second;
-        };
-        links.open_transcript = [this](std::string_view id) -> const Transcript* {
-            const auto open = transcripts.find(id);
-            return open == transcripts.end() ? nullptr : &open->second;
-        };
-        links.close_transcript = [](std::string_view) {};
-        links.forget_transcript = [](std::string_view) {};
-        links.stop_session = [](std::string_view) {};
-        links.running_ids = [this]() -> const view::IdSet& { return running; };
-        links.just_moved_ids = [this]() -> const view::IdSet& { return none; };
-        links.show_running_commands = [] {};
         workspace = std::make_unique<WorkspaceController>(
-            window, runtime, QtMainThreadPoster{}, *store, system_clock(),
-            WorkspaceController::Limits{}, std::move(links));
+            window, runtime, QtMainThreadPoster{}, *store, *this, running, none, system_clock(),
+            WorkspaceController::Limits{});
         workspace->refresh_lists();
     }
-    ~WorkspaceBench() {
+    ~WorkspaceBench() override {
         workspace.reset();
         fs::remove_all(dir);
     }
+
+    Transcript& transcript(std::string_view id) override {
+        auto open = transcripts.find(id);
+        if (open == transcripts.end())
+            open = transcripts.emplace(std::string(id), store->load_transcript(id)).first;
+        return open->second;
+    }
+    Transcript* open_transcript(std::string_view id) override {
+        const auto open = transcripts.find(id);
+        return open == transcripts.end() ? nullptr : &open->second;
+    }
+    void close_transcript(std::string_view) override {}
+    void forget_transcript(std::string_view) override {}
+    void save_state() override {}
+    void save_transcript(std::string_view) override {}
+    void save_without_waiting(std::string_view) override {}
 };
 
 // One whole stream of 4,000 updates per iteration; the counters are the mean cost of one

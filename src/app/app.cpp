@@ -21,56 +21,39 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
     : window_(window), store_(std::move(store)) {
     if (!options.clock)
         options.clock = system_clock();
-    WorkspaceController::Links workspace_links;
-    workspace_links.with_self = [](std::function<void(WorkspaceController&)> f) {
-        with_app([&](App& app) { f(app.workspace()); });
-    };
-    workspace_links.save_state = [this] { save_state(); };
-    workspace_links.transcript = [this](std::string_view id) -> Transcript& {
-        return transcript(id);
-    };
-    workspace_links.open_transcript = [this](std::string_view id) -> const Transcript* {
-        const auto open = transcripts_.find(id);
-        return open == transcripts_.end() ? nullptr : &open->second;
-    };
-    workspace_links.close_transcript = [this](std::string_view id) { close_transcript(id); };
-    workspace_links.forget_transcript = [this](std::string_view id) { forget_transcript(id); };
-    workspace_links.stop_session = [this](std::string_view id) { turns_->stop_session(id); };
-    workspace_links.running_ids = [this]() -> const view::IdSet& { return turns_->running_ids(); };
-    workspace_links.just_moved_ids = [this]() -> const view::IdSet& {
-        return turns_->just_moved_ids();
-    };
-    workspace_links.show_running_commands = [this] { turns_->refresh_running_commands(); };
-    workspace_ =
-        std::make_unique<WorkspaceController>(window, runtime, poster_, store_, options.clock,
-                                              options.workspace, std::move(workspace_links));
-
     turns_ = std::make_unique<TurnsController>(
         window, runtime, poster_, store_, *this, options.clock, std::move(options.spawner),
         options.turns,
         [this](std::function<void()> job) { workspace_->after_rows_drawn(std::move(job)); });
+    workspace_ = std::make_unique<WorkspaceController>(
+        window, runtime, poster_, store_, *this, turns_->running_ids(), turns_->just_moved_ids(),
+        options.clock, options.workspace);
     account_ = std::make_unique<AccountController>(window, runtime, poster_, store_.data.settings,
                                                    std::move(options.clocks));
     preferences_ = std::make_unique<PreferencesController>(
         window, runtime, poster_, store_.data.settings, options.preferences);
 
+    WorkspaceController* workspace = workspace_.get();
     TurnsController* turns = turns_.get();
     AccountController* account = account_.get();
     PreferencesController* preferences = preferences_.get();
-    QObject::connect(turns, &TurnsController::item_changed, turns,
-                     [this](std::string_view id, conversation::ItemChange change) {
-                         workspace_->sync_items(id, change);
-                     });
-    QObject::connect(turns, &TurnsController::last_item_settled, turns,
-                     [this](std::string_view id) { workspace_->settle_last_item(id); });
-    QObject::connect(turns, &TurnsController::pane_changed, turns,
-                     [this](bool refill) { workspace_->refresh_pane(refill); });
-    QObject::connect(turns, &TurnsController::sidebar_changed, turns,
-                     [this] { workspace_->refresh_sidebar(); });
-    QObject::connect(turns, &TurnsController::board_changed, turns,
-                     [this] { workspace_->refresh_board(); });
-    QObject::connect(turns, &TurnsController::mode_chosen, turns,
-                     [this](Mode mode) { workspace_->set_mode(mode); });
+    QObject::connect(workspace, &WorkspaceController::conversation_leaving, turns,
+                     &TurnsController::stop_session);
+    QObject::connect(workspace, &WorkspaceController::pane_refreshed, turns,
+                     &TurnsController::refresh_running_commands);
+
+    QObject::connect(turns, &TurnsController::item_changed, workspace,
+                     &WorkspaceController::sync_items);
+    QObject::connect(turns, &TurnsController::last_item_settled, workspace,
+                     &WorkspaceController::settle_last_item);
+    QObject::connect(turns, &TurnsController::pane_changed, workspace,
+                     &WorkspaceController::refresh_pane);
+    QObject::connect(turns, &TurnsController::sidebar_changed, workspace,
+                     &WorkspaceController::refresh_sidebar);
+    QObject::connect(turns, &TurnsController::board_changed, workspace,
+                     &WorkspaceController::refresh_board);
+    QObject::connect(turns, &TurnsController::mode_chosen, workspace,
+                     &WorkspaceController::set_mode);
     QObject::connect(turns, &TurnsController::not_signed_in, account,
                      [account] { account->set_account_state(AccountState::SignedOut); });
     QObject::connect(turns, &TurnsController::turn_ended, account,
@@ -78,15 +61,15 @@ App::App(Private, ui::MainWindow& window, WorkerRuntime& runtime, Store store, O
 
     QObject::connect(account, &AccountController::signing_out, turns,
                      &TurnsController::stop_all_sessions);
-    QObject::connect(account, &AccountController::signed_out, account,
-                     [this] { workspace_->refresh_lists(); });
+    QObject::connect(account, &AccountController::signed_out, workspace,
+                     &WorkspaceController::refresh_lists);
 
     QObject::connect(preferences, &PreferencesController::settings_changed, preferences,
                      [this] { save_state(); });
     QObject::connect(preferences, &PreferencesController::client_changed, account,
                      &AccountController::run_checks);
-    QObject::connect(preferences, &PreferencesController::language_changed, preferences,
-                     [this] { workspace_->refresh_lists(); });
+    QObject::connect(preferences, &PreferencesController::language_changed, workspace,
+                     &WorkspaceController::refresh_lists);
     QObject::connect(preferences, &PreferencesController::language_changed, account,
                      &AccountController::run_checks);
 }

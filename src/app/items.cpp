@@ -29,7 +29,7 @@ void WorkspaceController::fill_items(const std::string& id, bool running) {
         converter_.forget();
         give_back_memory_soon();
     }
-    const std::vector<Item>& items = links_.transcript(id).items;
+    const std::vector<Item>& items = transcripts_.transcript(id).items;
     const TimeStamp now = clock_();
     converting_rows_.clear();
     const std::size_t top = same ? std::min(items_top_, items.size())
@@ -57,11 +57,9 @@ void WorkspaceController::add_rows_above_soon() {
     if (rows_above_pending_)
         return;
     rows_above_pending_ = true;
-    QTimer::singleShot(16, [with_self = links_.with_self] {
-        with_self([](WorkspaceController& app) {
-            app.rows_above_pending_ = false;
-            app.add_rows_above();
-        });
+    QTimer::singleShot(16, this, [this] {
+        rows_above_pending_ = false;
+        add_rows_above();
     });
 }
 
@@ -72,7 +70,7 @@ void WorkspaceController::add_rows_above() {
     const std::optional<std::string>& selected = store_.data.settings.selected_conversation;
     if (items_top_ == 0 || !selected || items_conversation_ != *selected)
         return;
-    const Transcript* open = links_.open_transcript(*selected);
+    const Transcript* open = transcripts_.open_transcript(*selected);
     if (!open)
         return;
     const std::vector<Item>& items = open->items;
@@ -97,7 +95,7 @@ void WorkspaceController::add_rows_above() {
 void WorkspaceController::settle_last_item(std::string_view id) {
     if (store_.data.settings.selected_conversation != id)
         return;
-    const std::vector<Item>& items = links_.transcript(id).items;
+    const std::vector<Item>& items = transcripts_.transcript(id).items;
     if (!items.empty() && has_row(items.size() - 1))
         items_.set(row_of(items.size() - 1), row_at(items, items.size() - 1, false, clock_()));
 }
@@ -144,11 +142,9 @@ void WorkspaceController::set_converted_rows_soon() {
     if (converted_rows_pending_)
         return;
     converted_rows_pending_ = true;
-    QTimer::singleShot(kFrameInterval, [with_self = links_.with_self] {
-        with_self([](WorkspaceController& app) {
-            app.converted_rows_pending_ = false;
-            app.set_converted_rows();
-        });
+    QTimer::singleShot(kFrameInterval, this, [this] {
+        converted_rows_pending_ = false;
+        set_converted_rows();
     });
 }
 
@@ -156,11 +152,11 @@ void WorkspaceController::set_converted_rows() {
     const std::optional<std::string>& selected = store_.data.settings.selected_conversation;
     if (converting_rows_.empty() || !selected || items_conversation_ != *selected)
         return;
-    const Transcript* open = links_.open_transcript(*selected);
+    const Transcript* open = transcripts_.open_transcript(*selected);
     if (!open)
         return;
     const std::vector<Item>& items = open->items;
-    const bool running = links_.running_ids().contains(*selected);
+    const bool running = running_ids_.contains(*selected);
     const TimeStamp now = clock_();
     // A row still waiting for the worker is made again only once it has converted more: a
     // row holds its whole text.
@@ -187,15 +183,13 @@ void WorkspaceController::scroll_items_soon() {
     if (scroll_pending_)
         return;
     scroll_pending_ = true;
-    QTimer::singleShot(kFrameInterval, [with_self = links_.with_self] {
-        with_self([](WorkspaceController& app) {
-            app.scroll_pending_ = false;
-            if (!app.window_.alive())
-                return;
-            app.window_.get().invoke_scroll_to_bottom();
-            for (std::function<void()>& job : std::exchange(app.after_scroll_, {}))
-                app.window_.get().after_next_frame(std::move(job));
-        });
+    QTimer::singleShot(kFrameInterval, this, [this] {
+        scroll_pending_ = false;
+        if (!window_.alive())
+            return;
+        window_.get().invoke_scroll_to_bottom();
+        for (std::function<void()>& job : std::exchange(after_scroll_, {}))
+            window_.get().after_next_frame(std::move(job));
     });
 }
 
@@ -217,11 +211,11 @@ void WorkspaceController::set_streamed_row() {
     const std::optional<std::string>& selected = store_.data.settings.selected_conversation;
     if (!selected)
         return;
-    const Transcript* open = links_.open_transcript(*selected);
+    const Transcript* open = transcripts_.open_transcript(*selected);
     if (!open || index >= open->items.size() || !has_row(index))
         return;
     const std::vector<Item>& items = open->items;
-    const bool streaming = links_.running_ids().contains(*selected) && index + 1 == items.size();
+    const bool streaming = running_ids_.contains(*selected) && index + 1 == items.size();
     items_.set(row_of(index), row_at(items, index, streaming, clock_()));
     scroll_items_soon();
 }
@@ -229,14 +223,14 @@ void WorkspaceController::set_streamed_row() {
 void WorkspaceController::sync_items(std::string_view id, conversation::ItemChange change) {
     if (store_.data.settings.selected_conversation != id)
         return;
-    const Transcript* open = links_.open_transcript(id);
+    const Transcript* open = transcripts_.open_transcript(id);
     if (!open)
         return;
     const std::vector<Item>& items = open->items;
     const std::size_t index = change.index;
     if (change.kind == conversation::ItemChange::None || index >= items.size())
         return;
-    const bool streaming = links_.running_ids().contains(id) && index + 1 == items.size();
+    const bool streaming = running_ids_.contains(id) && index + 1 == items.size();
 
     // A streaming item changes with every piece the agent sends: its row is set once per
     // frame. Any other change first sets the row still waiting, so rows change in order.

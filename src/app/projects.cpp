@@ -1,5 +1,6 @@
 // Projects, conversations and working folders.
 
+#include <QPointer>
 #include <QTimer>
 
 #include "app/folder_dialog.h"
@@ -11,31 +12,6 @@
 #include "store/text.h"
 
 namespace orilo::app {
-
-WorkspaceController::WorkspaceController(ui::MainWindow& window, WorkerRuntime& runtime,
-                                         QtMainThreadPoster poster, Store& store, Clock clock,
-                                         Limits limits, Links links)
-    : window_(window),
-      runtime_(runtime),
-      poster_(std::move(poster)),
-      store_(store),
-      clock_(std::move(clock)),
-      limits_(limits),
-      links_(std::move(links)),
-      converter_(
-          runtime, [poster = poster_](Closure task) mutable { poster.post(std::move(task)); },
-          [with_self = links_.with_self] {
-              with_self([](WorkspaceController& app) { app.set_converted_rows_soon(); });
-          }),
-      items_(item_roles()),
-      cards_(card_roles()),
-      conversations_(conversation_roles()),
-      lanes_(lane_roles()) {
-    window.write_items(items_.model());
-    window.write_cards(cards_.model());
-    window.write_conversations(conversations_.model());
-    window.write_lanes(lanes_.model());
-}
 
 std::string WorkspaceController::canonical_title(std::string_view title) {
     if (text::trim(title) == i18n::tr(i18n::current_language(), "New conversation"))
@@ -49,7 +25,7 @@ void WorkspaceController::select_conversation(std::string_view id) {
         composer_conversation_.reset();
     store_.data.settings.selected_conversation = std::string(id);
     folder_error_.clear();
-    links_.save_state();
+    transcripts_.save_state();
     set_view(ui::View::Classic);
     refresh_sidebar();
     refresh_pane(true);
@@ -58,12 +34,10 @@ void WorkspaceController::select_conversation(std::string_view id) {
 
 void WorkspaceController::mark_fresh(std::string_view id) {
     fresh_ids_.insert(std::string(id));
-    QTimer::singleShot(limits_.fresh_for, [with_self = links_.with_self, id = std::string(id)] {
-        with_self([&](WorkspaceController& app) {
-            app.fresh_ids_.erase(id);
-            app.refresh_sidebar();
-            app.refresh_board();
-        });
+    QTimer::singleShot(limits_.fresh_for, this, [this, id = std::string(id)] {
+        fresh_ids_.erase(id);
+        refresh_sidebar();
+        refresh_board();
     });
 }
 
@@ -73,33 +47,33 @@ void WorkspaceController::set_mode(Mode mode) {
         return;
     if (Conversation* conversation = store_.find_conversation(*selected))
         conversation->mode = mode;
-    links_.save_state();
+    transcripts_.save_state();
     window_.get().write_selected_mode(static_cast<int>(mode));
 }
 
 void WorkspaceController::set_view(ui::View::Value value) {
     store_.data.settings.view = value == ui::View::Kanban ? View::Kanban : View::Classic;
-    links_.save_state();
+    transcripts_.save_state();
     window_.get().write_view(value);
 }
 
 void WorkspaceController::toggle_project(std::string_view id) {
     if (Project* project = store_.find_project(id))
         project->expanded = !project->expanded;
-    links_.save_state();
+    transcripts_.save_state();
     refresh_sidebar();
 }
 
 void WorkspaceController::toggle_archived() {
     store_.data.settings.archived_expanded = !store_.data.settings.archived_expanded;
-    links_.save_state();
+    transcripts_.save_state();
     refresh_sidebar();
 }
 
 void WorkspaceController::rename_project(std::string_view id, std::string_view name) {
     if (!store_.rename_project(id, name))
         return;
-    links_.save_state();
+    transcripts_.save_state();
     refresh_sidebar();
     refresh_board();
 }
@@ -107,7 +81,7 @@ void WorkspaceController::rename_project(std::string_view id, std::string_view n
 void WorkspaceController::create_project(std::string_view name) {
     const std::string id = store_.create_project(name);
     mark_fresh(id);
-    links_.save_state();
+    transcripts_.save_state();
     refresh_sidebar();
     refresh_board();
 }
@@ -140,8 +114,8 @@ void WorkspaceController::finish_delete_project(const std::string& id, bool dele
                 doomed.push_back(conversation.id);
         }
         for (const std::string& conversation : doomed) {
-            links_.stop_session(conversation);
-            links_.close_transcript(conversation);
+            emit conversation_leaving(conversation);
+            transcripts_.close_transcript(conversation);
         }
     }
     const std::optional<std::vector<std::string>> deleted =
@@ -149,9 +123,9 @@ void WorkspaceController::finish_delete_project(const std::string& id, bool dele
     leaving_ids_.erase(id);
     for (const std::string& conversation : deleted.value_or(std::vector<std::string>{})) {
         leaving_ids_.erase(conversation);
-        links_.forget_transcript(conversation);
+        transcripts_.forget_transcript(conversation);
     }
-    links_.save_state();
+    transcripts_.save_state();
     refresh_sidebar();
     refresh_pane(true);
     refresh_board();
@@ -165,7 +139,7 @@ void WorkspaceController::new_conversation(std::string_view project_id) {
         project->expanded = true;
     folder_error_.clear();
     mark_fresh(id);
-    links_.save_state();
+    transcripts_.save_state();
     select_conversation(id);
     refresh_board();
 }
@@ -173,7 +147,7 @@ void WorkspaceController::new_conversation(std::string_view project_id) {
 void WorkspaceController::rename_conversation(std::string_view id, std::string_view title) {
     if (!store_.rename_conversation(id, canonical_title(title)))
         return;
-    links_.save_state();
+    transcripts_.save_state();
     refresh_sidebar();
     refresh_board();
     if (store_.data.settings.selected_conversation == id)
@@ -183,7 +157,7 @@ void WorkspaceController::rename_conversation(std::string_view id, std::string_v
 void WorkspaceController::restore_conversation(std::string_view id) {
     if (Conversation* conversation = store_.find_conversation(id))
         conversation->archived = false;
-    links_.save_state();
+    transcripts_.save_state();
     refresh_sidebar();
     refresh_pane(true);
     refresh_board();
@@ -201,15 +175,13 @@ void WorkspaceController::remove_conversation(std::string_view id, bool delete_i
 void WorkspaceController::after_fade(std::function<void(WorkspaceController&)> work) {
     const std::uint64_t key = next_fading_work_++;
     fading_work_.emplace(key, std::move(work));
-    QTimer::singleShot(limits_.leaving_fade, [with_self = links_.with_self, key] {
-        with_self([key](WorkspaceController& app) {
-            const auto found = app.fading_work_.find(key);
-            if (found == app.fading_work_.end())
-                return;
-            const std::function<void(WorkspaceController&)> due = std::move(found->second);
-            app.fading_work_.erase(found);
-            due(app);
-        });
+    QTimer::singleShot(limits_.leaving_fade, this, [this, key] {
+        const auto found = fading_work_.find(key);
+        if (found == fading_work_.end())
+            return;
+        const std::function<void(WorkspaceController&)> due = std::move(found->second);
+        fading_work_.erase(found);
+        due(*this);
     });
 }
 
@@ -223,16 +195,16 @@ void WorkspaceController::finish_fading() {
 }
 
 void WorkspaceController::finish_remove_conversation(const std::string& id, bool delete_it) {
-    links_.stop_session(id);
+    emit conversation_leaving(id);
     leaving_ids_.erase(id);
-    links_.close_transcript(id);
+    transcripts_.close_transcript(id);
     if (delete_it) {
         store_.delete_conversation(id);
-        links_.forget_transcript(id);
+        transcripts_.forget_transcript(id);
     } else if (Conversation* conversation = store_.find_conversation(id)) {
         conversation->archived = true;
     }
-    links_.save_state();
+    transcripts_.save_state();
     refresh_sidebar();
     refresh_pane(true);
     refresh_board();
@@ -258,7 +230,7 @@ void WorkspaceController::use_workdir(const Result<std::string, std::string>& re
         conversation->updated_at = clock_();
     }
     folder_error_.clear();
-    links_.save_state();
+    transcripts_.save_state();
     refresh_pane(true);
     refresh_board();
     window_.get().invoke_focus_composer();
@@ -273,11 +245,13 @@ void WorkspaceController::choose_folder() {
     open_folder_dialog(
         std::move(request), runtime_,
         [poster = poster_](Closure task) mutable { poster.post(std::move(task)); },
-        [with_self = links_.with_self](std::string id, std::string folder) {
-            with_self([&](WorkspaceController& app) { app.apply_chosen_folder(id, folder); });
+        [self = QPointer(this)](std::string id, std::string folder) {
+            if (self)
+                self->apply_chosen_folder(id, folder);
         },
-        [with_self = links_.with_self](std::string id) {
-            with_self([&](WorkspaceController& app) { app.note_no_folder_dialog(id); });
+        [self = QPointer(this)](std::string id) {
+            if (self)
+                self->note_no_folder_dialog(id);
         });
 }
 

@@ -15,7 +15,7 @@
 namespace orilo::app {
 
 view::RowMarks WorkspaceController::marks() const {
-    return {fresh_ids_, leaving_ids_, links_.running_ids(), links_.just_moved_ids()};
+    return {fresh_ids_, leaving_ids_, running_ids_, just_moved_ids_};
 }
 
 void WorkspaceController::refresh_lists() {
@@ -45,8 +45,8 @@ void WorkspaceController::refresh_pane(bool refill) {
         return;
     }
     const Conversation conversation = *found;
-    links_.transcript(conversation.id);
-    const bool running = links_.running_ids().contains(conversation.id);
+    transcripts_.transcript(conversation.id);
+    const bool running = running_ids_.contains(conversation.id);
 
     main_window.write_selected_id(qstr(conversation.id));
     main_window.write_selected_title(
@@ -59,7 +59,7 @@ void WorkspaceController::refresh_pane(bool refill) {
     main_window.write_selected_mode(static_cast<int>(conversation.mode));
     main_window.write_selected_running(running);
 
-    links_.show_running_commands();
+    emit pane_refreshed();
     main_window.write_workdir_error(qstr(folder_error_));
     main_window.write_recent_folders(
         recent_folder_model(view::recent_folder_rows(store_.recent_workdirs(4))));
@@ -74,7 +74,7 @@ void WorkspaceController::refresh_pane(bool refill) {
         return;
     composer_conversation_ = conversation.id;
     const std::optional<std::string> draft =
-        initial_draft(conversation, links_.transcript(conversation.id).items);
+        initial_draft(conversation, transcripts_.transcript(conversation.id).items);
     main_window.invoke_set_composer_text(qstr(draft.value_or(std::string())));
 }
 
@@ -122,7 +122,7 @@ void WorkspaceController::move_card(std::string_view id, int column) {
     conversation->column = target;
     conversation->updated_at = clock_();
     const bool selected = store_.data.settings.selected_conversation == id;
-    links_.save_state();
+    transcripts_.save_state();
     refresh_sidebar();
     if (selected)
         refresh_pane(false);
@@ -154,7 +154,7 @@ void WorkspaceController::save_card(std::string_view key, std::string_view title
         if (board_editor_.kind == BoardEditor::Kind::Editing && board_editor_.id == key)
             board_editor_ = BoardEditor{};
     }
-    links_.save_state();
+    transcripts_.save_state();
     refresh_sidebar();
     refresh_board();
     if (key != kNewCardId && store_.data.settings.selected_conversation == key) {
@@ -167,7 +167,7 @@ void WorkspaceController::set_kanban_project(std::string_view id) {
     board_editor_ = BoardEditor{};
     store_.data.settings.kanban_project =
         id.empty() ? std::nullopt : std::optional<std::string>(std::string(id));
-    links_.save_state();
+    transcripts_.save_state();
     refresh_board();
 }
 

@@ -3,6 +3,7 @@
 // The workspace: projects, conversations and their working folders, the board with its card
 // editor, and the rows of the sidebar, the conversation pane and the board.
 
+#include <QObject>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "app/main_thread_poster.h"
 #include "app/once_per_frame.h"
 #include "app/row_variants.h"
+#include "app/transcripts.h"
 #include "app/window_ref.h"
 #include "conversation/transcript_updates.h"
 #include "runtime/result.h"
@@ -34,7 +36,9 @@ class WorkerRuntime;
 
 namespace orilo::app {
 
-class WorkspaceController {
+class WorkspaceController : public QObject {
+    Q_OBJECT
+
   public:
     struct Limits {
         // Rows fade out for this long before they are archived or deleted.
@@ -42,31 +46,12 @@ class WorkspaceController {
         // A new project, conversation or card is marked for this long.
         std::chrono::milliseconds fresh_for{900};
     };
-    // What the workspace needs of the rest of the program.
-    struct Links {
-        // Runs f with this controller on the main thread while it still lives.
-        std::function<void(std::function<void(WorkspaceController&)>)> with_self;
-        std::function<void()> save_state;
-        // A conversation's transcript, opened from its file when it is not open.
-        std::function<Transcript&(std::string_view)> transcript;
-        // The transcript when it is open, else null.
-        std::function<const Transcript*(std::string_view)> open_transcript;
-        // Finishes, saves and drops an open transcript; a deleted one is forgotten.
-        std::function<void(std::string_view)> close_transcript;
-        std::function<void(std::string_view)> forget_transcript;
-        // Ends a conversation's agent session before it leaves.
-        std::function<void(std::string_view)> stop_session;
-        // The conversations whose turn runs, and the cards a finished turn just moved.
-        std::function<const view::IdSet&()> running_ids;
-        std::function<const view::IdSet&()> just_moved_ids;
-        // The selected conversation's running commands are shown.
-        std::function<void()> show_running_commands;
-    };
-
-    // store: the program's store, which outlives this controller. clock: when a conversation
-    // changed, and the messages' times.
+    // store, transcripts and the sets outlive this controller. running_ids: the conversations
+    // whose turn runs; just_moved_ids: the cards a finished turn just moved. clock: when a
+    // conversation changed, and the messages' times.
     WorkspaceController(ui::MainWindow& window, WorkerRuntime& runtime, QtMainThreadPoster poster,
-                        Store& store, Clock clock, Limits limits, Links links);
+                        Store& store, Transcripts& transcripts, const view::IdSet& running_ids,
+                        const view::IdSet& just_moved_ids, Clock clock, Limits limits);
     WorkspaceController(const WorkspaceController&) = delete;
     WorkspaceController& operator=(const WorkspaceController&) = delete;
 
@@ -127,6 +112,12 @@ class WorkspaceController {
     // At exit: the answers still converted on a worker are left, so it is free to end.
     void stop_converting() { converter_.stop(); }
 
+  signals:
+    // A conversation is archived or deleted: its agent session is to end first.
+    void conversation_leaving(std::string_view id);
+    // The pane shows the selected conversation anew.
+    void pane_refreshed();
+
   private:
     void mark_fresh(std::string_view id);
     // A resolved working folder: stored for the selected conversation, or its error shown.
@@ -163,9 +154,11 @@ class WorkspaceController {
     WorkerRuntime& runtime_;
     QtMainThreadPoster poster_;
     Store& store_;
+    Transcripts& transcripts_;
+    const view::IdSet& running_ids_;
+    const view::IdSet& just_moved_ids_;
     Clock clock_;
     Limits limits_;
-    Links links_;
     AnswerConverter converter_;
     // The items whose rows show only the first part of their answer: still converted, or cut
     // short (true) though converted.

@@ -29,7 +29,7 @@ using Kind = view::ConversationRow::Kind;
 
 // The workspace alone: a store in a temporary data folder, its open transcripts kept here,
 // and what it asks of the rest of the program as a log.
-class Workspace : public ::testing::Test {
+class Workspace : public ::testing::Test, public Transcripts {
   protected:
     void SetUp() override {
         data_dir_ = temp_.folder("data");
@@ -49,45 +49,40 @@ class Workspace : public ::testing::Test {
             ASSERT_TRUE(write_transcript(*store_->transcript_path(id), transcript));
         }
 
-        WorkspaceController::Links links;
-        links.with_self = [this](std::function<void(WorkspaceController&)> f) {
-            if (workspace_)
-                f(*workspace_);
-        };
-        links.save_state = [this] { log_.push_back("save"); };
-        links.transcript = [this](std::string_view id) -> Transcript& {
-            auto open = transcripts_.find(std::string(id));
-            if (open == transcripts_.end())
-                open = transcripts_.emplace(std::string(id), store_->load_transcript(id)).first;
-            return open->second;
-        };
-        links.open_transcript = [this](std::string_view id) -> const Transcript* {
-            const auto open = transcripts_.find(std::string(id));
-            return open == transcripts_.end() ? nullptr : &open->second;
-        };
-        links.close_transcript = [this](std::string_view id) {
-            const bool on_disk = std::filesystem::exists(*store_->transcript_path(id));
-            log_.push_back("close " + std::string(id) + (on_disk ? " on disk" : " gone"));
-            transcripts_.erase(std::string(id));
-        };
-        links.forget_transcript = [this](std::string_view id) {
-            log_.push_back("forget " + std::string(id));
-        };
-        links.stop_session = [this](std::string_view id) {
-            log_.push_back("stop " + std::string(id));
-        };
-        links.running_ids = [this]() -> const view::IdSet& { return running_; };
-        links.just_moved_ids = [this]() -> const view::IdSet& { return just_moved_; };
-        links.show_running_commands = [] {};
         workspace_ = std::make_unique<WorkspaceController>(
-            window_, runtime_, poster_, *store_, [this] { return now_; },
-            WorkspaceController::Limits{10ms, 20ms}, std::move(links));
+            window_, runtime_, poster_, *store_, *this, running_, just_moved_,
+            [this] { return now_; }, WorkspaceController::Limits{10ms, 20ms});
+        QObject::connect(
+            workspace_.get(), &WorkspaceController::conversation_leaving,
+            [this](std::string_view id) { log_.push_back("stop " + std::string(id)); });
         workspace_->refresh_lists();
         log_.clear();
     }
     void TearDown() override { workspace_.reset(); }
 
     Log take_log() { return std::exchange(log_, {}); }
+
+    Transcript& transcript(std::string_view id) override {
+        auto open = transcripts_.find(std::string(id));
+        if (open == transcripts_.end())
+            open = transcripts_.emplace(std::string(id), store_->load_transcript(id)).first;
+        return open->second;
+    }
+    Transcript* open_transcript(std::string_view id) override {
+        const auto open = transcripts_.find(std::string(id));
+        return open == transcripts_.end() ? nullptr : &open->second;
+    }
+    void close_transcript(std::string_view id) override {
+        const bool on_disk = std::filesystem::exists(*store_->transcript_path(id));
+        log_.push_back("close " + std::string(id) + (on_disk ? " on disk" : " gone"));
+        transcripts_.erase(std::string(id));
+    }
+    void forget_transcript(std::string_view id) override {
+        log_.push_back("forget " + std::string(id));
+    }
+    void save_state() override { log_.push_back("save"); }
+    void save_transcript(std::string_view) override {}
+    void save_without_waiting(std::string_view) override {}
 
     // The sidebar row's value of `role` for the row of `kind` and `id`; invalid when none.
     QVariant sidebar_value(Kind kind, const std::string& id, const char* role) {

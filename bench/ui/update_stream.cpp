@@ -24,6 +24,7 @@ void UpdateStream::run(std::function<void(QJsonObject)> done) {
     done_ = std::move(done);
     started_ = monotonic_ns();
     cpu_started_ = thread_cpu_ns();
+    process_cpu_started_ = cpu_ns();
     next();
 }
 
@@ -67,6 +68,7 @@ void UpdateStream::finish(const QString& error) {
     }
     const std::int64_t ended = monotonic_ns();
     const std::int64_t cpu = thread_cpu_ns() - cpu_started_;
+    const std::int64_t process_cpu = cpu_ns() - process_cpu_started_;
     std::vector<std::int64_t> intervals;
     std::int64_t previous = 0;
     std::int64_t frames = 0;
@@ -86,6 +88,7 @@ void UpdateStream::finish(const QString& error) {
     const double seconds = double(ended - started_) / 1e9;
     out["stream_fps"] = seconds > 0 ? std::round(double(frames) / seconds * 10) / 10 : 0.0;
     out["cpu_share"] = ended > started_ ? double(cpu) / double(ended - started_) : 0.0;
+    out["process_share"] = ended > started_ ? double(process_cpu) / double(ended - started_) : 0.0;
     done_(out);
 }
 

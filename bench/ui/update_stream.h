@@ -25,7 +25,8 @@ class UpdateStream : public QObject {
     // Runs the updates, then calls done with {"updates", "update_call_*" (the time inside
     // update(i)), "change_to_frame_*", "frame_interval_*", "stream_frames", "stream_fps"}, or with
     // {"error"} when update cannot be called. Also "cpu_share": the main thread's CPU time over
-    // the time the updates took, drawing included (the software scene graph draws on it).
+    // the time the updates took, drawing included (the software scene graph draws on it), and
+    // "process_share", the same for every thread of the process.
     void run(std::function<void(QJsonObject)> done);
 
   private:
@@ -42,6 +43,7 @@ class UpdateStream : public QObject {
     bool waiting_ = false;
     std::int64_t started_ = 0;
     std::int64_t cpu_started_ = 0;
+    std::int64_t process_cpu_started_ = 0;
     std::int64_t changed_at_ = 0;
     std::vector<std::int64_t> calls_;
     std::vector<std::int64_t> latencies_;

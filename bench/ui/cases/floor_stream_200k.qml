@@ -1,70 +1,64 @@
 import QtQuick
+import Orilo
 import "pane/PaneRows.js" as PaneRows
 
-// The floor under a streamed answer: a bare Qt Quick scene doing the answer's work without the
-// program, a 200 KB text of styled paragraphs growing by 100 characters 50 times a second at
-// its end, the view kept there. Its share of a core sets what the program's streaming costs
-// against the stack's own.
+// The floor under a streamed answer: the least a Qt Quick scene does to show one, without the
+// program. In a window of the program's size, one text at the end of the view grows by a
+// 100-character piece 50 times a second, with the streaming mark pulsing under it. The text is
+// the end of a 200 KB answer, as long as the piece the program lays out again at most (a running
+// text is cut into pieces of about 1,500 characters). Its share of a core, the whole process's,
+// is what the program's streaming is judged against.
 QtObject {
     id: bench_case
 
-    property var paragraphs: ListModel {
-    }
-    property string last: ""
-    property size window_size: Qt.size(1016, 764)
+    readonly property int piece_chars: 1500
+    // The answer's end: the rest of it is never shown.
+    property string answer: PaneRows.long_text(200000).slice(-2 * piece_chars)
+    property string shown: ""
+    property size window_size: Qt.size(1280, 820)
     property Component scene: Component {
-        Flickable {
-            id: view
+        Rectangle {
+            width: 1280
+            height: 820
+            color: Theme.background
 
-            width: 1016
-            height: 764
-            clip: true
-            contentWidth: width
-            contentHeight: column.height + 48
-            onContentHeightChanged: contentY = Math.max(0, contentHeight - height)
-
-            Column {
-                id: column
+            Text {
+                id: end_text
 
                 x: 128
-                y: 24
                 width: 760
-                spacing: 10
+                anchors.bottom: mark.top
+                anchors.bottomMargin: 8
+                text: bench_case.shown
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Theme.font
+                font.pixelSize: 14
+                color: Theme.text
+            }
 
-                Repeater {
-                    model: bench_case.paragraphs
+            StreamingMark {
+                id: mark
 
-                    delegate: Text {
-                        required property string styled
-
-                        width: column.width
-                        text: styled
-                        textFormat: Text.RichText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: 14
-                    }
-                }
+                x: 128
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 24
             }
         }
     }
     property int updates: 250
     property int update_interval: 20
 
-    function styled(text) {
-        return "<p style=\"margin:0;white-space:pre-wrap\">" + PaneRows.escaped(text) + "</p>";
-    }
+    Component.onCompleted: show()
 
-    Component.onCompleted: {
-        const parts = PaneRows.long_text(200000).split("\n\n");
-        for (let i = 0; i < parts.length; ++i)
-            paragraphs.append({
-                    "styled": styled(parts[i])
-                });
-        last = parts[parts.length - 1];
+    function show() {
+        let end = answer.substring(answer.length - piece_chars);
+        end = end.substring(end.indexOf(" ") + 1);
+        shown = end;
     }
 
     function update(i) {
-        last += " delta " + i + " of the answer, a hundred characters or so, as a piece of a stream.";
-        paragraphs.setProperty(paragraphs.count - 1, "styled", styled(last));
+        answer = (answer + " delta " + i + " of the answer, a hundred characters or so, as a piece of a stream.").slice(-2 * piece_chars);
+        show();
     }
 }

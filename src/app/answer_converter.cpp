@@ -56,8 +56,8 @@ struct AnswerConverter::Shared {
     std::function<void()> converted;  // main thread only
     std::atomic<bool> stopped = false;
 
-    // The worker's own: one chain of steps at a time uses it.
-    markdown::BlockCache cache;
+    // The worker's own: one chain of steps at a time uses it. Its texts grow by large prefixes.
+    markdown::BlockCache cache{4, markdown::BlockCache::Paragraphs::ParsedWhole};
     std::atomic<std::uint64_t> generation = 0;  // prefixes kept so far
 
     bool drop_cache = false;      // the worker's cache goes before its next step
@@ -185,7 +185,7 @@ void convert_step(const std::shared_ptr<AnswerConverter::Shared>& shared,
     {
         std::lock_guard lock(s.mutex);
         if (std::exchange(s.drop_cache, false))
-            s.cache = markdown::BlockCache();
+            s.cache = markdown::BlockCache(4, markdown::BlockCache::Paragraphs::ParsedWhole);
         forgotten = s.forgotten;
         if (s.stopped || (!s.current && s.queue.empty())) {
             s.current.reset();

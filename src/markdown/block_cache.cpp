@@ -3,12 +3,58 @@
 #include <algorithm>
 #include <cstring>
 
+#include "markdown/inline_text.h"
 #include "markdown/markdown.h"
+#include "markdown/white_space.h"
 
 namespace orilo::markdown {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A paragraph at the end this long goes on from a settled point; the point moves on once the
+// text after it is kSettleStep long; each time, this many points are tried, the last first.
+constexpr std::size_t kSettledFrom = 8 * 1024;
+constexpr std::size_t kSettleStep = 2 * 1024;
+constexpr int kSettleTries = 4;
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool is_letter_or_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether `at` lies inside a word of ASCII letters and digits only, after the word's first
+// character, with a blank before the word and one after it: no inline construct and no web
+// address runs through it, and a text that starts there starts no block.
+bool settle_point(std::string_view text, std::size_t at) {
+    if (at == 0 || at >= text.size() || !is_letter_or_digit(text[at - 1]) ||
+        !is_letter_or_digit(text[at]))
+        return false;
+    std::size_t start = at - 1;
+    while (start > 0 && is_letter_or_digit(text[start - 1]))
+        --start;
+    std::size_t end = at + 1;
+    while (end < text.size() && is_letter_or_digit(text[end]))
+        ++end;
+    return start > 0 && is_blank(text[start - 1]) && end < text.size() && is_blank(text[end]);
+}
+
+// Settle points in text[from, to), the last first, one a word.
+std::vector<std::size_t> settle_points(std::string_view text, std::size_t from, std::size_t to) {
+    std::vector<std::size_t> found;
+    for (std::size_t at = to; at > from && found.size() < kSettleTries; --at) {
+        const std::size_t point = at - 1;
+        if (!is_blank(text[point]) || point + 2 >= to)
+            continue;
+        // A word starts after this blank: the point is after its first character.
+        if (point + 2 > from && settle_point(text, point + 2))
+            found.push_back(point + 2);
+    }
+    return found;
+}
 
 // Looks up converted blocks of an earlier text by start offset and source.
 template <typename Blocks, typename Get>
@@ -72,7 +118,8 @@ bool may_define(std::string_view text) {
 
 }  // namespace
 
-BlockCache::BlockCache(std::size_t answers) : answers_(std::max<std::size_t>(answers, 1)) {}
+BlockCache::BlockCache(std::size_t answers, Paragraphs paragraphs)
+    : answers_(std::max<std::size_t>(answers, 1)), paragraphs_(paragraphs) {}
 
 // A table at the end (the last block, or the one before it while a new row is not a row yet)
 // goes on from its last row: its header and delimiter rows are parsed again in front of that
@@ -227,8 +274,84 @@ void BlockCache::parse_all(Answer& answer, std::string_view text, const Answer* 
     answer.text.assign(text);
 }
 
+// A long paragraph at the end whose text up to its settled point is unchanged, with no line
+// break after that point.
+BlockCache::Answer* BlockCache::paragraph_match(std::string_view text) {
+    for (Answer& answer : answers_) {
+        const std::size_t at = answer.settled.at;
+        if (at == 0 || text.size() <= at || std::memcmp(answer.text.data(), text.data(), at) != 0 ||
+            !settle_point(text, at) || text.find_first_of("\r\n", at) != std::string_view::npos)
+            continue;
+        return &answer;
+    }
+    return nullptr;
+}
+
+DisplayBlocks BlockCache::go_on_paragraph(Answer& answer, std::string_view text) const {
+    const Settled& settled = answer.settled;
+    Kept& last = answer.blocks.back();
+    const std::string_view rest = trim_end(text.substr(settled.at));
+    BlockTexts texts = block_texts(rest);
+    auto display = std::make_shared<const DisplayBlock>(
+        DisplayBlock{DisplayBlock::Text,
+                     {},
+                     styled_of(settled.styled_body, styled_body(texts.styled)),
+                     settled.plain + texts.plain});
+    last.block.end = settled.at + rest.size();
+    last.block.display = display;
+    answer.shown = answer.shown.first(last.shown_before);
+    answer.shown.push_back(std::move(display));
+    answer.text.resize(settled.at);
+    answer.text.append(text.substr(settled.at));
+    settle(answer, text, true);
+    return answer.shown;
+}
+
+// Looks for a settled point in a long paragraph at the end, or moves on the one it has (which
+// `kept` tells still holds), converting the paragraph up to it; keeps the point it has when
+// none is found.
+void BlockCache::settle(Answer& answer, std::string_view text, bool kept) const {
+    Settled& settled = answer.settled;
+    const TopBlock* last = answer.blocks.empty() ? nullptr : &answer.blocks.back().block;
+    if (paragraphs_ == Paragraphs::ParsedWhole || last == nullptr || !last->is_paragraph ||
+        !last->display || last->display->kind != DisplayBlock::Text) {
+        settled = {};
+        return;
+    }
+    if (!kept || settled.paragraph != last->start) {
+        // Looked for in the same paragraph a little earlier: not again until it has grown.
+        const std::size_t tried_at = settled.paragraph == last->start ? settled.tried_at : 0;
+        settled = {};
+        settled.paragraph = last->start;
+        settled.tried_at = tried_at;
+    }
+    const std::size_t from = settled.at > 0 ? settled.at : last->start;
+    const std::size_t step = settled.at > 0 ? kSettleStep : kSettledFrom;
+    if (last->end < from + step || last->end < settled.tried_at + step)
+        return;
+    settled.tried_at = last->end;
+    // Only after the paragraph's last line break: the text after the point holds none.
+    const std::size_t line_break = text.find_last_of("\r\n", last->end - 1);
+    const std::size_t points_from =
+        line_break == std::string_view::npos ? from : std::max(from, line_break + 1);
+    for (const std::size_t point : settle_points(text, points_from, last->end)) {
+        const BlockTexts part = block_texts(text.substr(from, point - from));
+        const std::string_view body = styled_body(part.styled);
+        if (!markdown::settled(body))
+            continue;
+        settled.styled_body += body;
+        settled.plain += part.plain;
+        settled.at = point;
+        return;
+    }
+}
+
 DisplayBlocks BlockCache::blocks(std::string_view text) {
     ++clock_;
+    if (Answer* going_on = paragraph_match(text)) {
+        going_on->used = clock_;
+        return go_on_paragraph(*going_on, text);
+    }
     Match match = best_match(text, true);
     std::vector<TopBlock> rest;
     if (match.answer != nullptr)
@@ -248,6 +371,7 @@ DisplayBlocks BlockCache::blocks(std::string_view text) {
         Answer& fresh = least_recently_used();
         parse_all(fresh, text, nullptr);
         fresh.used = clock_;
+        settle(fresh, text, false);
         return fresh.shown;
     }
     Answer& answer = *match.answer;
@@ -269,6 +393,7 @@ DisplayBlocks BlockCache::blocks(std::string_view text) {
         Answer previous = std::move(answer);
         parse_all(answer, text, &previous);
         answer.used = clock_;
+        settle(answer, text, false);
         return answer.shown;
     }
 
@@ -285,10 +410,13 @@ DisplayBlocks BlockCache::blocks(std::string_view text) {
         answer.text.resize(reuse_to);
         answer.text.append(text.substr(reuse_to));
     }
+    settle(answer, text, false);
     return answer.shown;
 }
 
 std::size_t BlockCache::parsed_size(std::string_view text) {
+    if (const Answer* going_on = paragraph_match(text))
+        return text.size() - going_on->settled.at;
     const Match match = best_match(text, true);
     if (match.answer == nullptr)
         return text.size();

@@ -19,6 +19,11 @@
 //   a kept heading, in the old one) are both present, the whole text is parsed again;
 // - a byte order mark counts only at the very start of a text, so a rest that starts with one
 //   is not parsed on its own.
+// A long paragraph at the end goes on from a settled point in its last line: a point inside a
+// word of letters and digits with blanks around it, where the part of the paragraph before it,
+// converted on its own, left nothing unpaired that a later character could pair with. While the
+// text up to that point is unchanged and no line break follows it, only the text after it is
+// converted again, and the point moves on as the paragraph grows.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +38,12 @@ namespace orilo::markdown {
 
 class BlockCache {
   public:
+    // Whether a long paragraph at the end goes on from a settled point, for texts that grow by
+    // small pieces; a text that grows by large prefixes gains nothing from it.
+    enum class Paragraphs : std::uint8_t { GoOn, ParsedWhole };
+
     // Keeps the state of this many answers, so answers updated in turn do not evict each other.
-    explicit BlockCache(std::size_t answers = 4);
+    explicit BlockCache(std::size_t answers = 4, Paragraphs paragraphs = Paragraphs::GoOn);
 
     DisplayBlocks blocks(std::string_view text);
     // About how many bytes blocks(text) would parse: the whole text when none of it is kept.
@@ -47,12 +56,21 @@ class BlockCache {
         TopBlock block;
         std::size_t shown_before = 0;  // display blocks before this one
     };
+    // The settled point of a long paragraph at the end, and its texts up to there.
+    struct Settled {
+        std::size_t at = 0;  // 0: none
+        std::string styled_body;
+        std::string plain;
+        std::size_t paragraph = 0;  // where the paragraph starts
+        std::size_t tried_at = 0;   // where it ended when a point was last looked for
+    };
     struct Answer {
         std::string text;
         std::vector<Kept> blocks;
         DisplayBlocks shown;
         std::size_t bracket_headings = 0;
         std::uint64_t used = 0;
+        Settled settled;
     };
     struct Match {
         Answer* answer = nullptr;
@@ -61,6 +79,9 @@ class BlockCache {
         Lead lead;                     // a table's first two rows or a fence, parsed first
     };
 
+    Answer* paragraph_match(std::string_view text);
+    DisplayBlocks go_on_paragraph(Answer& answer, std::string_view text) const;
+    void settle(Answer& answer, std::string_view text, bool kept) const;
     Match best_match(std::string_view text, bool with_lead);
     static Match table_match(Answer& answer, std::string_view text);
     static Match code_match(Answer& answer, std::string_view text);
@@ -72,6 +93,7 @@ class BlockCache {
     static void append(Answer& answer, std::vector<TopBlock> blocks);
 
     std::vector<Answer> answers_;
+    Paragraphs paragraphs_;
     std::vector<TopBlock> old_rest_;
     std::uint64_t clock_ = 0;
 };

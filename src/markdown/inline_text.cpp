@@ -489,6 +489,58 @@ std::string styled_text(std::string_view text) {
     return block_texts(text).styled;
 }
 
+std::string_view styled_body(std::string_view styled) {
+    if (styled.starts_with(kStyledStart) && styled.ends_with(kStyledEnd))
+        return styled.substr(kStyledStart.size(),
+                             styled.size() - kStyledStart.size() - kStyledEnd.size());
+    return styled;
+}
+
+std::string styled_of(std::string_view body, std::string_view more) {
+    std::string out;
+    out.reserve(kStyledStart.size() + body.size() + more.size() + kStyledEnd.size());
+    out += kStyledStart;
+    out += body;
+    out += more;
+    out += kStyledEnd;
+    return out;
+}
+
+bool settled(std::string_view body) {
+    constexpr std::string_view kCodeEnd = "</code>";
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        switch (body[i]) {
+            case '<': {
+                // Our own tags; a code span's text is what it is.
+                const bool code = body.substr(i).starts_with("<code>");
+                const std::size_t end = code ? body.find(kCodeEnd, i) : body.find('>', i);
+                if (end == std::string_view::npos)
+                    return false;
+                i = code ? end + kCodeEnd.size() - 1 : end;
+                break;
+            }
+            case '&':
+                // Only a quotation mark is safe among the escaped characters: a "<" or a "&"
+                // in the text may have started markup or an entity.
+                if (!body.substr(i).starts_with("&quot;"))
+                    return false;
+                i += 5;
+                break;
+            case '*':
+            case '_':
+            case '~':
+            case '`':
+            case '[':
+            case ']':
+            case '\\':
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 std::string markdown_plain_text(std::string_view text) {
     const Document doc(text, Tables::Off);
     Walk walk(false);

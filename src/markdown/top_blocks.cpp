@@ -166,6 +166,7 @@ std::vector<TopBlock> top_blocks(std::string_view text, std::size_t base,
         TopBlock block;
         block.split_from_paragraph = split[i];
         block.is_table = is_table(node);
+        block.is_paragraph = cmark_node_get_type(node) == CMARK_NODE_PARAGRAPH;
         if (r.start_line > 0) {
             std::size_t start = lines.column_offset(r.start_line, r.start_column);
             // The block starts at its first character, past the indentation of its line.

@@ -22,6 +22,7 @@ struct TopBlock {
     // block, so its own line does not close the paragraph before it.
     bool split_from_paragraph = false;
     bool is_table = false;
+    bool is_paragraph = false;
     // A fenced code block that runs to the end of the text goes on from its last line: the
     // fence line is parsed again in front of that line, and the lines before it are kept.
     struct OpenCode {

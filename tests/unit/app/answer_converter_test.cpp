@@ -118,21 +118,36 @@ TEST_F(Converter, ASmallTextIsConvertedAtOnce) {
     EXPECT_EQ(next.blocks, fresh_markdown_blocks(more));
 }
 
-// A long paragraph opened whole is converted at once; going on, each piece would parse it all
-// again, so past a smaller size a worker converts it. A short one going on stays.
-TEST_F(Converter, ALongParagraphGoingOnIsConvertedElsewhere) {
+// A long paragraph opened whole is converted at once. Going on, it is converted at once from a
+// point settled in it; where no point settles (every word joined by underscores, which may yet
+// pair), each piece would parse it all again, so past a smaller size a worker converts it. A
+// short one going on stays.
+TEST_F(Converter, ALongParagraphGoingOnIsConvertedAtOnceOnlyFromASettledPoint) {
+    std::string joined;
+    while (joined.size() < 2 * AnswerConverter::kGoingOnAtOnce)
+        joined += "word_by_word ";
+    const struct {
+        const char* name;
+        std::string text;
+        bool at_once;
+    } cases[] = {
+        {"words", one_paragraph(2 * AnswerConverter::kGoingOnAtOnce), true},
+        {"no settled point", joined, false},
+    };
+    for (const auto& c : cases) {
+        AnswerConverter converter(runtime, main.poster(), [this] { ++converted_calls; });
+        const AnswerConverter::Blocks first = converter.blocks(c.text);
+        EXPECT_TRUE(first.whole) << c.name;
+        EXPECT_EQ(first.blocks, fresh_markdown_blocks(c.text)) << c.name;
+
+        const std::string more = c.text + "and *on*";
+        EXPECT_EQ(converter.blocks(more).whole, c.at_once) << c.name;
+        EXPECT_EQ(converted(converter, more), fresh_markdown_blocks(more)) << c.name;
+        const std::string still_more = more + " and on";
+        EXPECT_EQ(converted(converter, still_more), fresh_markdown_blocks(still_more)) << c.name;
+    }
+
     AnswerConverter converter(runtime, main.poster(), [this] { ++converted_calls; });
-    const std::string long_one = one_paragraph(2 * AnswerConverter::kGoingOnAtOnce);
-    const AnswerConverter::Blocks first = converter.blocks(long_one);
-    EXPECT_TRUE(first.whole);
-    EXPECT_EQ(first.blocks, fresh_markdown_blocks(long_one));
-
-    const std::string more = long_one + "and *on*";
-    EXPECT_FALSE(converter.blocks(more).whole);
-    EXPECT_EQ(converted(converter, more), fresh_markdown_blocks(more));
-    const std::string still_more = more + " and on";
-    EXPECT_EQ(converted(converter, still_more), fresh_markdown_blocks(still_more));
-
     const std::string short_one = one_paragraph(AnswerConverter::kGoingOnAtOnce / 4);
     EXPECT_TRUE(converter.blocks(short_one).whole);
     const AnswerConverter::Blocks short_more = converter.blocks(short_one + "and on");

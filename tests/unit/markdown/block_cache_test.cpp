@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -72,6 +73,83 @@ TEST(BlockCache, StreamedAnswerEqualsFreshConversionAtEveryCut) {
         for (std::size_t chunk : {1, 2, 3, 7, 64})
             expect_streamed_like_fresh(f.text, chunk);
     }
+}
+
+// Words that make a paragraph of about `size` bytes on one line, `every` one of them followed
+// by `odd`.
+std::string long_line(std::size_t size, const std::string& odd = "", int every = 0) {
+    static const std::vector<std::string> words{"Word",
+                                                "of",
+                                                "a",
+                                                "paragraph",
+                                                "that",
+                                                "never",
+                                                "ends,",
+                                                "with",
+                                                "*some emphasis*,",
+                                                "a",
+                                                "`span`",
+                                                "and",
+                                                "**strong words**",
+                                                "now",
+                                                "and",
+                                                "then;",
+                                                "42",
+                                                "x2"};
+    std::string text;
+    for (int n = 0; text.size() < size; ++n) {
+        text += words[static_cast<std::size_t>(n) % words.size()] + " ";
+        if (every > 0 && n % every == every - 1)
+            text += odd + " ";
+    }
+    return text;
+}
+
+// A paragraph long enough to go on from a point settled in it, and what may come later in it
+// that changes how its start reads: each is streamed and compared with a fresh conversion.
+TEST(BlockCache, LongParagraphGoesOnLikeFreshConversion) {
+    const std::string line = long_line(12 * 1024);
+    const std::vector<Fixture> paragraphs{
+        {"Plain", "# Title\n\n" + line + "and the end."},
+        {"EmphasisClosedFarOn", "*" + line + "end* and *more*"},
+        {"StrongOpenedAndClosedFarOn", line + "**" + line.substr(0, 9000) + "end** after"},
+        {"CodeClosedFarOn", "`" + line + "` after it, ``double " + line.substr(0, 9000) + "``"},
+        {"LinkClosedFarOn", "[" + line + "](https://example.com/x) and [ref]\n\n[ref]: /y"},
+        {"SoftBreaksLater", line + "\nnext line " + line.substr(0, 9000) + "  \nhard break"},
+        {"SetextUnderlineLater", line + "\n===\n\nAfter it"},
+        {"ThematicBreakLater", line + "\n\n***\n" + line.substr(0, 9000)},
+        {"TableRowsLater", "a | b " + line + "\n|---|---|\n| 1 | 2 |"},
+        {"AddressesEntitiesAndMarkup",
+         long_line(12 * 1024, "https://example.com/a_b. www.example.org &amp; &copy; <b>x</b>",
+                   40)},
+        {"UnderscoresAndNumbers",
+         long_line(12 * 1024, "snake_case_word 1. 2) 3 __init__ ~~gone~~ \\* \\`", 25)},
+        {"ListItemParagraph", "- " + line + "\n  more of the item " + line.substr(0, 9000)},
+        {"QuoteParagraph", "> " + line + "\nlazy " + line.substr(0, 9000)},
+        {"LazyLineOfAQuote", "> quoted\n" + line},
+        {"AfterAnOpenDefinition", "[x]:\n   " + line + " [x]"},
+    };
+    for (const Fixture& f : paragraphs) {
+        SCOPED_TRACE(f.name);
+        for (std::size_t chunk : {29, 1000})
+            expect_streamed_like_fresh(f.text, chunk);
+    }
+}
+
+// A paragraph streamed in pieces is converted again only after its settled point: the work
+// for a piece is bounded by the piece, not by the paragraph.
+TEST(BlockCache, LongParagraphConvertsOnlyItsEndAgain) {
+    const std::string text = long_line(200 * 1024);
+    BlockCache cache;
+    std::size_t most = 0;
+    for (std::size_t cut = 100; cut < text.size(); cut += 100) {
+        const std::string prefix = text.substr(0, cut);
+        if (cut > 16 * 1024)
+            most = std::max(most, cache.parsed_size(prefix));
+        cache.blocks(prefix);
+    }
+    EXPECT_LT(most, 4u * 1024);
+    EXPECT_EQ(cache.blocks(text), fresh_markdown_blocks(text));
 }
 
 // Documents made of lines that interact across lines: markers, underlines, table rows,

@@ -1,6 +1,8 @@
 // Conversation turns: sending, the agent's events, permission answers, stopping and the end
 // of a turn.
 
+#include "app/turns_controller.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "app/in_flight.h"
 #include "app/locate_client.h"
 #include "app/row_variants.h"
-#include "app/turns_controller.h"
 #include "conversation/session_updates.h"
 #include "conversation/tool_texts.h"
 #include "i18n/tr.h"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orilo
 
@@ -21,8 +22,6 @@ Column {
     }
     Repeater {
         model: list.model
-        // Qt 6.4's qmllint does not see this file's ids inside a delegate.
-        // qmllint disable unqualified
         RecentFolderEntry {
             id: folder_entry
             required property var model
@@ -36,6 +35,5 @@ Column {
             visible: index < 4
             onPicked: path => list.picked(path)
         }
-        // qmllint enable unqualified
     }
 }

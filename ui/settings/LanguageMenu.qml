@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orilo
 
@@ -28,9 +29,7 @@ Rectangle {
         delegate: LanguageOption {
             id: language_option
             required property var model
-            // qmllint disable unqualified
             focus_home: menu.focus_home
-            // qmllint enable unqualified
             row: LanguageRow {
                 source: language_option.model
             }

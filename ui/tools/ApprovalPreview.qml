@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orilo
 
@@ -40,8 +41,6 @@ Rectangle {
         interactive: contentHeight > height
         model: preview.lines
 
-        // Qt 6.4's qmllint does not see this file's ids inside a delegate.
-        // qmllint disable unqualified
         delegate: PreviewLineEntry {
             required property var model
 
@@ -49,7 +48,6 @@ Rectangle {
             kind: model.kind
             line: model.text
         }
-        // qmllint enable unqualified
     }
 
     // Shows that the detail goes on below.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import Orilo
@@ -62,8 +63,6 @@ Item {
             }
         }
 
-        // Qt 6.4's qmllint does not see this file's ids inside a delegate.
-        // qmllint disable unqualified
         Repeater {
             model: 2
 
@@ -101,6 +100,5 @@ Item {
                 }
             }
         }
-        // qmllint enable unqualified
     }
 }

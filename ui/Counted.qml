@@ -6,7 +6,7 @@ import QtQml
 // of the catalogue and picks one by the count.
 QtObject {
     // Counted.text(n, "{n} command running")
-    function text(count, singular) {
+    function text(count: int, singular: string): string {
         return qsTr(singular, "", count).replace(/\{n\}/g, count);
     }
 }

@@ -35,13 +35,13 @@ QtObject {
     }
 
     // The offset from originY at the message list's end, computed in single precision.
-    function message_end_y(visible_height, content_height) {
+    function message_end_y(visible_height: real, content_height: real): real {
         const offset = Math.min(Math.fround(Math.fround(visible_height) - Math.fround(content_height)), 0);
         return isNaN(offset) ? 0 : -offset;
     }
 
     // The activity list ends where its content ends, like the message list.
-    function activity_end_y(visible_height, content_height) {
+    function activity_end_y(visible_height: real, content_height: real): real {
         return message_end_y(visible_height, content_height);
     }
 

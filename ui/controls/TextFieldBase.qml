@@ -11,7 +11,7 @@ T.TextField {
     readonly property alias placeholder: placeholder_text
 
     // Replaces the text and reports the edit as typing does; false when the field is read-only.
-    function set_value(value) {
+    function set_value(value: string): bool {
         if (read_only)
             return false;
         text = value;
@@ -21,11 +21,11 @@ T.TextField {
 
     // Selects from anchor to cursor (UTF-16 offsets, as Qt counts them), clamped to the
     // text; an offset inside a surrogate pair moves forward past it.
-    function set_selection(anchor, cursor) {
+    function set_selection(anchor: int, cursor: int) {
         select(boundary(anchor), boundary(cursor));
     }
 
-    function boundary(offset) {
+    function boundary(offset: int): int {
         if (!(offset > 0))
             return 0;
         if (offset >= text.length)

@@ -22,15 +22,15 @@ Item {
         return path;
     }
 
-    function tilt_at(t) {
+    function tilt_at(t: real): real {
         return 2 * Math.sin(t / 26 * Math.PI / 180);
     }
 
-    function bob_at(t) {
+    function bob_at(t: real): real {
         return 4 + 2.5 * Math.sin(t / 18 * Math.PI / 180);
     }
 
-    function wave_offset_at(t, divisor) {
+    function wave_offset_at(t: real, divisor: real): real {
         const rest = (t / divisor) % 40;
         return rest < 0 ? rest + 40 : rest;
     }

@@ -17,7 +17,7 @@ Item {
     readonly property real pixel_ratio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
     readonly property int pixels: Math.max(1, Math.round(size * pixel_ratio))
 
-    function hex(part) {
+    function hex(part: real): string {
         return ("0" + Math.round(part * 255).toString(16)).slice(-2);
     }
 

@@ -11,7 +11,7 @@ Item {
     readonly property double tick: Theme.reduced_motion ? 0 : AnimationClock.time
     readonly property real angle: angle_at(tick)
 
-    function angle_at(t) {
+    function angle_at(t: real): real {
         return (t / 2.4) % 360;
     }
 

@@ -35,7 +35,7 @@ Item {
         readonly property bool stretch_y: rect_height > nine_patch_side
         readonly property bool has_image: colour.a > 0 && card_width > 0 && card_height > 0
 
-        function hex(value) {
+        function hex(value: real): string {
             return ("0" + Math.round(Math.min(Math.max(value, 0), 1) * 255).toString(16)).slice(-2);
         }
 

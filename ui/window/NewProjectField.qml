@@ -18,10 +18,10 @@ Item {
     }
 
     // Accessibility's actions, as the input takes them.
-    function set_value(value) {
+    function set_value(value: string) {
         input.set_value(value);
     }
-    function set_selection(anchor, cursor) {
+    function set_selection(anchor: int, cursor: int) {
         input.set_selection(anchor, cursor);
     }
 

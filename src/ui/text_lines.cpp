@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QVariantList>
 #include <algorithm>
 
@@ -52,6 +53,26 @@ QVariantMap TextLines::lines(QQuickTextDocument* document) const {
 void TextLines::let_go(QQuickTextDocument* document) const {
     if (QTextDocument* text = document ? document->textDocument() : nullptr)
         text->clear();
+}
+
+int TextLines::last_line_start(const QString& text, const QFont& font, qreal width) const {
+    // A text item lays out a point size rounded to half a point.
+    QFont shown = font;
+    if (shown.pointSizeF() > 0)
+        shown.setPointSizeF(qRound(shown.pointSizeF() * 2) / 2.0);
+    QTextLayout layout(text, shown);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    int start = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        start = line.textStart();
+    }
+    layout.endLayout();
+    return start;
 }
 
 QVariantList TextLines::places(const QString& body, int offset, const QStringList& open,

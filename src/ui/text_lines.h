@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QQuickTextDocument>
@@ -30,6 +31,11 @@ class TextLines : public QObject {
     // Empties the document at once. A TextEdit emptied itself removes its text a run of one
     // style at a time, laying the rest out again each time: long for a long styled text.
     Q_INVOKABLE void let_go(QQuickTextDocument* document) const;
+
+    // Where the last line of a plain text without line feeds starts, wrapped at `width` as a
+    // TextEdit of this font wraps it (at a word's end, or anywhere in a word longer than a
+    // line). Laid out without an item: a text item laid out whole may hold the window long.
+    Q_INVOKABLE int last_line_start(const QString& text, const QFont& font, qreal width) const;
 
     // Where the laid-out characters lie in styled text: from `offset` in `body` (the styled
     // text after its paragraph tag), with the tags `open` open there, each of `counts` goes that

@@ -20,6 +20,9 @@ Item {
     // A long text is shown in pieces, only those near the view made: one text holding all of
     // it would be laid out whole each time the entry is made.
     readonly property bool pieced: shown_text.length > 2000
+    // The text of an entry not pieced. Read from the text alone: a binding that read `pieced`
+    // too could run before `pieced` follows a new text and lay a long one out whole.
+    readonly property string unpieced_text: shown_text.length > 2000 ? "" : shown_text
 
     // The part of the entry the list's view shows, in the entry's coordinates; all of it when
     // the entry stands alone.
@@ -100,7 +103,7 @@ Item {
                 objectName: "body"
                 visible: !entry.pieced
                 width: entry.width
-                content: entry.pieced ? "" : entry.shown_text
+                content: entry.unpieced_text
                 color: Theme.text
             }
             Loader {
@@ -110,6 +113,7 @@ Item {
                 visible: active
                 width: entry.width
                 sourceComponent: SegmentedText {
+                    objectName: "activity_pieces"
                     width: entry.width
                     content: entry.shown_text
                     color: Theme.text
@@ -131,7 +135,7 @@ Item {
                 objectName: "body"
                 visible: !entry.pieced
                 width: entry.width
-                content: entry.pieced ? "" : entry.shown_text
+                content: entry.unpieced_text
                 color: Theme.text
             }
             Loader {
@@ -162,7 +166,7 @@ Item {
                 objectName: "body"
                 visible: !entry.pieced
                 width: entry.width
-                content: entry.pieced ? "" : entry.shown_text
+                content: entry.unpieced_text
                 color: Theme.text_secondary
                 font_italic: true
             }

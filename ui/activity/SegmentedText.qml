@@ -4,14 +4,17 @@ import Orilo
 // A long read-only text of the activity panel, shown as pieces that look as the one text would:
 // cut at line feeds, or where a wrapped line starts. Only the pieces near the list's view are
 // made; the others take the height their text measures, a few milliseconds' worth each frame.
-// A text that grows at its end cuts and lays out only its end again. It is one text to the
-// user: one selection across its pieces, select-all and copy of the whole, one accessible text.
+// A long text is cut a few milliseconds' worth each frame too, the rest waiting as one piece
+// that is never made. A text that grows at its end cuts and lays out only its end again. It is
+// one text to the user: one selection across its pieces, select-all and copy of the whole, one
+// accessible text.
 Item {
     id: pieced
 
     property string content: ""
     property color color: Theme.text
     property bool font_italic: false
+    property real font_pixels: 11.5
     // The part of the text the list's view shows, in this item's coordinates.
     property real view_top: -1e9
     property real view_bottom: 1e9
@@ -46,8 +49,10 @@ Item {
             "in_line": false
         })
 
-    // Cut once made: the cutter lays nothing out before.
+    // Cut once made: nothing is laid out before.
     property bool made: false
+    // The last piece is the rest of the text, still to be cut.
+    property bool cutting: false
 
     onContentChanged: update()
     onWidthChanged: {
@@ -61,25 +66,24 @@ Item {
         update();
     }
 
-    // The start of the last line of `text` laid out at this width.
-    function line_start(text) {
-        cutter.width = width;
-        cutter.text = text;
-        const at = cutter.positionAt(0, cutter.positionToRectangle(cutter.length).y + 1);
-        cutter.text = "";
-        return at;
-    }
-
     // Pieces from `from` to the end of `text`: [start, end) each; a piece cut at a line feed
-    // leaves it out.
+    // leaves it out. At least one piece is cut, more while the frame's budget lasts; false when
+    // the last piece is the rest of the text, not cut.
     function cut_from(text, from, starts, ends) {
         let start = from;
+        let cut_now = 0;
         while (text.length - start > piece_chars) {
+            if (cut_now > 0 && !may_work()) {
+                starts.push(start);
+                ends.push(text.length);
+                return false;
+            }
+            ++cut_now;
             const line_feed = text.lastIndexOf("\n", start + piece_chars);
             let end = line_feed;
             let next = line_feed + 1;
             if (line_feed < start) {
-                const at = line_start(text.substring(start, start + piece_chars));
+                const at = TextLines.last_line_start(text.substring(start, start + piece_chars), measure.font, width);
                 end = next = start + (at > 0 ? at : piece_chars);
                 cut.in_line = true;
             }
@@ -89,6 +93,7 @@ Item {
         }
         starts.push(start);
         ends.push(text.length);
+        return true;
     }
 
     function update() {
@@ -102,18 +107,24 @@ Item {
             cut.in_line = false;
         const starts = old.slice(0, keep);
         const ends = cut.ends.slice(0, keep);
-        cut_from(text, keep > 0 ? old[keep] : 0, starts, ends);
+        const whole = cut_from(text, keep > 0 ? old[keep] : 0, starts, ends);
         const added = [];
         for (let i = keep; i < starts.length; ++i) {
             const piece = text.substring(starts[i], ends[i]);
+            const rest = !whole && i === starts.length - 1;
             if (i >= pieces.count) {
                 added.push({
                         "text": piece,
-                        "start": starts[i]
+                        "start": starts[i],
+                        "rest": rest
                     });
-            } else if (pieces.get(i).text !== piece || pieces.get(i).start !== starts[i]) {
+            } else if (pieces.get(i).text !== piece || pieces.get(i).start !== starts[i] || pieces.get(i).rest !== rest) {
+                // Never the rest's text in a piece made, not even between two changes.
                 pieces.setProperty(i, "start", starts[i]);
+                if (rest)
+                    pieces.setProperty(i, "rest", rest);
                 pieces.setProperty(i, "text", piece);
+                pieces.setProperty(i, "rest", rest);
                 wait_to_measure(repeater.itemAt(i));
             }
         }
@@ -126,6 +137,7 @@ Item {
         cut.text = text;
         cut.starts = starts;
         cut.ends = ends;
+        cutting = !whole;
         Qt.callLater(place);
     }
 
@@ -134,7 +146,7 @@ Item {
     property int waiting_count: 0
 
     function wait_to_measure(item) {
-        if (item && !item.near) {
+        if (item && !item.near && !item.rest) {
             waiting.push(item);
             waiting_count = waiting.length;
         }
@@ -153,7 +165,7 @@ Item {
         while (waiting.length > 0 && may_work()) {
             // The newest first: the view follows the end.
             const item = waiting.pop();
-            if (item && !item.near)
+            if (item && !item.near && !item.rest)
                 item.kept_height = measured_height(item.text);
         }
         waiting_count = waiting.length;
@@ -174,7 +186,7 @@ Item {
             "measured": 0
         })
     function guessed_height(text) {
-        if (calibration.guessed === 0)
+        if (calibration.guessed === 0 && text.length <= piece_chars)
             return measured_height(text);
         return line_guess(text) * calibration.measured / calibration.guessed;
     }
@@ -196,8 +208,10 @@ Item {
         id: budget
 
         window: pieced.Window.window
-        working: pieced.waiting_count > 0 || pieced.making_later
+        working: pieced.waiting_count > 0 || pieced.making_later || pieced.cutting
         onFrame: {
+            if (pieced.cutting)
+                pieced.update();
             pieced.making_later = false;
             pieced.place();
             pieced.measure_waiting();
@@ -249,6 +263,7 @@ Item {
                 required property string text
                 required property int start
                 required property int index
+                required property bool rest
                 property bool near: false
                 property real kept_height: 0
 
@@ -264,11 +279,14 @@ Item {
                     kept_height = pieced.guessed_height(text);
                     pieced.wait_to_measure(piece);
                 }
+                // The rest of a text being cut becomes a piece: its guess was the rest's.
+                onRestChanged: if (!near)
+                    kept_height = pieced.guessed_height(text)
 
                 Loader {
                     id: body
 
-                    active: piece.near
+                    active: piece.near && !piece.rest
                     width: piece.width
                     sourceComponent: SelectableText {
                         objectName: "body"
@@ -276,6 +294,7 @@ Item {
                         content: piece.text
                         color: pieced.color
                         font_italic: pieced.font_italic
+                        font_pixels: pieced.font_pixels
                         // The whole text's selection, as far as it falls in this piece.
                         readonly property int from: Math.max(0, Math.min(pieced.selection_start - piece.start, length))
                         readonly property int to: Math.max(0, Math.min(pieced.selection_end - piece.start, length))
@@ -391,25 +410,18 @@ Item {
         textFormat: TextEdit.PlainText
     }
 
-    // Lays a piece out to find where a line starts, and measures pieces not made; never shown.
+    // Measures pieces not made; never shown.
     Item {
         width: 0
         height: 0
         visible: false
 
-        TextEdit {
-            id: cutter
-
-            textFormat: TextEdit.PlainText
-            wrapMode: TextEdit.Wrap
-            font: measure.font
-        }
         Text {
             id: measure
 
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pointSize: Theme.points(11.5)
+            font.pointSize: Theme.points(pieced.font_pixels)
             font.family: Theme.font
             font.italic: pieced.font_italic
         }

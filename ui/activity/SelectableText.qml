@@ -11,6 +11,7 @@ TextEdit {
     property string content: ""
     property string font_family: ""
     property bool font_italic: false
+    property real font_pixels: 11.5
     property string shown: ""
     property bool show_marks: false
     // Line feeds stay line breaks; otherwise they are marked, as on a single line.
@@ -58,7 +59,7 @@ TextEdit {
     activeFocusOnPress: true
     textFormat: TextEdit.PlainText
     wrapMode: TextEdit.Wrap
-    font.pointSize: Theme.points(11.5)
+    font.pointSize: Theme.points(font_pixels)
     font.family: font_family !== "" ? font_family : Theme.font
     font.italic: font_italic
     selectionColor: Theme.peach

@@ -3,7 +3,10 @@ import Orilo
 
 // Where the user writes to the agent: the input, the mode pills with their hint and the send
 // button, which stops the turn while one runs. Return sends, Shift+Return breaks the line;
-// Page Up/Down (and Home/End while empty or with Ctrl) scroll the message list.
+// Page Up/Down (and Home/End while empty or with Ctrl) scroll the message list. A long draft
+// is edited through a part of it around the caret: the input holds that part, the rest waits
+// before and after it, and the part moves with the caret. Laid out whole, a long line holds
+// the window at every key.
 Item {
     id: composer
 
@@ -13,8 +16,14 @@ Item {
     readonly property alias input: input
     readonly property alias send_button: send_button
     readonly property alias input_area: input_area
-    readonly property string text: input.text
-    readonly property bool text_empty: input.length === 0
+    // The draft around the part the input holds.
+    property string before: ""
+    property string after: ""
+    // The input holds about this many characters of a longer draft; Ctrl+A selects the whole.
+    readonly property int part_chars: 8192
+    property bool all_selected: false
+    readonly property string text: before + input.text + after
+    readonly property bool text_empty: input.length === 0 && before.length === 0 && after.length === 0
     readonly property bool focused: input.activeFocus
     readonly property real natural_height: input.contentHeight
     readonly property real box_height: Math.min(Math.max(natural_height + 70, 108), 260)
@@ -48,12 +57,79 @@ Item {
         return 1 - (p - 0.85) / 0.15;
     }
     function clear() {
+        before = "";
+        after = "";
+        all_selected = false;
         input.clear();
     }
     function set_text(text) {
-        input.text = text;
-        input.cursorPosition = input.length;
+        show_part(text, text.length, text.length);
         input_area.contentY = Math.max(0, input_area.contentHeight - input_area.height);
+    }
+    // The input holds the part of `whole` around `caret`, with the selection from `anchor`.
+    function show_part(whole: string, anchor: int, caret: int) {
+        const from = Math.max(0, Math.min(caret - part_chars / 2, whole.length - part_chars));
+        const to = Math.min(whole.length, from + part_chars);
+        all_selected = false;
+        before = whole.substring(0, from);
+        after = whole.substring(to);
+        input.text = whole.substring(from, to);
+        input.cursorPosition = Math.max(0, Math.min(anchor - from, input.length));
+        input.moveCursorSelection(caret - from, TextEdit.SelectCharacters);
+    }
+    // The part moves once the caret comes near its end with more of the draft beyond, or once
+    // the part has grown long.
+    function follow_caret() {
+        if (all_selected)
+            return;
+        const caret = input.cursorPosition;
+        const near_start = before !== "" && caret < part_chars / 4;
+        const near_end = after !== "" && caret > input.length - part_chars / 4;
+        if (!near_start && !near_end && input.length <= 2 * part_chars)
+            return;
+        const anchor = caret === input.selectionStart ? input.selectionEnd : input.selectionStart;
+        show_part(text, before.length + anchor, before.length + caret);
+    }
+    // The selection in the whole draft: [start, end).
+    function selection_in_draft() {
+        if (all_selected)
+            return [0, text.length];
+        return [before.length + input.selectionStart, before.length + input.selectionEnd];
+    }
+    // A key that types a character, which replaces the selection.
+    function typed(event): bool {
+        const plain = (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) === 0;
+        return plain && event.text.length > 0 && event.text.charCodeAt(0) >= 32 && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter;
+    }
+    // Ctrl+A, copy, cut and paste over a draft longer than the part the input holds; typing
+    // over the whole selection empties the draft before the input takes the key.
+    function handle_long_draft_key(event: KeyEvent, standard: string) {
+        const in_part = before !== "" || after !== "";
+        if (standard === "select_all" && in_part) {
+            event.accepted = true;
+            input.selectAll();
+            all_selected = true;
+        } else if ((standard === "copy" || standard === "cut") && all_selected) {
+            event.accepted = true;
+            pane.copy_text(text);
+            if (standard === "cut")
+                clear();
+        } else if (standard === "paste") {
+            const pasted = ClipboardText.text();
+            if (text.length + pasted.length <= part_chars)
+                return;
+            event.accepted = true;
+            const selection = selection_in_draft();
+            const start = selection[0];
+            const end = selection[1];
+            const whole = text;
+            const caret = start + pasted.length;
+            show_part(whole.substring(0, start) + pasted + whole.substring(end), caret, caret);
+        } else if (all_selected && (typed(event) || event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete)) {
+            before = "";
+            after = "";
+            all_selected = false;
+        }
     }
     function focus_input() {
         input.forceActiveFocus();
@@ -66,9 +142,14 @@ Item {
         return qsTr("everything goes through, except leaving the sandbox");
     }
     // The keys the composer takes before the input sees them.
-    function handle_key(event) {
+    // `standard`: the standard key the event is, of those a long draft handles ("select_all",
+    // "copy", "cut", "paste"), or "".
+    function handle_key(event, standard) {
         const key = event.key;
         const ctrl = (event.modifiers & Qt.ControlModifier) !== 0;
+        handle_long_draft_key(event, standard);
+        if (event.accepted)
+            return;
         if (key === Qt.Key_Return || key === Qt.Key_Enter) {
             if (event.modifiers & Qt.ShiftModifier)
                 return;
@@ -162,8 +243,12 @@ Item {
                 selectedTextColor: Theme.selected_text
                 selectByMouse: true
                 font.pixelSize: 14
-                Keys.onPressed: event => composer.handle_key(event)
+                Keys.onPressed: event => composer.handle_key(event, event.matches(StandardKey.SelectAll) ? "select_all" : event.matches(StandardKey.Copy) ? "copy" : event.matches(StandardKey.Cut) ? "cut" : event.matches(StandardKey.Paste) ? "paste" : "")
                 onCursorRectangleChanged: composer.keep_caret_visible()
+                onCursorPositionChanged: Qt.callLater(composer.follow_caret)
+                onLengthChanged: Qt.callLater(composer.follow_caret)
+                onSelectionStartChanged: composer.all_selected = composer.all_selected && selectionStart === 0
+                onSelectionEndChanged: composer.all_selected = composer.all_selected && selectionEnd === length
                 Accessible.role: Accessible.EditableText
                 Accessible.name: placeholder.text
             }

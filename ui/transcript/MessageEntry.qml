@@ -121,6 +121,8 @@ EntryState {
             row: entry.row
             width: entry.width
             message_entry: entry
+            view_top: entry.view_top
+            view_bottom: entry.view_bottom
         }
     }
     Component {

@@ -2,7 +2,9 @@ import QtQuick
 import Orilo
 
 // A message the user sent: a bubble at the right of the reading column, with its time under
-// it. It fades in and grows out of its bottom-right corner when it first appears.
+// it. It fades in and grows out of its bottom-right corner when it first appears. A long
+// message is shown in pieces, made near the list's view: laid out whole, a long line holds
+// the window.
 Item {
     id: block
 
@@ -11,10 +13,14 @@ Item {
     // The entrance: 0 when created, 1 right after; it plays once per row.
     property real appear: 0
     property bool entrance: false
+    // The part of the block the list's view shows, in the block's coordinates.
+    property real view_top: -1e9
+    property real view_bottom: 1e9
 
     readonly property string message: row ? row.text : ""
     readonly property string time: row ? row.time : ""
-    readonly property real bubble_width: Math.max(28, Math.min(message_text.implicitWidth + 28, width - 80, 560))
+    readonly property bool pieced: message.length > 2000
+    readonly property real bubble_width: Math.max(28, Math.min((pieced ? width : message_text.implicitWidth) + 28, width - 80, 560))
     readonly property real bubble_x: Math.max(width - bubble_width, 80)
 
     height: implicitHeight
@@ -67,7 +73,7 @@ Item {
                 objectName: "bubble"
                 x: block.bubble_x
                 width: block.bubble_width
-                height: message_text.height + 18
+                height: (block.pieced ? message_pieces.height : message_text.height) + 18
                 radius: 16
                 color: Theme.surface_strong
 
@@ -84,7 +90,9 @@ Item {
                     x: 14
                     y: 9
                     width: block.bubble_width - 28
-                    text: block.message
+                    visible: !block.pieced
+                    // From the message alone, never a long one (see ActivityEntry's unpieced_text).
+                    text: block.message.length > 2000 ? "" : block.message
                     textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
@@ -97,6 +105,27 @@ Item {
                     selectedTextColor: Theme.selected_text
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                }
+                Loader {
+                    id: message_pieces
+
+                    x: 14
+                    y: 9
+                    width: block.bubble_width - 28
+                    active: block.pieced
+                    visible: active
+                    // Qt 6.4's qmllint does not see this file's ids inside a Loader's component.
+                    // qmllint disable unqualified
+                    sourceComponent: SegmentedText {
+                        objectName: "message_pieces"
+                        width: message_pieces.width
+                        content: block.message
+                        color: Theme.text_on_strong
+                        font_pixels: 14
+                        view_top: block.view_top - message_pieces.y
+                        view_bottom: block.view_bottom - message_pieces.y
+                    }
+                    // qmllint enable unqualified
                 }
             }
         }

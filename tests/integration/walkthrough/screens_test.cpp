@@ -198,6 +198,70 @@ TEST_F(Screens, TheMessageShowsWhileItsSaveIsStillBeingWritten) {
     EXPECT_FALSE(fs::exists(held));
 }
 
+// A message of one unbroken MiB (a pasted base64 run): its draft shows at start, takes keys,
+// is sent whole by Return and kept, and the window goes on answering meanwhile. Laid out
+// whole, such a line held the window for minutes.
+TEST_F(Screens, AMessageOfOneLongWordIsEditedSentAndKept) {
+    std::string word;
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; word.size() < (1u << 20); ++i)
+        word += letters[(i * 7919) % letters.size()];
+    AppData data = first_state();
+    data.conversations[0].description = word;
+    start_with(data);
+    write_scenario(
+        {{"acp",
+          {{"on",
+            {{"session/prompt", json::array({{{"result", {{"stopReason", "end_turn"}}}}})}}}}}});
+    QString sent;
+    run([&] {
+        ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
+        QQuickItem* input = named("composer_input", pane());
+        ASSERT_TRUE(input);
+        QQuickItem* composer = up_to(input, "all_selected");
+        ASSERT_TRUE(composer);
+        ASSERT_TRUE(wait_until(
+            [&] { return composer->property("text").toString().size() == int(word.size()); }));
+        // The input is as tall as the part it holds: its middle is far out of the box.
+        click(named("composer_box", pane()));
+        type("xyz");
+        settle();
+        // Typed where the click put the caret (the word holds no "xyz" of its own).
+        sent = composer->property("text").toString();
+        ASSERT_EQ(sent.size(), int(word.size()) + 3);
+        EXPECT_EQ(QString(sent).remove(QStringLiteral("xyz")).toStdString(), word);
+        key(Qt::Key_Return);
+        const auto shown_as = [&](const char* name) {
+            return wait_until([&] {
+                return find_seen(pane(), [&](QQuickItem* item) {
+                           return item->objectName() == QLatin1String(name) &&
+                                  item->property("content").toString() == sent;
+                       }) != nullptr;
+            });
+        };
+        EXPECT_TRUE(shown_as("message_pieces"));
+        EXPECT_TRUE(composer->property("text_empty").toBool());
+        // The activity panel shows it too, and the window goes on answering.
+        click(named("activity_button", pane()));
+        EXPECT_TRUE(shown_as("activity_pieces"));
+        click(named("activity_button", pane()));
+        EXPECT_TRUE(wait_until([&] {
+            const std::optional<Transcript> transcript =
+                read_transcript(data_dir_ / "transcripts/c-a.json");
+            return transcript && !transcript->items.empty() &&
+                   transcript->items[0].get_if<UserItem>() &&
+                   transcript->items[0].get_if<UserItem>()->text == sent.toStdString();
+        })) << "the message was not kept";
+    });
+    bool prompted = false;
+    for (const std::string& line : scenario_.received_lines()) {
+        const json message = json::parse(line, nullptr, false);
+        if (message.is_object() && message.value("method", "") == "session/prompt")
+            prompted = message["params"]["prompt"][0]["text"] == sent.toStdString();
+    }
+    EXPECT_TRUE(prompted) << "the client was not sent the whole message";
+}
+
 TEST_F(Screens, BoardFormsKeepWhatWasTypedAcrossAViewSwitch) {
     start_with(first_state());
     struct Case {

@@ -108,4 +108,54 @@ TestCase {
             compare(Array.from(places[i].open), data.places[i][1], "place " + i);
         }
     }
+
+    Component {
+        id: plain_edit_component
+
+        TextEdit {
+            visible: false
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            font.family: Theme.font
+        }
+    }
+
+    // A long text is cut into pieces where a line starts: the place must be the one the
+    // TextEdit showing the piece starts its last line at, or the pieces do not look as one.
+    function test_the_last_line_starts_where_the_text_edit_starts_it_data() {
+        const sentence = "Step - the build prints a warning about an unused variable, then goes on. ";
+        const rows = [];
+        for (const width of [120, 411, 532])
+            for (const pixels of [11.5, 14]) {
+                rows.push({
+                        "tag": "sentences, " + width + " px, font " + pixels,
+                        "text": sentence.repeat(27).substring(0, 2000),
+                        "width": width,
+                        "pixels": pixels
+                    });
+                rows.push({
+                        "tag": "one word, " + width + " px, font " + pixels,
+                        "text": "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0NTY3ODkrLw".repeat(25).substring(0, 2000),
+                        "width": width,
+                        "pixels": pixels
+                    });
+            }
+        rows.push({
+                "tag": "shorter than a line",
+                "text": "a few words",
+                "width": 411,
+                "pixels": 14
+            });
+        return rows;
+    }
+
+    function test_the_last_line_starts_where_the_text_edit_starts_it(data) {
+        const edit = createTemporaryObject(plain_edit_component, test, {
+                "width": data.width,
+                "text": data.text,
+                "font.pointSize": Theme.points(data.pixels)
+            });
+        const last = edit.positionAt(0, edit.positionToRectangle(edit.length).y + 1);
+        compare(TextLines.last_line_start(data.text, edit.font, data.width), last);
+    }
 }

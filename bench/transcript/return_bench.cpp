@@ -3,15 +3,17 @@
 // terminal client over real pipes; the keys go to the real window. Run it on an X server:
 //
 //   xvfb-run -a -s "-screen 0 1280x820x24" build/bench/transcript/message-return-bench
-//       [--runs N] [new] [first] [next] [many]
+//       [--runs N] [new] [first] [next] [many] [long]
 //
 // new: the first message of a conversation without a transcript (the client starts); first: the
 // first message of this run in a conversation of 30 earlier turns (the client starts); next: a
 // message in that conversation once a turn has ended (the client runs); many: as first, beside
-// 5,000 other conversations in 50 projects. Each run is a process
-// of its own. Reported per case: the median and range of the time from the Return key to the
-// swap of the first frame that shows the message in the list, and of the main thread's CPU
-// time meanwhile.
+// 5,000 other conversations in 50 projects; long: a message of one unbroken MiB (a base64
+// run) left as the draft at start and sent as it is. Each run is a process of its own.
+// Reported per case: the median and range of the time from the Return key to the swap of the
+// first frame that shows the message in the list, and of the main thread's CPU time
+// meanwhile; for long, also the longest an input waited from start to 3 s after the message
+// showed (a 10 ms timer's longest gap).
 
 #include <stdlib.h>
 
@@ -48,12 +50,26 @@ constexpr int kHistoryTurns = 30;
 constexpr int kOtherConversations = 5000;
 const char* const kMessage = "Run the tests again and tell me what failed";
 
+QString long_word() {
+    const QString letters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    QString word;
+    word.reserve(1 << 20);
+    for (int i = 0; word.size() < (1 << 20); ++i)
+        word += letters[(i * 7919) % letters.size()];
+    return word;
+}
+
 QQuickItem* named(QQuickItem* root, const QString& name) {
     return find_seen(root, [&](QQuickItem* item) { return item->objectName() == name; });
 }
 
-// The message list's text of the user's message, laid out inside the list's view.
-bool message_shown(QQuickItem* root) {
+// The message list's text of the user's message, laid out inside the list's view: a short one
+// is a text item, a long one the pieces of one.
+bool message_shown(QQuickItem* root, const QString& message) {
+    const bool pieced = message.size() > 2000;
+    const char* name = pieced ? "message_pieces" : "message_text";
+    const char* property = pieced ? "content" : "text";
     QQuickItem* list = find_seen(root, [](QQuickItem* item) {
         return item->inherits("QQuickListView") && item->property("conversation_pane").isValid();
     });
@@ -61,9 +77,9 @@ bool message_shown(QQuickItem* root) {
         return false;
     const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
     return find_seen(list, [&](QQuickItem* item) {
-               if (item->objectName() != QLatin1String("message_text") ||
-                   item->property("text").toString() != QLatin1String(kMessage) ||
-                   item->width() <= 0 || item->height() <= 0)
+               if (item->objectName() != QLatin1String(name) ||
+                   item->property(property).toString() != message || item->width() <= 0 ||
+                   item->height() <= 0)
                    return false;
                return view.intersects(
                    item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
@@ -94,12 +110,25 @@ Transcript history() {
 class Driver {
   public:
     Driver(ui::MainWindow& window, std::string name, fs::path gate)
-        : window_(window), name_(std::move(name)), gate_(std::move(gate)) {
+        : window_(window),
+          name_(std::move(name)),
+          gate_(std::move(gate)),
+          message_(name_ == "long" ? long_word() : QString::fromLatin1(kMessage)) {
         QQuickWindow* shown = window.window();
         frames_ = new FrameMeter(*shown);
+        auto* probe = new QTimer(shown);
+        probe->setTimerType(Qt::PreciseTimer);
+        QObject::connect(probe, &QTimer::timeout, shown, [this] {
+            const std::int64_t now = monotonic_ns();
+            if (last_probe_ns_ && !done_)
+                stall_max_ns_ = std::max(stall_max_ns_, now - last_probe_ns_);
+            last_probe_ns_ = now;
+        });
+        probe->start(10);
         QObject::connect(shown, &QQuickWindow::afterAnimating, shown, [this] {
             // What this frame will draw: the items as they are now, laid out.
-            if (waiting_ && !shown_in_frame_ && message_shown(window_.window()->contentItem()))
+            if (waiting_ && !shown_in_frame_ &&
+                message_shown(window_.window()->contentItem(), message_))
                 shown_in_frame_ = true;
         });
         QObject::connect(frames_, &FrameMeter::swapped, shown, [this](std::int64_t at) {
@@ -144,6 +173,18 @@ class Driver {
     }
 
     void begin() {
+        if (name_ == "long") {
+            // The draft is there at start: the composer is clicked only for the focus.
+            QQuickItem* box = named(shown()->contentItem(), QStringLiteral("composer_box"));
+            if (!box) {
+                fail("no composer");
+                return;
+            }
+            const QPointF at = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
+            QTest::mouseClick(shown(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+            after(500, [this] { press_return(); });
+            return;
+        }
         if (name_ == "next") {
             type(QStringLiteral("Start with the build"));
             after(300, [this] {
@@ -156,25 +197,40 @@ class Driver {
     }
 
     void measure() {
-        type(QString::fromLatin1(kMessage));
+        type(message_);
         // Let the typing draw, so the frame after Return is the message's.
-        after(500, [this] {
-            waiting_ = true;
-            shown_in_frame_ = false;
-            pressed_cpu_ns_ = thread_cpu_ns();
-            pressed_ns_ = monotonic_ns();
-            QTest::keyClick(shown(), Qt::Key_Return);
-            after(10000, [this] {
-                if (waiting_)
-                    fail("the message was never shown");
-            });
+        after(500, [this] { press_return(); });
+    }
+
+    void press_return() {
+        waiting_ = true;
+        shown_in_frame_ = false;
+        pressed_cpu_ns_ = thread_cpu_ns();
+        pressed_ns_ = monotonic_ns();
+        QTest::keyClick(shown(), Qt::Key_Return);
+        after(10000, [this] {
+            if (waiting_)
+                fail("the message was never shown");
         });
     }
 
     void finish(double return_ms, double cpu_ms) {
         testing_support::write_file(gate_, "");
-        const json out = {
-            {"case", name_}, {"return_to_frame_ms", return_ms}, {"return_cpu_ms", cpu_ms}};
+        if (name_ == "long") {
+            // The rest of the message is cut into pieces over the next frames.
+            after(3000, [this, return_ms, cpu_ms] {
+                done_ = true;
+                report(return_ms, cpu_ms);
+            });
+            return;
+        }
+        report(return_ms, cpu_ms);
+    }
+
+    void report(double return_ms, double cpu_ms) {
+        json out = {{"case", name_}, {"return_to_frame_ms", return_ms}, {"return_cpu_ms", cpu_ms}};
+        if (name_ == "long")
+            out["stall_max_ms"] = to_ms(stall_max_ns_);
         // The turn ends before the window closes, so the client is not stopped mid-answer.
         after_turn([this, out] {
             std::printf("%s\n", out.dump().c_str());
@@ -193,8 +249,12 @@ class Driver {
     std::string name_;
     fs::path gate_;                 // written once the message is shown: the client answers then
     FrameMeter* frames_ = nullptr;  // the window's child
+    QString message_;
     bool waiting_ = false;
     bool shown_in_frame_ = false;
+    bool done_ = false;
+    std::int64_t last_probe_ns_ = 0;
+    std::int64_t stall_max_ns_ = 0;  // the probe timer's longest gap
     std::int64_t pressed_ns_ = 0;
     std::int64_t pressed_cpu_ns_ = 0;
 };
@@ -202,7 +262,7 @@ class Driver {
 int run_child(const std::string& name, char* program) {
     ProgramChild child("The build");
     fs::create_directories(child.data() / "transcripts");
-    if (name != "new") {
+    if (name != "new" && name != "long") {
         if (auto written = write_transcript(child.data() / "transcripts/c1.json", history());
             !written) {
             std::fprintf(stderr, "message-return-bench: cannot write the transcript\n");
@@ -218,6 +278,8 @@ int run_child(const std::string& name, char* program) {
     const json gated = {
         {{"wait_file", shown.string()}}, answer, {{"result", {{"stopReason", "end_turn"}}}}};
     const json prompts = name == "next" ? json{answered, gated} : json{gated};
+    if (name == "long")
+        child.state()["conversations"][0]["description"] = long_word().toStdString();
     if (name == "many") {
         // Beside 5,000 other conversations in 50 projects, as a user who keeps them has.
         json& state = child.state();
@@ -270,19 +332,21 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
-        } else if (arg == "new" || arg == "first" || arg == "next" || arg == "many") {
+        } else if (arg == "new" || arg == "first" || arg == "next" || arg == "many" ||
+                   arg == "long") {
             names.push_back(arg);
         } else {
             std::fprintf(stderr,
-                         "usage: message-return-bench [--runs N] [new] [first] [next] [many]\n");
+                         "usage: message-return-bench [--runs N] [new] [first] [next] [many] "
+                         "[long]\n");
             return 2;
         }
     }
     if (names.empty())
-        names = {"new", "first", "next", "many"};
+        names = {"new", "first", "next", "many", "long"};
     int failed = 0;
     for (const std::string& name : names) {
-        std::vector<double> times, cpu;
+        std::vector<double> times, cpu, stalls;
         std::string error;
         for (int run = 0; run < runs; ++run) {
             const json result = run_one(name);
@@ -292,6 +356,8 @@ int main(int argc, char** argv) {
             }
             times.push_back(result["return_to_frame_ms"].get<double>());
             cpu.push_back(result["return_cpu_ms"].get<double>());
+            if (result.contains("stall_max_ms"))
+                stalls.push_back(result["stall_max_ms"].get<double>());
         }
         if (!error.empty()) {
             std::fprintf(stderr, "message-return-bench: %s: %s\n", name.c_str(), error.c_str());
@@ -299,12 +365,14 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        const json out = {{"case", name},
-                          {"runs", runs},
-                          {"return_to_frame_ms", median(times)},
-                          {"return_to_frame_min_ms", *std::min_element(times.begin(), times.end())},
-                          {"return_to_frame_max_ms", *std::max_element(times.begin(), times.end())},
-                          {"return_cpu_ms", median(cpu)}};
+        json out = {{"case", name},
+                    {"runs", runs},
+                    {"return_to_frame_ms", median(times)},
+                    {"return_to_frame_min_ms", *std::min_element(times.begin(), times.end())},
+                    {"return_to_frame_max_ms", *std::max_element(times.begin(), times.end())},
+                    {"return_cpu_ms", median(cpu)}};
+        if (!stalls.empty())
+            out["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
         std::printf("%s\n", out.dump().c_str());
         std::fflush(stdout);
     }

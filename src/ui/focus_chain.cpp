@@ -2,8 +2,10 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QHash>
 #include <QJSValue>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -15,45 +17,113 @@ namespace orilo::ui {
 
 namespace {
 
+// What the chain asks of an object that depends on its type alone, looked up once a type while
+// a chain is collected: looking names up costs more than the rest of a walk over thousands of
+// items.
+class Kinds {
+  public:
+    struct Kind {
+        bool text_input = false;
+        bool flickable = false;
+        bool overlay = false;
+        bool row_list = false;
+        bool reading_order = false;
+    };
+
+    Kind of(const QObject* object) {
+        const QMetaObject* meta = object->metaObject();
+        if (const auto found = kinds_.constFind(meta); found != kinds_.cend())
+            return *found;
+        Kind kind;
+        kind.text_input = object->inherits("QQuickTextInput") || object->inherits("QQuickTextEdit");
+        kind.flickable = object->inherits("QQuickFlickable");
+        kind.overlay = object->inherits("QQuickOverlay");
+        if (const auto* item = qobject_cast<const QQuickItem*>(object))
+            kind.row_list = is_row_list(item);
+        kind.reading_order = meta->indexOfMethod("reading_order()") >= 0;
+        return *kinds_.insert(meta, kind);
+    }
+
+    // Whether the object is an item's `Accessible` attached object: asked of every child of
+    // every item, so by the type's address once it is known.
+    bool is_accessible_attached(const QObject* object) {
+        const QMetaObject* meta = object->metaObject();
+        if (accessible_meta_)
+            return meta == accessible_meta_;
+        if (!object->inherits("QQuickAccessibleAttached"))
+            return false;
+        accessible_meta_ = meta;
+        ignored_ = meta->property(meta->indexOfProperty("ignored"));
+        role_ = meta->property(meta->indexOfProperty("role"));
+        return true;
+    }
+    // The `Accessible` attached object's role, or -1 while it is ignored.
+    int accessible_role(const QObject* attached) const {
+        return ignored_.read(attached).toBool() ? -1 : role_.read(attached).toInt();
+    }
+
+  private:
+    QHash<const QMetaObject*, Kind> kinds_;
+    const QMetaObject* accessible_meta_ = nullptr;
+    QMetaProperty ignored_;
+    QMetaProperty role_;
+};
+
 // The `Accessible` attached object of an item: Qt makes it a child of the item.
-QObject* accessible_attached(const QQuickItem* item) {
+QObject* accessible_attached(const QQuickItem* item, Kinds& kinds) {
     for (QObject* child : item->children())
-        if (child->inherits("QQuickAccessibleAttached"))
+        if (kinds.is_accessible_attached(child))
             return child;
     return nullptr;
 }
 
 bool is_text_input(const QQuickItem* item) {
-    return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+    Kinds kinds;
+    return kinds.of(item).text_input;
 }
 
 // An input the user types into; it shows the focus by its cursor.
+bool is_typed_into(const QQuickItem* item, Kinds& kinds) {
+    return kinds.of(item).text_input && !item->property("readOnly").toBool();
+}
+
 bool is_typed_into(const QQuickItem* item) {
-    return is_text_input(item) && !item->property("readOnly").toBool();
+    Kinds kinds;
+    return is_typed_into(item, kinds);
 }
 
 // A button to assistive technology: what a user presses, a link included.
-bool is_button(const QQuickItem* item) {
-    QObject* attached = accessible_attached(item);
-    if (!attached || attached->property("ignored").toBool())
+bool is_button(const QQuickItem* item, Kinds& kinds) {
+    QObject* attached = accessible_attached(item, kinds);
+    if (!attached)
         return false;
-    const int role = attached->property("role").toInt();
+    const int role = kinds.accessible_role(attached);
     return role == QAccessible::Button || role == QAccessible::CheckBox ||
            role == QAccessible::RadioButton || role == QAccessible::Link;
+}
+
+bool is_button(const QQuickItem* item) {
+    Kinds kinds;
+    return is_button(item, kinds);
 }
 
 // A control of the chain: shown, enabled, and a button, an input the user types into, or an
 // item that takes the focus on Tab (a read-only line to copy is one; read-only texts that do
 // not ask for Tab are reached by the pointer).
-bool takes_tab(const QQuickItem* item) {
+bool takes_tab(const QQuickItem* item, Kinds& kinds) {
     return item->isVisible() && item->isEnabled() &&
-           (item->activeFocusOnTab() || is_button(item) || is_typed_into(item));
+           (item->activeFocusOnTab() || is_button(item, kinds) || is_typed_into(item, kinds));
+}
+
+bool takes_tab(const QQuickItem* item) {
+    Kinds kinds;
+    return takes_tab(item, kinds);
 }
 
 // The numbers an item is read by among its siblings in a scrolled view.
-QList<double> reading_key(const QQuickItem* item) {
+QList<double> reading_key(const QQuickItem* item, Kinds& kinds) {
     QVariant order;
-    if (item->metaObject()->indexOfMethod("reading_order()") >= 0)
+    if (kinds.of(item).reading_order)
         QMetaObject::invokeMethod(const_cast<QQuickItem*>(item), "reading_order",
                                   Q_RETURN_ARG(QVariant, order));
     if (order.metaType() == QMetaType::fromType<QJSValue>())
@@ -69,9 +139,9 @@ QList<double> reading_key(const QQuickItem* item) {
     return key;
 }
 
-bool is_view_content(const QQuickItem* item) {
+bool is_view_content(const QQuickItem* item, Kinds& kinds) {
     const QQuickItem* parent = item->parentItem();
-    return parent && parent->inherits("QQuickFlickable") &&
+    return parent && kinds.of(parent).flickable &&
            parent->property("contentItem").value<QQuickItem*>() == item;
 }
 
@@ -109,6 +179,7 @@ struct Chain {
     double anchor_visit = -1;
     std::vector<ListSpan> lists;
     int visits = 0;
+    Kinds kinds;
 };
 
 // The chain under item in reading order, with the anchor's place in it even when the anchor is
@@ -118,17 +189,19 @@ void collect(QQuickItem* item, const Anchor& anchor, bool skip_popups, Chain& ou
     if (!(is_anchor && anchor.kind == AnchorKind::Focus) &&
         (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0))
         return;
-    if (skip_popups && item->inherits("QQuickOverlay"))
+    Kinds& kinds = out.kinds;
+    const Kinds::Kind kind = kinds.of(item);
+    if (skip_popups && kind.overlay)
         return;
     const int visit = out.visits++;
-    const int span = is_row_list(item) ? int(out.lists.size()) : -1;
+    const int span = kind.row_list ? int(out.lists.size()) : -1;
     if (span >= 0)
         out.lists.push_back({item, visit, visit, int(out.items.size()), int(out.items.size())});
     if (is_anchor && anchor.kind != AnchorKind::RowEnd) {
         out.anchor_visit = visit;
         out.before = out.after = int(out.items.size());
     }
-    if (takes_tab(item)) {
+    if (takes_tab(item, kinds)) {
         out.items.append(item);
         if (is_anchor && anchor.kind == AnchorKind::Focus)
             out.after = out.before + 1;
@@ -136,12 +209,13 @@ void collect(QQuickItem* item, const Anchor& anchor, bool skip_popups, Chain& ou
     if (span >= 0)
         lay_out_rows(item);
     QList<QQuickItem*> children = item->childItems();
-    const bool ordered = std::any_of(children.begin(), children.end(), [](QQuickItem* child) {
-        return child->metaObject()->indexOfMethod("reading_order()") >= 0;
+    const bool ordered = std::any_of(children.begin(), children.end(), [&kinds](QQuickItem* child) {
+        return kinds.of(child).reading_order;
     });
     // A list's rows are read by their index: a row just made may not be in its place yet.
-    const bool rows = is_view_content(item) && is_row_list(item->parentItem());
-    if (ordered || is_view_content(item)) {
+    const bool view_content = is_view_content(item, kinds);
+    const bool rows = view_content && kinds.of(item->parentItem()).row_list;
+    if (ordered || view_content) {
         double first_row_y = std::numeric_limits<double>::infinity();
         for (QQuickItem* child : children)
             if (rows && row_index(child) >= 0)
@@ -151,7 +225,7 @@ void collect(QQuickItem* item, const Anchor& anchor, bool skip_popups, Chain& ou
         for (QQuickItem* child : children) {
             const int index = rows ? row_index(child) : -1;
             if (!rows)
-                keyed.append({reading_key(child), child});
+                keyed.append({reading_key(child, kinds), child});
             else if (index >= 0)
                 keyed.append({{1, double(index)}, child});
             else

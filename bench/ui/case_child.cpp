@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -14,6 +15,7 @@
 #include <QWheelEvent>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "children.h"
 #include "test_harness.h"
@@ -67,6 +69,31 @@ void BenchInput::wheel(QQuickItem* item, int angle_delta) {
     QWheelEvent event(at, global, QPoint(), QPoint(0, angle_delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QGuiApplication::sendEvent(item->window(), &event);
+}
+
+void BenchInput::key(int key, int modifiers) {
+    if (!window_)
+        return;
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QGuiApplication::sendEvent(window_, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QGuiApplication::sendEvent(window_, &release);
+}
+
+QQuickItem* BenchInput::item(const QString& name) const {
+    std::vector<QQuickItem*> todo;
+    if (window_)
+        todo.push_back(window_->contentItem());
+    while (!todo.empty()) {
+        QQuickItem* at = todo.back();
+        todo.pop_back();
+        if (at->objectName() == name)
+            return at;
+        const QList<QQuickItem*> children = at->childItems();
+        todo.insert(todo.end(), children.begin(), children.end());
+    }
+    return nullptr;
 }
 
 int run_case(int, char** argv, const ChildOptions& options) {
@@ -130,6 +157,7 @@ int run_case(int, char** argv, const ChildOptions& options) {
             return failed(QStringLiteral("the main window: ") + main.errorString());
     }
     window->resize(size);
+    input.set_window(window);
     auto* meter = new FrameMeter(*window);
     const int updates = bench_case->property("updates").toInt();
     const int interval_ms = bench_case->property("update_interval").toInt();

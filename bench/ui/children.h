@@ -10,6 +10,7 @@
 #include "phases.h"
 
 class QQuickItem;
+class QQuickWindow;
 
 namespace orilo::bench {
 
@@ -34,6 +35,16 @@ class BenchInput : public QObject {
   public:
     // One step of a mouse wheel over the item's middle (120 a notch, up when positive).
     Q_INVOKABLE void wheel(QQuickItem* item, int angle_delta);
+    // A key pressed and released in the measured window (modifiers: Qt.ShiftModifier...).
+    Q_INVOKABLE void key(int key, int modifiers = 0);
+    // The measured window's item with this objectName, or null: what a case of the whole
+    // window reaches of it.
+    Q_INVOKABLE QQuickItem* item(const QString& name) const;
+
+    void set_window(QQuickWindow* window) { window_ = window; }
+
+  private:
+    QQuickWindow* window_ = nullptr;
 };
 
 // One case: a scene or the main window over fixture models, and its scripted updates.

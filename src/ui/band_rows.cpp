@@ -34,6 +34,35 @@ void BandRows::set_bottom(double bottom) {
     update_all();
 }
 
+void BandRows::set_view_top(double top) {
+    if (top == view_top_)
+        return;
+    view_top_ = top;
+    emit viewChanged();
+    take_in_view();
+}
+
+void BandRows::set_view_height(double height) {
+    if (height == view_height_)
+        return;
+    view_height_ = height;
+    emit viewChanged();
+    take_in_view();
+}
+
+void BandRows::set_budget(FrameBudget* budget) {
+    if (budget == budget_)
+        return;
+    disconnect(frame_);
+    if (budget_)
+        budget_->set_working(false);
+    budget_ = budget;
+    if (budget_)
+        frame_ = connect(budget_, &FrameBudget::frame, this, &BandRows::take_waiting);
+    emit budgetChanged();
+    update_all();
+}
+
 void BandRows::hold(const QString& id, bool held) {
     if (held) {
         held_.insert(id);
@@ -108,6 +137,21 @@ bool BandRows::wanted(int source_row) const {
     return y + height > top_ && y < bottom_;
 }
 
+// A row the band brings that the view does not show, neither edited nor held, while a budget
+// spreads the making of rows over frames.
+bool BandRows::may_wait(int source_row) const {
+    if (!budget_)
+        return false;
+    const QModelIndex at = source_->index(source_row, 0);
+    if (editing_role_ >= 0 && source_->data(at, editing_role_).toBool())
+        return false;
+    if (id_role_ >= 0 && !held_.isEmpty() && held_.contains(source_->data(at, id_role_).toString()))
+        return false;
+    const double y = source_->data(at, y_role_).toDouble();
+    const double height = source_->data(at, height_role_).toDouble();
+    return !(y + height > view_top_ && y < view_top_ + view_height_);
+}
+
 // The first place among the rows shown whose model row is source_row or later.
 int BandRows::position_of(int source_row) const {
     const auto at = std::lower_bound(
@@ -138,6 +182,25 @@ void BandRows::update_all() {
     std::vector<char> kept(rows);
     for (const QPersistentModelIndex& shown : shown_)
         kept[shown.row()] = 1;
+    // Rows outside the view wait for the next frames, nearest first.
+    std::vector<std::pair<double, int>> waiting;
+    for (int row = 0; row < rows; ++row) {
+        if (!want[row] || kept[row] || !may_wait(row))
+            continue;
+        const QModelIndex at = source_->index(row, 0);
+        const double y = source_->data(at, y_role_).toDouble();
+        const double height = source_->data(at, height_role_).toDouble();
+        waiting.emplace_back(std::max(view_top_ - (y + height), y - (view_top_ + view_height_)),
+                             row);
+        want[row] = 0;
+    }
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    waiting_.clear();
+    for (const auto& [distance, row] : waiting)
+        waiting_.emplace_back(source_->index(row, 0));
+    if (budget_)
+        budget_->set_working(!waiting_.empty());
     std::vector<int> run;
     int run_at = 0;
     int place = 0;
@@ -157,6 +220,47 @@ void BandRows::update_all() {
     }
     if (!run.empty())
         insert_run(run_at, run);
+}
+
+void BandRows::take_in_view() {
+    std::vector<QPersistentModelIndex> waiting;
+    waiting.swap(waiting_);
+    std::vector<QPersistentModelIndex> later;
+    for (const QPersistentModelIndex& row : waiting) {
+        if (!source_ || !row.isValid())
+            continue;
+        if (may_wait(row.row()))
+            later.push_back(row);
+        else
+            show_waiting(row.row());
+    }
+    if (waiting_.empty())
+        waiting_ = std::move(later);
+}
+
+void BandRows::show_waiting(int source_row) {
+    if (!wanted(source_row))
+        return;
+    const int at = position_of(source_row);
+    if (at < count() && shown_[at].row() == source_row)
+        return;
+    insert_run(at, {source_row});
+}
+
+void BandRows::take_waiting() {
+    // The items made may move the band, which lists the waiting rows again.
+    std::vector<QPersistentModelIndex> waiting;
+    waiting.swap(waiting_);
+    std::size_t next = 0;
+    for (; next < waiting.size() && budget_ && budget_->may_go_on(); ++next) {
+        const QPersistentModelIndex row = waiting[next];
+        if (source_ && row.isValid())
+            show_waiting(row.row());
+    }
+    if (waiting_.empty())
+        waiting_.assign(waiting.begin() + std::ptrdiff_t(next), waiting.end());
+    if (budget_ && waiting_.empty())
+        budget_->set_working(false);
 }
 
 void BandRows::update_one(int source_row) {
@@ -262,6 +366,9 @@ void BandRows::reset() {
 
 void BandRows::fill() {
     shown_.clear();
+    waiting_.clear();
+    if (budget_)
+        budget_->set_working(false);
     if (!source_)
         return;
     for (int row = 0; row < source_->rowCount(); ++row)

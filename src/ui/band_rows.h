@@ -11,10 +11,13 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 #include <vector>
+
+#include "ui/frame_budget.h"
 
 namespace orilo::ui {
 
@@ -24,7 +27,9 @@ namespace orilo::ui {
 // `editing` is true, or one held (by its `id`), is shown wherever it is. The rows shown keep
 // the model's order and roles. Moving the band or changing a row adds and removes only the rows
 // that come and go, so the items of the rows it keeps stay; the model's own changes are
-// followed row by row.
+// followed row by row. With a `budget`, the rows that the band brings outside the view
+// (the `view_height` from `view_top`) come over the next frames, nearest the view first, within
+// each frame's time: a far scroll makes at once only what it shows.
 class BandRows : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -32,6 +37,9 @@ class BandRows : public QAbstractListModel {
     Q_PROPERTY(double top READ top WRITE set_top NOTIFY bandChanged)
     Q_PROPERTY(double bottom READ bottom WRITE set_bottom NOTIFY bandChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(double view_top READ view_top WRITE set_view_top NOTIFY viewChanged)
+    Q_PROPERTY(double view_height READ view_height WRITE set_view_height NOTIFY viewChanged)
+    Q_PROPERTY(orilo::ui::FrameBudget* budget READ budget WRITE set_budget NOTIFY budgetChanged)
 
   public:
     explicit BandRows(QObject* parent = nullptr);
@@ -43,6 +51,12 @@ class BandRows : public QAbstractListModel {
     double bottom() const { return bottom_; }
     void set_bottom(double bottom);
     int count() const { return int(shown_.size()); }
+    double view_top() const { return view_top_; }
+    void set_view_top(double top);
+    double view_height() const { return view_height_; }
+    void set_view_height(double height);
+    FrameBudget* budget() const { return budget_; }
+    void set_budget(FrameBudget* budget);
 
     // Keeps the row with this id shown wherever it is, or lets it go (then it goes once the
     // current change is over, when it is out of the band).
@@ -61,6 +75,8 @@ class BandRows : public QAbstractListModel {
     void sourceChanged();
     void bandChanged();
     void countChanged();
+    void viewChanged();
+    void budgetChanged();
 
   private:
     void follow(QAbstractItemModel* source);
@@ -69,8 +85,15 @@ class BandRows : public QAbstractListModel {
     void fill();
     bool wanted(int source_row) const;
     int position_of(int source_row) const;
-    // Shows exactly the wanted rows, adding and removing runs.
+    // Shows exactly the wanted rows, adding and removing runs; those that may wait for a frame
+    // wait.
     void update_all();
+    bool may_wait(int source_row) const;
+    // In a frame: shows the waiting rows that are still wanted while the frame's time lasts.
+    void take_waiting();
+    // The view moved: the waiting rows it now meets come at once.
+    void take_in_view();
+    void show_waiting(int source_row);
     void update_one(int source_row);
     void insert_run(int at, const std::vector<int>& source_rows);
     void remove_run(int from, int to);
@@ -93,6 +116,12 @@ class BandRows : public QAbstractListModel {
     double bottom_ = 0;
     // The model's rows shown, in the model's order.
     std::vector<QPersistentModelIndex> shown_;
+    double view_top_ = 0;
+    double view_height_ = 0;
+    QPointer<FrameBudget> budget_;
+    QMetaObject::Connection frame_;
+    // Rows in the band not shown yet, nearest the view first.
+    std::vector<QPersistentModelIndex> waiting_;
     QSet<QString> held_;
     bool moving_ = false;
     bool arriving_ = false;

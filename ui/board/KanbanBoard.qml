@@ -254,12 +254,18 @@ BoardFrame {
                 // qmllint enable unqualified
             }
             // Only the cards near the view, held or edited have a place, so showing a board
-            // of thousands makes a few dozen.
+            // of thousands makes a few dozen. A scroll makes at once only the cards it shows;
+            // the others near the view come over the next frames.
             BandRows {
                 id: card_band
                 source: board.shown ? board.cards : null
                 top: board.load_top
                 bottom: board.load_bottom
+                view_top: board.view_top
+                view_height: scroll.height
+                budget: FrameBudget {
+                    window: board.Window.window
+                }
             }
             Repeater {
                 id: card_repeater

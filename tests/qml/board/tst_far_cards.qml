@@ -96,6 +96,26 @@ TestCase {
         verify(board.card_at(50));
     }
 
+    // A far scroll makes at once only the cards it shows, so its frame comes soon; the cards
+    // near the view come over the next frames, and those of a place scrolled past never do.
+    function test_cards_beside_the_view_come_after_the_scroll() {
+        make_board(0);
+        board.scroll.contentY = 4400;
+        verify_the_view_is_filled();
+        const below = Math.ceil((board.view_bottom - 46) / 94);
+        verify(46 + below * 94 < board.load_bottom, "card " + below + " is near the view");
+        compare(board.card_at(below), null);
+        tryVerify(() => board.card_at(below) !== null);
+        board.scroll.contentY = 2200;
+        const passed = Math.ceil((board.view_bottom - 46) / 94);
+        compare(board.card_at(passed), null);
+        board.scroll.contentY = 0;
+        verify_the_view_is_filled();
+        wait(100);
+        compare(board.card_at(passed), null);
+        verify(board.card_repeater.count <= 25, board.card_repeater.count + " places for 100 cards");
+    }
+
     function test_only_lanes_near_the_view_are_made() {
         const lanes = [];
         for (let l = 0; l < 30; ++l)

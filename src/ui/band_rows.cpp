@@ -182,25 +182,15 @@ void BandRows::update_all() {
     std::vector<char> kept(rows);
     for (const QPersistentModelIndex& shown : shown_)
         kept[shown.row()] = 1;
-    // Rows outside the view wait for the next frames, nearest first.
-    std::vector<std::pair<double, int>> waiting;
+    // Rows outside the view wait for the next frames.
+    std::vector<int> waiting;
     for (int row = 0; row < rows; ++row) {
-        if (!want[row] || kept[row] || !may_wait(row))
-            continue;
-        const QModelIndex at = source_->index(row, 0);
-        const double y = source_->data(at, y_role_).toDouble();
-        const double height = source_->data(at, height_role_).toDouble();
-        waiting.emplace_back(std::max(view_top_ - (y + height), y - (view_top_ + view_height_)),
-                             row);
-        want[row] = 0;
+        if (want[row] && !kept[row] && may_wait(row)) {
+            waiting.push_back(row);
+            want[row] = 0;
+        }
     }
-    std::stable_sort(waiting.begin(), waiting.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    waiting_.clear();
-    for (const auto& [distance, row] : waiting)
-        waiting_.emplace_back(source_->index(row, 0));
-    if (budget_)
-        budget_->set_working(!waiting_.empty());
+    wait_for(waiting);
     std::vector<int> run;
     int run_at = 0;
     int place = 0;
@@ -220,6 +210,26 @@ void BandRows::update_all() {
     }
     if (!run.empty())
         insert_run(run_at, run);
+}
+
+// The rows to show over the next frames, nearest the view first.
+void BandRows::wait_for(const std::vector<int>& rows) {
+    std::vector<std::pair<double, int>> by_distance;
+    by_distance.reserve(rows.size());
+    for (int row : rows) {
+        const QModelIndex at = source_->index(row, 0);
+        const double y = source_->data(at, y_role_).toDouble();
+        const double height = source_->data(at, height_role_).toDouble();
+        by_distance.emplace_back(std::max(view_top_ - (y + height), y - (view_top_ + view_height_)),
+                                 row);
+    }
+    std::stable_sort(by_distance.begin(), by_distance.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    waiting_.clear();
+    for (const auto& [distance, row] : by_distance)
+        waiting_.emplace_back(source_->index(row, 0));
+    if (budget_)
+        budget_->set_working(!waiting_.empty());
 }
 
 void BandRows::take_in_view() {
@@ -371,9 +381,16 @@ void BandRows::fill() {
         budget_->set_working(false);
     if (!source_)
         return;
-    for (int row = 0; row < source_->rowCount(); ++row)
-        if (wanted(row))
+    std::vector<int> waiting;
+    for (int row = 0; row < source_->rowCount(); ++row) {
+        if (!wanted(row))
+            continue;
+        if (may_wait(row))
+            waiting.push_back(row);
+        else
             shown_.emplace_back(source_->index(row, 0));
+    }
+    wait_for(waiting);
 }
 
 }  // namespace orilo::ui

@@ -29,7 +29,7 @@ namespace orilo::ui {
 // that come and go, so the items of the rows it keeps stay; the model's own changes are
 // followed row by row. With a `budget`, the rows that the band brings outside the view
 // (the `view_height` from `view_top`) come over the next frames, nearest the view first, within
-// each frame's time: a far scroll makes at once only what it shows.
+// each frame's time: showing the list or a far scroll makes at once only what the view shows.
 class BandRows : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -89,6 +89,7 @@ class BandRows : public QAbstractListModel {
     // wait.
     void update_all();
     bool may_wait(int source_row) const;
+    void wait_for(const std::vector<int>& source_rows);
     // In a frame: shows the waiting rows that are still wanted while the frame's time lasts.
     void take_waiting();
     // The view moved: the waiting rows it now meets come at once.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orilo
 
@@ -37,13 +38,10 @@ LaneFrame {
     }
     Repeater {
         model: 4
-        // qmllint disable unqualified
-        // (Qt 6.4's qmllint does not see the file's ids in a delegate)
         delegate: LaneColumn {
             required property int index
             board_lane: lane
             column: index
         }
-        // qmllint enable unqualified
     }
 }

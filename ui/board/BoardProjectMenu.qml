@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Orilo
@@ -73,14 +74,11 @@ ProjectMenuFrame {
             Repeater {
                 id: option_repeater
                 model: menu.entries
-                // qmllint disable unqualified
-                // (Qt 6.4's qmllint does not see the file's ids in a delegate)
                 delegate: BoardProjectOption {
                     required property var model
                     project_menu: menu
                     entry: model
                 }
-                // qmllint enable unqualified
             }
         }
     }

@@ -198,9 +198,23 @@ TEST_F(Screens, TheMessageShowsWhileItsSaveIsStillBeingWritten) {
     EXPECT_FALSE(fs::exists(held));
 }
 
+// The longest text any text item of the window holds: laid out whole, a text of one unbroken
+// MiB holds the window for many seconds at every change.
+int longest_text_item(QQuickItem* root) {
+    int longest = 0;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->inherits("QQuickText") || item->inherits("QQuickTextEdit") ||
+            item->inherits("QQuickTextInput"))
+            longest = std::max(longest, int(item->property("text").toString().size()));
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    return longest;
+}
+
 // A message of one unbroken MiB (a pasted base64 run): its draft shows at start, takes keys,
-// is sent whole by Return and kept, and the window goes on answering meanwhile. Laid out
-// whole, such a line held the window for minutes.
+// is sent whole by Return and kept, and no text item lays it out whole meanwhile.
 TEST_F(Screens, AMessageOfOneLongWordIsEditedSentAndKept) {
     std::string word;
     const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -218,11 +232,12 @@ TEST_F(Screens, AMessageOfOneLongWordIsEditedSentAndKept) {
         ASSERT_TRUE(wait_until([&] { return signed_in_window(); }));
         QQuickItem* input = named("composer_input", pane());
         ASSERT_TRUE(input);
-        QQuickItem* composer = up_to(input, "all_selected");
+        QQuickItem* composer = up_to(input, "text_empty");
         ASSERT_TRUE(composer);
         ASSERT_TRUE(wait_until(
             [&] { return composer->property("text").toString().size() == int(word.size()); }));
         // The input is as tall as the part it holds: its middle is far out of the box.
+        EXPECT_LT(longest_text_item(root()), 64 * 1024) << "the draft is laid out whole";
         click(named("composer_box", pane()));
         type("xyz");
         settle();
@@ -231,19 +246,29 @@ TEST_F(Screens, AMessageOfOneLongWordIsEditedSentAndKept) {
         ASSERT_EQ(sent.size(), int(word.size()) + 3);
         EXPECT_EQ(QString(sent).remove(QStringLiteral("xyz")).toStdString(), word);
         key(Qt::Key_Return);
-        const auto shown_as = [&](const char* name) {
+        // Shown whole in the list, as one text or as the pieces of one.
+        const auto shown_in = [&](const std::function<bool(QQuickItem*)>& is_list) {
             return wait_until([&] {
-                return find_seen(pane(), [&](QQuickItem* item) {
-                           return item->objectName() == QLatin1String(name) &&
-                                  item->property("content").toString() == sent;
-                       }) != nullptr;
+                QQuickItem* list = find_seen(pane(), is_list);
+                return list && find_seen(list, [&](QQuickItem* item) {
+                                   return item->property("text").toString() == sent ||
+                                          item->property("content").toString() == sent;
+                               }) != nullptr;
             });
         };
-        EXPECT_TRUE(shown_as("message_pieces"));
+        EXPECT_TRUE(shown_in([](QQuickItem* item) {
+            return item->inherits("QQuickListView") &&
+                   item->property("conversation_pane").isValid();
+        }));
         EXPECT_TRUE(composer->property("text_empty").toBool());
+        settle();
+        EXPECT_LT(longest_text_item(root()), 64 * 1024) << "the message is laid out whole";
         // The activity panel shows it too, and the window goes on answering.
         click(named("activity_button", pane()));
-        EXPECT_TRUE(shown_as("activity_pieces"));
+        EXPECT_TRUE(
+            shown_in([](QQuickItem* item) { return item->objectName() == "activity_list"; }));
+        settle();
+        EXPECT_LT(longest_text_item(root()), 64 * 1024) << "the activity panel lays it out whole";
         click(named("activity_button", pane()));
         EXPECT_TRUE(wait_until([&] {
             const std::optional<Transcript> transcript =

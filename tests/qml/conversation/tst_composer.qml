@@ -304,4 +304,92 @@ TestCase {
         verify(!placeholder.visible);
         verify(!pane.composer_empty);
     }
+
+    TextEdit {
+        id: clipboard_source
+        visible: false
+    }
+
+    // A draft longer than the part the input holds is still edited, copied and sent whole.
+    function test_a_long_draft_data() {
+        const word = "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9w".repeat(400);
+        return [{
+                "tag": "a letter at the end keeps the rest",
+                "draft": word,
+                "keys": ["!"],
+                "left": word + "!",
+                "calls": []
+            }, {
+                "tag": "Return sends the whole",
+                "draft": word,
+                "keys": [[Qt.Key_Return]],
+                "left": "",
+                "calls": ["send_message(" + JSON.stringify(word) + ")"]
+            }, {
+                "tag": "Ctrl+A and a letter replace the whole",
+                "draft": word,
+                "keys": [[Qt.Key_A, Qt.ControlModifier], "q"],
+                "left": "q",
+                "calls": []
+            }, {
+                "tag": "Ctrl+A and Backspace empty it",
+                "draft": word,
+                "keys": [[Qt.Key_A, Qt.ControlModifier], [Qt.Key_Backspace]],
+                "left": "",
+                "calls": []
+            }, {
+                "tag": "Ctrl+A and Ctrl+C copy the whole",
+                "draft": word,
+                "keys": [[Qt.Key_A, Qt.ControlModifier], [Qt.Key_C, Qt.ControlModifier]],
+                "left": word,
+                "calls": ["copy_text(" + JSON.stringify(word) + ")"]
+            }, {
+                "tag": "Ctrl+A and Ctrl+X cut the whole",
+                "draft": word,
+                "keys": [[Qt.Key_A, Qt.ControlModifier], [Qt.Key_X, Qt.ControlModifier]],
+                "left": "",
+                "calls": ["copy_text(" + JSON.stringify(word) + ")"]
+            }, {
+                "tag": "a long paste goes into the whole draft",
+                "draft": "ask: ",
+                "clipboard": word,
+                "keys": [[Qt.Key_V, Qt.ControlModifier], "?"],
+                "left": "ask: " + word + "?",
+                "calls": []
+            }, {
+                "tag": "the caret far up moves the part and the draft stays whole",
+                "draft": word,
+                "up": 400,
+                "keys": ["!"],
+                "calls": []
+            }];
+    }
+    function test_a_long_draft(data) {
+        if (data.clipboard) {
+            clipboard_source.text = data.clipboard;
+            clipboard_source.selectAll();
+            clipboard_source.copy();
+            clipboard_source.text = "";
+        }
+        pane.set_composer_text(data.draft);
+        const before = composer.before.length;
+        for (let i = 0; i < (data.up || 0); ++i)
+            keyClick(Qt.Key_Up);
+        for (const key of data.keys) {
+            if (typeof key === "string")
+                keyClick(key);
+            else
+                keyClick(key[0], key[1] || Qt.NoModifier);
+        }
+        compare(fixture.calls, data.calls);
+        if (data.up) {
+            verify(composer.before.length < before, "the part moved up");
+            const at = composer.text.indexOf("!");
+            verify(at > 0 && at < data.draft.length - 8192, "typed far up: " + at);
+            compare(composer.text.length, data.draft.length + 1);
+            compare(composer.text.substring(0, at) + composer.text.substring(at + 1), data.draft);
+        } else {
+            compare(composer.text, data.left);
+        }
+    }
 }

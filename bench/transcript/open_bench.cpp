@@ -100,17 +100,25 @@ bool in_view(QQuickItem* view, QQuickItem* item) {
 
 // What a frame shows of the conversation.
 struct Shown {
-    bool end = false;        // the list at its end, the last answer whole with its copy row
-    bool false_end = false;  // a copy row under an answer shown in part
+    bool end = false;        // the list at its end, the last answer's true end with its copy row
+    bool false_end = false;  // a copy row under an answer that ends otherwise
 };
+
+// The last characters of an answer's blocks: the text of its last blocks, one line apart.
+constexpr qsizetype kEndText = 2000;
+
+template <typename TextAt>
+QString end_text(int count, TextAt text_at) {
+    QString text;
+    for (int i = count - 1; i >= 0 && text.size() < kEndText; --i)
+        text = text_at(i) + (text.isEmpty() ? QString() : QStringLiteral("\n") + text);
+    return text.right(kEndText);
+}
 
 class Driver {
   public:
-    Driver(ui::MainWindow& window, Case c, std::size_t last_blocks, qsizetype last_text_size)
-        : window_(window),
-          case_(std::move(c)),
-          last_blocks_(last_blocks),
-          last_text_size_(last_text_size) {
+    Driver(ui::MainWindow& window, Case c, QString last_end)
+        : window_(window), case_(std::move(c)), last_end_(std::move(last_end)) {
         QQuickWindow* shown = window.window();
         frames_ = new FrameMeter(*shown);
         QObject::connect(shown, &QQuickWindow::afterAnimating, shown, [this] {
@@ -144,9 +152,9 @@ class Driver {
   private:
     QQuickWindow* shown() const { return window_.window(); }
 
-    // Whether the last row holds all its answer's blocks, the last one whole: a paragraph cut
-    // short is one block too.
-    bool last_row_whole() const {
+    // Whether the last row's blocks end as its whole answer does: a part of it not converted
+    // yet may stand above that end.
+    bool last_row_ends() const {
         QAbstractItemModel* items = window_.items();
         const int rows = items->rowCount();
         if (rows == 0)
@@ -154,11 +162,12 @@ class Driver {
         const int role = items->roleNames().key("blocks", -1);
         auto* blocks =
             qvariant_cast<QAbstractItemModel*>(items->data(items->index(rows - 1, 0), role));
-        if (!blocks || static_cast<std::size_t>(blocks->rowCount()) != last_blocks_)
+        if (!blocks)
             return false;
         const int text = blocks->roleNames().key("text", -1);
-        return blocks->data(blocks->index(blocks->rowCount() - 1, 0), text).toString().size() ==
-               last_text_size_;
+        return end_text(blocks->rowCount(), [&](int i) {
+                   return blocks->data(blocks->index(i, 0), text).toString();
+               }) == last_end_;
     }
 
     Shown look() const {
@@ -172,7 +181,7 @@ class Driver {
                 copy_rows.push_back(item);
             return false;
         });
-        const bool whole = last_row_whole();
+        const bool whole = last_row_ends();
         Shown out;
         out.false_end = !copy_rows.empty() && !whole;
         out.end = whole && !copy_rows.empty() && list->property("atYEnd").toBool();
@@ -224,8 +233,7 @@ class Driver {
 
     ui::MainWindow& window_;
     Case case_;
-    std::size_t last_blocks_;       // the last answer's blocks, whole
-    qsizetype last_text_size_;      // the text of its last block, in UTF-16 units
+    QString last_end_;              // the end of the last answer's blocks, whole
     FrameMeter* frames_ = nullptr;  // the window's child
     Shown frame_;
     std::int64_t selected_ns_ = 0, end_ns_ = 0;
@@ -250,8 +258,7 @@ int run_child(const std::string& name, char* program) {
                                           {"created_at", 2},
                                           {"updated_at", 2},
                                           {"workdir", workdir}});
-    std::size_t last_blocks = 0;
-    qsizetype last_text_size = 0;
+    QString last_end;
     {
         const Transcript small{
             {UserItem{"Hello", 1}, AssistantItem{"Hello. What shall we do?", 2}}};
@@ -267,17 +274,15 @@ int run_child(const std::string& name, char* program) {
         }
         const std::string& last = measured.items.back().get_if<AssistantItem>()->text;
         const markdown::DisplayBlocks blocks = markdown::markdown_blocks(last);
-        last_blocks = blocks.size();
-        last_text_size =
-            blocks.empty() ? 0 : QString::fromStdString(blocks[blocks.size() - 1].text).size();
+        last_end = end_text(static_cast<int>(blocks.size()),
+                            [&](int i) { return QString::fromStdString(blocks[i].text); });
     }
     // What the bench made goes back before the program starts: its memory is measured.
     ::malloc_trim(0);
     std::unique_ptr<Driver> driver;
-    return child.run("conversation-open-bench", program, json::array(),
-                     [&](ui::MainWindow& window) {
-                         driver = std::make_unique<Driver>(window, c, last_blocks, last_text_size);
-                     });
+    return child.run(
+        "conversation-open-bench", program, json::array(),
+        [&](ui::MainWindow& window) { driver = std::make_unique<Driver>(window, c, last_end); });
 }
 
 }  // namespace

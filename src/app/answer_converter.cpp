@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "markdown/answer_end.h"
 #include "markdown/block_cache.h"
 #include "runtime/worker_runtime.h"
 
@@ -84,20 +85,29 @@ struct AnswerConverter::Shared {
 
     // Queues text unless it is queued or converted already; a queued text it goes on from
     // is dropped, and the text being converted goes on as this one from where it stands.
-    void enqueue(std::string_view text) {
+    // Gives the copy of text queued or converted.
+    std::shared_ptr<const std::string> enqueue(std::string_view text) {
         if (current && *current == text)
-            return;
+            return current;
         if (current && text.starts_with(*current)) {
             current = std::make_shared<const std::string>(text);
-            return;
+            return current;
         }
-        if (std::any_of(queue.begin(), queue.end(), [&](const auto& t) { return *t == text; }))
-            return;
+        for (const auto& queued : queue) {
+            if (*queued == text)
+                return queued;
+        }
         std::erase_if(queue, [&](const auto& t) { return text.starts_with(*t); });
         // Answers left behind (a conversation no longer shown, say) wait no longer.
         if (queue.size() == kQueued)
             queue.pop_front();
         queue.push_back(std::make_shared<const std::string>(text));
+        return queue.back();
+    }
+
+    // Whether text goes on from the one being converted.
+    bool goes_on(std::string_view text) const {
+        return current && text.size() > current->size() && text.starts_with(*current);
     }
 };
 
@@ -118,6 +128,7 @@ void AnswerConverter::stop() {
 
 void AnswerConverter::forget() {
     cache_ = markdown::BlockCache();
+    ends_.clear();
     Shared& s = *shared_;
     std::lock_guard lock(s.mutex);
     s.queue.clear();
@@ -125,12 +136,7 @@ void AnswerConverter::forget() {
     s.prefixes.clear();
     s.drop_cache = true;
     ++s.forgotten;
-    if (!s.running) {
-        s.running = true;
-        asio::post(runtime_.executor(), [shared = shared_, executor = runtime_.executor()] {
-            convert_step(shared, executor);
-        });
-    }
+    start_worker();
 }
 
 std::uint64_t AnswerConverter::generation() const {
@@ -142,13 +148,17 @@ AnswerConverter::Blocks AnswerConverter::blocks(std::string_view text) {
     {
         std::lock_guard lock(s.mutex);
         for (const Prefix& prefix : s.prefixes) {
-            if (prefix.whole() && *prefix.text == text)
+            if (prefix.whole() && *prefix.text == text) {
+                std::erase_if(ends_, [&](const End& end) { return end.text == prefix.text; });
                 return {prefix.blocks, true};
+            }
         }
     }
     if (const std::size_t parse = cache_.parsed_size(text);
         parse <= kGoingOnAtOnce || (parse <= kAtOnce && !cache_.goes_on(text)))
         return {cache_.blocks(text), true};
+    if (const End* end = end_of(text))
+        return {end->blocks, false, true};
     std::lock_guard lock(s.mutex);
     Blocks shown{{}, false};
     std::size_t longest = 0;
@@ -158,14 +168,35 @@ AnswerConverter::Blocks AnswerConverter::blocks(std::string_view text) {
             shown.blocks = prefix.blocks;
         }
     }
-    s.enqueue(text);
-    if (!s.running) {
-        s.running = true;
-        asio::post(runtime_.executor(), [shared = shared_, executor = runtime_.executor()] {
-            convert_step(shared, executor);
-        });
+    const bool going_on = longest > 0 || cache_.goes_on(text) || s.goes_on(text);
+    std::shared_ptr<const std::string> queued = s.enqueue(text);
+    start_worker();
+    if (going_on)
+        return shown;
+    // Opened rather than going on: its end shows at once.
+    if (ends_.size() == kKeptPrefixes)
+        ends_.erase(ends_.begin());
+    ends_.push_back({std::move(queued), markdown::end_blocks(text, markdown::end_cut(text, kEnd))});
+    return {ends_.back().blocks, false, true};
+}
+
+const AnswerConverter::End* AnswerConverter::end_of(std::string_view text) const {
+    for (const End& end : ends_) {
+        if (*end.text == text)
+            return &end;
     }
-    return shown;
+    return nullptr;
+}
+
+// The caller holds the mutex.
+void AnswerConverter::start_worker() {
+    Shared& s = *shared_;
+    if (s.running)
+        return;
+    s.running = true;
+    asio::post(runtime_.executor(), [shared = shared_, executor = runtime_.executor()] {
+        convert_step(shared, executor);
+    });
 }
 
 namespace {

@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "markdown/block_cache.h"
 #include "markdown/display_blocks.h"
@@ -35,6 +37,8 @@ class AnswerConverter {
     static constexpr std::size_t kAtOnce = 256 * 1024;
     // The same for a text that goes on from one converted before.
     static constexpr std::size_t kGoingOnAtOnce = 32 * 1024;
+    // At most this much of a huge answer's end is converted at once.
+    static constexpr std::size_t kEnd = 32 * 1024;
 
     // post: hands a closure to the main thread. converted: runs there after each prefix a
     // worker converted.
@@ -50,7 +54,8 @@ class AnswerConverter {
 
     struct Blocks {
         markdown::DisplayBlocks blocks;
-        bool whole = true;  // false: of a prefix only, while the rest is converted
+        bool whole = true;  // false: of a part only, while the rest is converted
+        bool ends = false;  // the part is the text's end, after a Pending block
     };
     Blocks blocks(std::string_view text);
     // Lets go of every answer converted or waiting, and of both caches: the answers shown are
@@ -63,8 +68,16 @@ class AnswerConverter {
     struct Shared;
 
   private:
+    struct End {
+        std::shared_ptr<const std::string> text;
+        markdown::DisplayBlocks blocks;
+    };
+    const End* end_of(std::string_view text) const;
+    void start_worker();
+
     WorkerRuntime& runtime_;
     markdown::BlockCache cache_;  // the main thread's
+    std::vector<End> ends_;       // oldest first
     std::shared_ptr<Shared> shared_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "app/once_per_frame.h"
 #include "app/workspace_controller.h"
+#include "markdown/answer_end.h"
 #include "view/item_row.h"
 
 namespace orilo::app {
@@ -110,23 +111,37 @@ view::ItemRow WorkspaceController::row_at(const std::vector<Item>& items, std::s
                       has_row(index);
     const view::ItemRow* old = kept ? &items_.row(row_of(index)) : nullptr;
     const std::size_t shown = old ? old->blocks.size() : 0;
+    // Opened at its end: the blocks above it come in from the bottom up, the end staying.
+    const bool at_end = shown > 0 && old->blocks[0].kind == markdown::DisplayBlock::Pending;
     bool whole = true;
+    bool ends = false;
     bool cut = false;
     view::ItemRow row = view::item_row(items[index], streaming, now, [&](std::string_view text) {
         AnswerConverter::Blocks converted = converter_.blocks(text);
         whole = converted.whole;
+        ends = converted.ends;
+        if (ends)
+            return std::move(converted.blocks);
         // A conversion waiting behind another shows the row's blocks as they were, while
         // its answer only went on.
         if (!whole && converted.blocks.size() < shown && text.starts_with(old->text))
             return old->blocks;
+        if (whole && at_end) {
+            const std::size_t same = markdown::same_end(old->blocks, converted.blocks);
+            if (same + kBlocksAtOnce >= converted.blocks.size())
+                return std::move(converted.blocks);
+            cut = ends = true;
+            return markdown::whole_end(converted.blocks, same + kBlocksAtOnce, old->blocks[0],
+                                       same);
+        }
         if (converted.blocks.size() <= shown + kBlocksAtOnce)
             return std::move(converted.blocks);
         cut = true;
         return converted.blocks.first(shown + kBlocksAtOnce);
     });
     // A part of an answer is never shown as if it were all of it: no copy row and no time
-    // until the rest is there.
-    if (!whole || cut)
+    // until the rest is there. Its true end shown is not such a part.
+    if (!ends && (!whole || cut))
         row.streaming = true;
     if (whole && !cut)
         converting_rows_.erase(index);

@@ -58,6 +58,18 @@ const ui::RowRoles<markdown::DisplayBlock>& block_roles() {
         field("language", &R::language),
         field("styled", &R::styled),
         field("text", &R::text),
+        // Only a Pending block has one: {size, lines}.
+        {"pending",
+         [](const R& block) {
+             if (block.kind != R::Pending)
+                 return QVariant();
+             return QVariant(QVariantMap{{QStringLiteral("size"), block.pending_size},
+                                         {QStringLiteral("lines"), block.pending_lines}});
+         },
+         {},
+         [](const R& a, const R& b) {
+             return a.pending_size == b.pending_size && a.pending_lines == b.pending_lines;
+         }},
     };
     return roles;
 }
@@ -71,9 +83,10 @@ const ui::RowRoles<view::PreviewLine>& line_roles() {
 const ui::RowRoles<view::ItemRow>& item_roles() {
     using R = view::ItemRow;
     // A block that is the very same object in both lists is known to be unchanged.
-    static const auto same_block = [](const markdown::DisplayBlocks& old,
-                                      const markdown::DisplayBlocks& fresh,
-                                      std::size_t i) { return fresh.same_block(i, old); };
+    static const auto same_block = [](const markdown::DisplayBlocks& old, std::size_t i,
+                                      const markdown::DisplayBlocks& fresh, std::size_t j) {
+        return i < old.size() && j < fresh.size() && old.block(i) == fresh.block(j);
+    };
     static const ui::RowRoles<R> roles{
         child("blocks", &R::blocks, block_roles(), same_block),
         field("call_id", &R::call_id),

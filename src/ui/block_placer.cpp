@@ -137,14 +137,27 @@ void BlockPlacer::make_for_keyboard(int index) {
 
 // The model's changes.
 
-void BlockPlacer::inserted(int first, int) {
+void BlockPlacer::inserted(int first, int last) {
     forget_from(first);
     if (first == rooms_.count()) {
         add_from(first);
         settle();
-    } else {
-        count_again();
+        return;
     }
+    // Blocks coming in above others (those above an answer's end shown first) move them on.
+    const int added = last - first + 1;
+    for (int& index : waiting_) {
+        if (index >= first)
+            index += added;
+    }
+    if (keyboard_row_ >= first)
+        keyboard_row_ += added;
+    add(first, last);
+    measuring_ = true;
+    emit recounted();
+    measuring_ = false;
+    moved();
+    settle();
 }
 
 void BlockPlacer::removed(int first, int last) {
@@ -162,32 +175,48 @@ void BlockPlacer::removed(int first, int last) {
 
 void BlockPlacer::changed(int first, int last) {
     // A made block tells its own room; one not made is measured again.
+    bool moved_any = false;
     for (int i = first; i <= last && i < rooms_.count(); ++i) {
+        if (pending(i)) {
+            moved_any = rooms_.set(i, pending_room(i), true) != 0 || moved_any;
+            continue;
+        }
         if (shown(i))
             continue;
         forget(i);
         rooms_.mark_guessed(i);
         waiting_.push_back(i);
     }
+    if (moved_any) {
+        moved();
+        show_height();
+    }
     count_waiting();
 }
 
 void BlockPlacer::add_from(int from) {
-    if (!rows_)
+    if (!rows_ || rows_->source_count() <= from)
         return;
-    const int count = rows_->source_count();
-    if (count <= from)
-        return;
+    add(from, rows_->source_count() - 1);
+}
+
+// Blocks from first to last come in: they take the rooms kept for them, or guesses.
+void BlockPlacer::add(int first, int last) {
     const QString text = QStringLiteral("text");
-    const QList<int> kinds = rows_->source_numbers(from, count - 1, QStringLiteral("kind"));
-    const QList<int> lengths = rows_->source_lengths(from, count - 1, text);
-    const QList<int> lines = rows_->source_line_counts(from, count - 1, text);
+    const QList<int> kinds = rows_->source_numbers(first, last, QStringLiteral("kind"));
+    const QList<int> lengths = rows_->source_lengths(first, last, text);
+    const QList<int> lines = rows_->source_line_counts(first, last, text);
     std::vector<double> rooms;
     std::vector<bool> known;
-    rooms.reserve(count - from);
-    known.reserve(count - from);
-    for (int i = from; i < count; ++i) {
-        const int k = i - from;
+    rooms.reserve(last - first + 1);
+    known.reserve(last - first + 1);
+    for (int i = first; i <= last; ++i) {
+        const int k = i - first;
+        if (kinds.value(k) == BlockKind::Pending) {
+            rooms.push_back(pending_room(i));
+            known.push_back(true);
+            continue;
+        }
         const qreal kept = kept_room(i);
         rooms.push_back(
             kept >= 0 ? kept : guessed_room(kinds.value(k), lengths.value(k), lines.value(k, 1)));
@@ -195,8 +224,20 @@ void BlockPlacer::add_from(int from) {
         if (kept < 0)
             waiting_.push_back(i);
     }
-    rooms_.insert(from, rooms, known);
+    rooms_.insert(first, rooms, known);
     emit countChanged();
+}
+
+bool BlockPlacer::pending(int index) const {
+    return rows_ &&
+           rows_->source_value(index, QStringLiteral("kind")).toInt() == BlockKind::Pending;
+}
+
+qreal BlockPlacer::pending_room(int index) const {
+    // A part not converted yet is never made nor measured: it keeps a guess from its length.
+    const QVariantMap part = rows_->source_value(index, QStringLiteral("pending")).toMap();
+    return guessed_room(BlockKind::Text, part.value(QStringLiteral("size")).toInt(),
+                        part.value(QStringLiteral("lines")).toInt());
 }
 
 void BlockPlacer::count_again() {
@@ -372,6 +413,10 @@ void BlockPlacer::measure_waiting() {
 void BlockPlacer::measure_again() {
     waiting_.clear();
     for (int i = 0; i < rooms_.count(); ++i) {
+        if (pending(i)) {
+            rooms_.set(i, pending_room(i), true);
+            continue;
+        }
         if (shown(i))
             continue;
         const qreal kept = kept_room(i);

@@ -134,6 +134,9 @@ class BlockPlacer : public QObject, public QQmlParserStatus {
     void removed(int first, int last);
     void changed(int first, int last);
     void add_from(int from);
+    void add(int first, int last);
+    bool pending(int index) const;
+    qreal pending_room(int index) const;
     void count_again();
     void settle();
     void show_height();

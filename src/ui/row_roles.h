@@ -125,8 +125,9 @@ typename RowRoles<Row>::Role field(const char* name, T Row::*member) {
 }
 
 // A role that shows a list field of the row as a child model with roles of its own, kept in
-// sync by position: an element that differs is set, the tail added or removed. same(old,
-// fresh, i) may tell cheaply that element i is unchanged; otherwise elements are compared.
+// sync: the elements the same at both ends stay, those between are set in place, and the
+// extra ones are added or removed after them. same(old, i, fresh, j) may tell cheaply that
+// old element i is fresh element j; otherwise elements are compared.
 template <typename Row, typename List, typename Element, typename Same>
 typename RowRoles<Row>::Role child(const char* name, List Row::*member,
                                    const RowRoles<Element>& roles, Same same) {
@@ -141,18 +142,32 @@ typename RowRoles<Row>::Role child(const char* name, List Row::*member,
     kept.sync = [member, &roles, same](ListModel& model, const Row& old_row, const Row& new_row) {
         const List& old = old_row.*member;
         const List& fresh = new_row.*member;
+        const auto equal = [&](std::size_t i, std::size_t j) {
+            return same(old, i, fresh, j) || old[i] == fresh[j];
+        };
         const std::size_t common = std::min<std::size_t>(old.size(), fresh.size());
-        for (std::size_t i = 0; i < common; ++i) {
-            if (!same(old, fresh, i) && !(old[i] == fresh[i]))
+        std::size_t head = 0;
+        while (head < common && equal(head, head))
+            ++head;
+        // Elements coming or going before the same ones at the end (blocks coming in above
+        // the end of an answer) leave those where they are.
+        std::size_t tail = 0;
+        while (head + tail < common && equal(old.size() - 1 - tail, fresh.size() - 1 - tail))
+            ++tail;
+        const std::size_t old_end = old.size() - tail;
+        const std::size_t fresh_end = fresh.size() - tail;
+        const std::size_t set_end = std::min(old_end, fresh_end);
+        for (std::size_t i = head; i < set_end; ++i) {
+            if (!equal(i, i))
                 model.set(static_cast<int>(i), roles.values(fresh[i]));
         }
-        if (old.size() > common)
-            model.remove(static_cast<int>(common), static_cast<int>(old.size() - common));
-        if (fresh.size() > common) {
+        if (old_end > set_end)
+            model.remove(static_cast<int>(set_end), static_cast<int>(old_end - set_end));
+        if (fresh_end > set_end) {
             QList<ListModel::Row> added;
-            for (std::size_t i = common; i < fresh.size(); ++i)
+            for (std::size_t i = set_end; i < fresh_end; ++i)
                 added.append(roles.values(fresh[i]));
-            model.insert(static_cast<int>(common), std::move(added));
+            model.insert(static_cast<int>(set_end), std::move(added));
         }
     };
     return {name, {}, std::move(kept)};
@@ -161,7 +176,8 @@ typename RowRoles<Row>::Role child(const char* name, List Row::*member,
 template <typename Row, typename List, typename Element>
 typename RowRoles<Row>::Role child(const char* name, List Row::*member,
                                    const RowRoles<Element>& roles) {
-    return child(name, member, roles, [](const List&, const List&, std::size_t) { return false; });
+    return child(name, member, roles,
+                 [](const List&, std::size_t, const List&, std::size_t) { return false; });
 }
 
 }  // namespace orilo::ui

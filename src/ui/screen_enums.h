@@ -144,6 +144,7 @@ enum Value : int {
     Code = markdown::DisplayBlock::Code,
     Heading = markdown::DisplayBlock::Heading,
     Quote = markdown::DisplayBlock::Quote,
+    Pending = markdown::DisplayBlock::Pending,
 };
 Q_ENUM_NS(Value)
 }  // namespace BlockKind

@@ -118,6 +118,7 @@ Item {
             objectName: "block_" + row
             width: list.width
             y: placer.revision >= 0 ? placer.top(row) : 0
+            pending_height: kind === BlockKind.Pending && placer.revision >= 0 ? Math.max(0, placer.room(row) - list.spacing) : 0
             block: model
             streaming: list.streaming
             view_list: list
@@ -132,7 +133,7 @@ Item {
                 tell_room();
             }
             function tell_room() {
-                if (counted)
+                if (counted && kind !== BlockKind.Pending)
                     placer.set_made_room(row, room, known);
             }
             Connections {

@@ -10,10 +10,13 @@ Item {
 
     readonly property bool copied: assistant_message ? assistant_message.copied : false
     readonly property string time: assistant_message && assistant_message.row ? assistant_message.row.time : ""
-    // The first words of the answer, as plain text.
+    // The first words of the answer, as plain text; its source while its start is not
+    // converted yet.
     readonly property string answer_start: {
-        const blocks = assistant_message && assistant_message.row ? assistant_message.row.blocks : null;
-        const text = blocks && blocks.rowCount() > 0 ? String(blocks.value(0, "text")) : "";
+        const row = assistant_message ? assistant_message.row : null;
+        const blocks = row ? row.blocks : null;
+        const first = blocks && blocks.rowCount() > 0 ? blocks.get(0) : null;
+        const text = !first ? "" : first.kind === BlockKind.Pending ? String(row.text).slice(0, 200) : String(first.text);
         const line = text.trim().split("\n")[0];
         return line.length > 60 ? line.slice(0, 60) + "…" : line;
     }

@@ -35,7 +35,9 @@ Item {
     // A block being made keeps the height it had until it is there: made under an
     // asynchronous incubation it comes some frames later, and taking no room meanwhile would
     // move everything after it, and the view with it, each time.
-    implicitHeight: kind_component === null ? 0 : near && shown.item ? shown_height : kept_height
+    implicitHeight: kind_component === null ? (kind === BlockKind.Pending ? pending_height : 0) : near && shown.item ? shown_height : kept_height
+    // A part of the answer not converted yet shows nothing and takes the room its list gives it.
+    property real pending_height: 0
 
     // The loaded block's height, 0 when none is made.
     readonly property real shown_height: shown.item ? (shown.item as Item).height : 0

@@ -77,15 +77,26 @@ std::string one_paragraph(std::size_t size) {
 class Converter : public ::testing::Test {
   protected:
     // The blocks of text once converted whole. Each part shown on the way starts as the
-    // whole does: all its blocks but the last, still growing, are the whole's.
+    // whole does: all its blocks but the last, still growing, are the whole's; or it is the
+    // whole's end after a Pending block, its first block perhaps the end of one.
     DisplayBlocks converted(AnswerConverter& converter, const std::string& text) {
         const DisplayBlocks whole = fresh_markdown_blocks(text);
         for (int posts = 0;; ++posts) {
             AnswerConverter::Blocks got = converter.blocks(text);
             if (got.whole)
                 return got.blocks;
-            EXPECT_LE(got.blocks.size(), whole.size());
-            for (std::size_t i = 0; i + 1 < got.blocks.size(); ++i)
+            if (got.ends) {
+                EXPECT_EQ(got.blocks[0].kind, markdown::DisplayBlock::Pending);
+                EXPECT_LE(got.blocks.size() - 1, whole.size());
+                for (std::size_t i = 1; i + 1 < got.blocks.size(); ++i)
+                    EXPECT_EQ(got.blocks[got.blocks.size() - i], whole[whole.size() - i])
+                        << "block " << i << " from the end after " << posts;
+                EXPECT_TRUE(
+                    whole[whole.size() - got.blocks.size() + 1].text.ends_with(got.blocks[1].text));
+            } else {
+                EXPECT_LE(got.blocks.size(), whole.size());
+            }
+            for (std::size_t i = 0; !got.ends && i + 1 < got.blocks.size(); ++i)
                 EXPECT_EQ(got.blocks[i], whole[i]) << "block " << i << " after " << posts;
             if (!main.run_posted()) {
                 ADD_FAILURE() << "no conversion came after " << posts << " posts";
@@ -172,12 +183,16 @@ TEST_F(Converter, AHugeTextIsConvertedElsewhereInPrefixes) {
     for (const Case& c : cases) {
         AnswerConverter converter(runtime, main.poster(), [this] { ++converted_calls; });
         converted_calls = 0;
-        EXPECT_FALSE(converter.blocks(c.text).whole) << c.name;
+        const AnswerConverter::Blocks first = converter.blocks(c.text);
+        EXPECT_FALSE(first.whole) << c.name;
+        // Opened, not going on: its end at once.
+        EXPECT_TRUE(first.ends) << c.name;
         EXPECT_EQ(converted(converter, c.text), fresh_markdown_blocks(c.text)) << c.name;
         main.run_all_posted();
         EXPECT_GE(converted_calls, 2) << c.name;
 
         const std::string more = c.text + " and on.\n\nOne more line.";
+        EXPECT_FALSE(converter.blocks(more).ends) << c.name;
         converted_calls = 0;
         EXPECT_EQ(converted(converter, more), fresh_markdown_blocks(more)) << c.name;
         main.run_all_posted();

@@ -256,7 +256,7 @@ TEST_F(Workspace, AHugeAnswerGainsItsBlocksAPartAtATime) {
 
 // An answer opened whole but converted a part at a time is shown as still coming until it has
 // all its blocks: a part of it never shows the copy row and time of an answer that ended there.
-TEST_F(Workspace, AHugeAnswerOpenedShowsNoEndUntilItIsWhole) {
+TEST_F(Workspace, AHugeAnswerOpensAtItsTrueEnd) {
     poster_.set_loop_running(true);
     ui::ListModel& items = *static_cast<ui::ListModel*>(window_.items());
     const int blocks_role = item_roles().index_of("blocks");
@@ -264,7 +264,8 @@ TEST_F(Workspace, AHugeAnswerOpenedShowsNoEndUntilItIsWhole) {
     std::string answer;
     for (int i = 0; answer.size() < 1024 * 1024; ++i)
         answer += "## Step " + std::to_string(i) + "\n\nIts text.\n\n- one\n- two\n\n";
-    const int all = static_cast<int>(markdown::fresh_markdown_blocks(answer).size());
+    const markdown::DisplayBlocks whole = markdown::fresh_markdown_blocks(answer);
+    const int all = static_cast<int>(whole.size());
     Transcript huge;
     conversation::append_user_item(huge, "Question");
     conversation::append_answer_text(huge, answer);
@@ -275,17 +276,40 @@ TEST_F(Workspace, AHugeAnswerOpenedShowsNoEndUntilItIsWhole) {
     // The row keeps its blocks' model: what it shows changes there or in the row's roles.
     auto* blocks = qobject_cast<ui::ListModel*>(items.row(1)[blocks_role].value<QObject*>());
     ASSERT_NE(blocks, nullptr);
-    std::vector<std::pair<int, bool>> shown;
-    const auto note = [&] {
-        shown.emplace_back(blocks->count(), items.row(1)[streaming_role].toBool());
+    // Its last blocks are the answer's: the true end, with its copy row (not streaming).
+    const auto ends_as_whole = [&] {
+        const int count = blocks->count();
+        for (int i = 1; i <= 3; ++i) {
+            if (count < i || blocks->value(count - i, "text").toString().toStdString() !=
+                                 whole[whole.size() - i].text)
+                return false;
+        }
+        return true;
     };
-    note();
+    EXPECT_TRUE(ends_as_whole()) << blocks->count() << " blocks";
+    EXPECT_LT(blocks->count(), all) << "the answer is too short to show its end first";
+    EXPECT_FALSE(items.row(1)[streaming_role].toBool());
+    std::vector<int> false_ends;
+    const auto note = [&] {
+        if (!items.row(1)[streaming_role].toBool() && !ends_as_whole())
+            false_ends.push_back(blocks->count());
+    };
+    int below_end = 0;
+    QObject::connect(blocks, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int, int last) {
+                         if (last == blocks->count() - 1)
+                             ++below_end;
+                     });
     QObject::connect(&items, &QAbstractItemModel::dataChanged, note);
     QObject::connect(blocks, &QAbstractItemModel::rowsInserted, note);
+    QObject::connect(blocks, &QAbstractItemModel::rowsRemoved, note);
+    QObject::connect(blocks, &QAbstractItemModel::dataChanged, note);
     ASSERT_TRUE(QTest::qWaitFor([&] { return blocks->count() == all; }, 20'000));
-    EXPECT_LT(shown.front().first, all) << "the answer is too short to show a part first";
-    for (const auto& [count, streaming] : shown)
-        EXPECT_TRUE(streaming || count == all) << count << " of " << all << " shown as the end";
+    for (int count : false_ends)
+        ADD_FAILURE() << count << " of " << all << " shown as the end";
+    EXPECT_EQ(below_end, 0) << "blocks came in below the end, not above it";
+    for (int i : {0, all / 2, all - 1})
+        EXPECT_EQ(blocks->value(i, "text").toString().toStdString(), whole[i].text) << i;
     EXPECT_FALSE(items.row(1)[streaming_role].toBool());
 }
 

@@ -169,7 +169,11 @@ TestCase {
                         "text": "and then?"
                     }), fixture.answer("That is the whole of it.", false)]);
         open(items);
-        verify(at_end(), "at the end");
+        // The long answer's blocks are measured over the first frames; a loaded machine draws
+        // fewer of them before this point.
+        const blocks = () => findChild(list.itemAtIndex(1), "block_list");
+        tryVerify(() => blocks() && blocks().waiting_count === 0, 20000, "the answer's blocks all came in");
+        tryVerify(at_end, 5000, "at the end");
         const last = list.itemAtIndex(3);
         const before = list.itemAtIndex(1).height;
         harness.set_row(items, 1, fixture.answer(fixture.long_text(20000) + "\n\n" + fixture.long_text(20000), false));
@@ -177,7 +181,7 @@ TestCase {
         list.forceLayout();
         verify(list.itemAtIndex(1).height > before + 2000, "grew from " + before + " to " + list.itemAtIndex(1).height);
         verify(list.itemAtIndex(3) === last, "the last row stayed");
-        tryVerify(at_end, 1000, "the end stays in view");
+        tryVerify(at_end, 5000, "the end stays in view");
     }
 
     function test_wheel_up_stops_following() {

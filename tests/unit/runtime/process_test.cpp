@@ -229,17 +229,12 @@ TEST(Process, AWaitSeesAChildThatEndedBeforeTheWaitBegan) {
 
 TEST(Process, CaptureKillsAChildThatRunsPastTheLimit) {
     WorkerRuntime runtime;
-    TempDir dir;
-    const auto pid_file = dir.path() / "pid";
-    auto result = run_sync(
-        runtime,
-        capture_output(shell("echo $$ > " + pid_file.string() + "; exec sleep 30"), 200ms));
+    auto result = run_sync(runtime, capture_output(program("/bin/sleep", {"30"}), 200ms));
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().kind, CaptureError::TimedOut);
-    pid_t pid = 0;
-    std::ifstream(pid_file) >> pid;
-    ASSERT_GT(pid, 0);
-    EXPECT_TRUE(reaped(pid));
+    // The child's id is not handed out; a child written to tell it may not have run yet when
+    // the limit passes on a loaded machine. None of ours may be left, running or unreaped.
+    EXPECT_TRUE(reaped(-1));
 }
 
 TEST(Process, RuntimeShutdownKillsChildrenOfSuspendedTasks) {

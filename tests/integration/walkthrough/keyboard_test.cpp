@@ -445,7 +445,7 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
             round("details");
             key(Qt::Key_Escape);
             EXPECT_TRUE(gone([&] { return named_now("title_input", pane); }));
-            EXPECT_TRUE(wait_until([&] { return focused() == named_now("edit_button", pane); }, 2s))
+            EXPECT_TRUE(wait_until([&] { return focused() == named_now("edit_button", pane); }))
                 << "the focus is on " << label_of(focused()).toStdString();
             ASSERT_TRUE(tab_to_named("composer_input", pane));
             // The composer is left by Tab and types no tab; Shift+Tab comes back to it.
@@ -496,7 +496,7 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
             QQuickItem* edit = named("edit_icon_button", card);
             ASSERT_TRUE(edit);
             QQuickItem* face = edit->property("face").value<QQuickItem*>();
-            EXPECT_TRUE(face && wait_until([&] { return face->opacity() >= 1; }, 2s))
+            EXPECT_TRUE(face && wait_until([&] { return face->opacity() >= 1; }))
                 << "the pencil of the card the keyboard is on is not shown";
             shot("card focused");
             key(Qt::Key_Tab);
@@ -550,7 +550,7 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
             // Closed, the menu gives the focus back to the button that opened it.
             key(Qt::Key_Escape);
             EXPECT_TRUE(gone([&] { return named_now("menu_layer"); }));
-            EXPECT_TRUE(wait_until([&] { return focused() == more; }, 2s))
+            EXPECT_TRUE(wait_until([&] { return focused() == more; }))
                 << "the focus is on " << label_of(focused()).toStdString();
 
             row = sidebar_row("Website");
@@ -592,13 +592,11 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
             key(Qt::Key_Return);
             ASSERT_TRUE(
                 wait_until([&] { return sidebar_row_now("Fix the footer now") != nullptr; }));
-            EXPECT_TRUE(wait_until(
-                [&] {
-                    QQuickItem* now = focused();
-                    return now && now != root() && ringed(now);
-                },
-                2s))
-                << "the focus is on " << label_of(focused()).toStdString();
+            EXPECT_TRUE(wait_until([&] {
+                QQuickItem* now = focused();
+                return now && now != root() && ringed(now);
+            })) << "the focus is on "
+                << label_of(focused()).toStdString();
             shot("renamed row focused");
         });
         step("usage", [&] {
@@ -627,7 +625,7 @@ TEST_F(WindowKeyboard, EveryStateIsGoneRoundAndUsedByKeysAlone) {
             ASSERT_TRUE(with_text("PROYECTOS", named("sidebar")));
             key(Qt::Key_Escape);
             EXPECT_TRUE(gone([&] { return named_now("settings_flickable"); }));
-            EXPECT_TRUE(wait_until([&] { return focused() == named_now("settings_button"); }, 2s))
+            EXPECT_TRUE(wait_until([&] { return focused() == named_now("settings_button"); }))
                 << "the focus is on " << label_of(focused()).toStdString();
         });
         step("theme", [&] {

@@ -493,7 +493,9 @@ TestCase {
         verify(loader.active);
         verify(!findChild(entry, "body").visible);
         const pieced = loader.item;
-        verify(pieced.pieces.count > 10);
+        // The text is cut once it is laid out, a frame or more later on a loaded machine.
+        tryVerify(() => pieced.pieces.count > 10, 20000);
+        tryCompare(pieced, "waiting_count", 0);
         const whole = createTemporaryObject(single_text, test, {
                 "content": data.text
             });

@@ -1,6 +1,7 @@
 #include "ui/band_rows.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace orilo::ui {
 
@@ -16,6 +17,7 @@ void BandRows::set_source(QAbstractItemModel* source) {
     endResetModel();
     emit sourceChanged();
     emit countChanged();
+    emit sourceCountChanged();
 }
 
 void BandRows::set_top(double top) {
@@ -79,6 +81,74 @@ int BandRows::shown_row(int source_row) const {
     return at < count() && shown_[at].row() == source_row ? at : -1;
 }
 
+int BandRows::source_row(int shown_row) const {
+    return shown_row >= 0 && shown_row < count() ? shown_[shown_row].row() : -1;
+}
+
+void BandRows::read_order(const QList<double>& lane_tops) {
+    if (!order_stale_ && lane_tops == order_tops_)
+        return;
+    order_stale_ = false;
+    order_tops_ = lane_tops;
+    std::vector<int> lanes_by_top(lane_tops.size());
+    for (int i = 0; i < int(lanes_by_top.size()); ++i)
+        lanes_by_top[i] = i;
+    std::stable_sort(lanes_by_top.begin(), lanes_by_top.end(),
+                     [&](int a, int b) { return lane_tops[a] < lane_tops[b]; });
+    std::vector<double> sorted_tops;
+    for (const int lane : lanes_by_top)
+        sorted_tops.push_back(lane_tops[lane]);
+    // Sorted by (lane by top, column with -1 for the lane itself, y).
+    using Key = std::tuple<int, int, double, int>;
+    std::vector<Key> keys;
+    for (int at = 0; at < int(lanes_by_top.size()); ++at)
+        keys.emplace_back(at, -1, 0.0, -(lanes_by_top[at] + 1));
+    const int rows = source_count();
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = source_->index(row, 0);
+        const double y = source_->data(index, y_role_).toDouble();
+        const int column = column_role_ >= 0 ? source_->data(index, column_role_).toInt() : 0;
+        const auto above = std::upper_bound(sorted_tops.begin(), sorted_tops.end(), y);
+        const int lane = std::max(0, int(above - sorted_tops.begin()) - 1);
+        keys.emplace_back(lane, column, y, row);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
+               std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
+    });
+    order_.clear();
+    row_places_.assign(rows, -1);
+    lane_places_.assign(lane_tops.size(), -1);
+    for (const Key& key : keys) {
+        const int entry = std::get<3>(key);
+        (entry >= 0 ? row_places_[entry] : lane_places_[-entry - 1]) = int(order_.size());
+        order_.push_back(entry);
+    }
+}
+
+int BandRows::lane_place(const QList<double>& lane_tops, int lane) {
+    read_order(lane_tops);
+    return lane >= 0 && lane < int(lane_places_.size()) ? lane_places_[lane] : -1;
+}
+
+int BandRows::row_place(const QList<double>& lane_tops, int source_row) {
+    read_order(lane_tops);
+    return source_row >= 0 && source_row < int(row_places_.size()) ? row_places_[source_row] : -1;
+}
+
+QVariantMap BandRows::at_place(const QList<double>& lane_tops, int place) {
+    read_order(lane_tops);
+    if (place < 0 || place >= int(order_.size()))
+        return {};
+    const int entry = order_[place];
+    if (entry < 0)
+        return {{QStringLiteral("lane"), -entry - 1}};
+    const QModelIndex index = source_->index(entry, 0);
+    return {{QStringLiteral("row"), entry},
+            {QStringLiteral("y"), source_->data(index, y_role_)},
+            {QStringLiteral("height"), source_->data(index, height_role_)}};
+}
+
 int BandRows::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
 }
@@ -108,7 +178,17 @@ void BandRows::follow(QAbstractItemModel* source) {
         connect(source_, &QAbstractItemModel::modelReset, this, &BandRows::reset),
         connect(source_, &QAbstractItemModel::layoutChanged, this, &BandRows::reset),
         connect(source_, &QObject::destroyed, this, [this] { set_source(nullptr); }),
+        connect(source_, &QAbstractItemModel::rowsInserted, this, &BandRows::sourceCountChanged),
+        connect(source_, &QAbstractItemModel::rowsRemoved, this, &BandRows::sourceCountChanged),
+        connect(source_, &QAbstractItemModel::modelReset, this, &BandRows::sourceCountChanged),
     };
+    const auto stale = [this] { order_stale_ = true; };
+    connections_.append(connect(source_, &QAbstractItemModel::rowsInserted, this, stale));
+    connections_.append(connect(source_, &QAbstractItemModel::rowsRemoved, this, stale));
+    connections_.append(connect(source_, &QAbstractItemModel::rowsMoved, this, stale));
+    connections_.append(connect(source_, &QAbstractItemModel::modelReset, this, stale));
+    connections_.append(connect(source_, &QAbstractItemModel::dataChanged, this, stale));
+    connections_.append(connect(source_, &QAbstractItemModel::layoutChanged, this, stale));
 }
 
 void BandRows::let_go() {
@@ -124,6 +204,8 @@ void BandRows::read_roles() {
     height_role_ = names.key("height", -1);
     editing_role_ = names.key("editing", -1);
     id_role_ = names.key("id", -1);
+    column_role_ = names.key("column", -1);
+    order_stale_ = true;
 }
 
 bool BandRows::wanted(int source_row) const {

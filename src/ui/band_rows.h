@@ -40,6 +40,8 @@ class BandRows : public QAbstractListModel {
     Q_PROPERTY(double view_top READ view_top WRITE set_view_top NOTIFY viewChanged)
     Q_PROPERTY(double view_height READ view_height WRITE set_view_height NOTIFY viewChanged)
     Q_PROPERTY(orilo::ui::FrameBudget* budget READ budget WRITE set_budget NOTIFY budgetChanged)
+    // The model's rows, shown or not.
+    Q_PROPERTY(int source_count READ source_count NOTIFY sourceCountChanged)
 
   public:
     explicit BandRows(QObject* parent = nullptr);
@@ -57,6 +59,7 @@ class BandRows : public QAbstractListModel {
     void set_view_height(double height);
     FrameBudget* budget() const { return budget_; }
     void set_budget(FrameBudget* budget);
+    int source_count() const { return source_ ? source_->rowCount() : 0; }
 
     // Keeps the row with this id shown wherever it is, or lets it go (then it goes once the
     // current change is over, when it is out of the band).
@@ -66,6 +69,18 @@ class BandRows : public QAbstractListModel {
     // Whether the rows shown now came with the model's own insertion (rather than by the band
     // or a hold), for items that greet a new row.
     Q_INVOKABLE bool arriving() const { return arriving_; }
+    // The model's row shown at a row of this list.
+    Q_INVOKABLE int source_row(int shown_row) const;
+
+    // The keyboard's reading order over the lanes the rows lie in (their tops, in the lanes'
+    // order) and every model row, shown or not: each lane, then the rows whose `y` falls in
+    // it, by `column`, then `y`. A place is a position in that order; kept until the model or
+    // the lanes change.
+    Q_INVOKABLE int lane_place(const QList<double>& lane_tops, int lane);
+    Q_INVOKABLE int row_place(const QList<double>& lane_tops, int source_row);
+    // What stands at a place: {"lane": index} or {"row": source row, "y": y, "height": height};
+    // empty past the end.
+    Q_INVOKABLE QVariantMap at_place(const QList<double>& lane_tops, int place);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -77,6 +92,7 @@ class BandRows : public QAbstractListModel {
     void countChanged();
     void viewChanged();
     void budgetChanged();
+    void sourceCountChanged();
 
   private:
     void follow(QAbstractItemModel* source);
@@ -106,6 +122,7 @@ class BandRows : public QAbstractListModel {
     void moved();
     void changed(const QModelIndex& top, const QModelIndex& bottom, const QList<int>& roles);
     void reset();
+    void read_order(const QList<double>& lane_tops);
 
     QAbstractItemModel* source_ = nullptr;
     QList<QMetaObject::Connection> connections_;
@@ -113,6 +130,7 @@ class BandRows : public QAbstractListModel {
     int height_role_ = -1;
     int editing_role_ = -1;
     int id_role_ = -1;
+    int column_role_ = -1;
     double top_ = 0;
     double bottom_ = 0;
     // The model's rows shown, in the model's order.
@@ -126,6 +144,12 @@ class BandRows : public QAbstractListModel {
     QSet<QString> held_;
     bool moving_ = false;
     bool arriving_ = false;
+    // The reading order: a lane as -(index + 1), a row as its source row; and each one's place.
+    bool order_stale_ = true;
+    QList<double> order_tops_;
+    std::vector<int> order_;
+    std::vector<int> row_places_;
+    std::vector<int> lane_places_;
 };
 
 }  // namespace orilo::ui

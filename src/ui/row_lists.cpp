@@ -26,9 +26,15 @@ QQuickItem* holder_of(QQuickItem* list) {
 
 }  // namespace
 
-// A row's index: its own `index` property, or the one its delegate context gives.
+// A row's index: its `keyboard_row()` where its list reads its rows in an order of its own,
+// else its own `index` property, or the one its delegate context gives.
 int row_index(const QQuickItem* item) {
-    QVariant index = item->property("index");
+    QVariant index;
+    if (has_method(item, "keyboard_row()"))
+        QMetaObject::invokeMethod(const_cast<QQuickItem*>(item), "keyboard_row",
+                                  Q_RETURN_ARG(QVariant, index));
+    else
+        index = item->property("index");
     if (!index.isValid()) {
         if (QQmlContext* context = qmlContext(item))
             index = context->contextProperty(QStringLiteral("index"));

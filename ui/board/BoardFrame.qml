@@ -65,6 +65,14 @@ Item {
     function lane_top_at(y) {
         return 0;
     }
+    // Where a lane (by its row of `lanes`) or a card (by its place among the cards made) stands
+    // in the keyboard's reading order; the board knows its rows.
+    function lane_place(index) {
+        return -1;
+    }
+    function card_place(shown_row) {
+        return -1;
+    }
     // Told by the lanes as they come, go or move.
     function lanes_moved() {
     }

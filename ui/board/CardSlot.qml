@@ -9,7 +9,12 @@ CardPlace {
     property BoardFrame kanban_board: null
     property CardRow row: null
     property BandRows band: null
+    required property int index
 
+    // Where the keyboard reads this card among the board's rows, shown or not.
+    function keyboard_row() {
+        return kanban_board.card_place(index);
+    }
     // The keyboard reads the board lane by lane, each lane column by column.
     function reading_order() {
         return [kanban_board.lane_top_at(row.y), row.column, row.y];

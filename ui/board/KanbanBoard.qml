@@ -41,6 +41,27 @@ BoardFrame {
     property var lane_tops: null
     function lanes_moved() {
         lane_tops = null;
+        lane_tops_in_order = null;
+    }
+    // The lanes' tops in the lanes' order, for the keyboard's reading order.
+    property var lane_tops_in_order: null
+    function keyboard_lane_tops() {
+        if (lane_tops_in_order === null) {
+            const tops = [];
+            for (let i = 0; i < lane_repeater.count; ++i) {
+                const slot = lane_repeater.itemAt(i) as LaneSlot;
+                tops.push(slot && slot.row ? slot.row.y : 0);
+            }
+            lane_tops_in_order = tops;
+        }
+        return lane_tops_in_order;
+    }
+    // Where a lane or a card stands in the keyboard's reading order of the whole board.
+    function lane_place(index) {
+        return card_band.lane_place(keyboard_lane_tops(), index);
+    }
+    function card_place(shown_row) {
+        return card_band.row_place(keyboard_lane_tops(), card_band.source_row(shown_row));
     }
     // The top of the lane that holds a point of the content at height y.
     function lane_top_at(y) {
@@ -237,6 +258,46 @@ BoardFrame {
             width: board.width
             height: board.viewport_height
 
+            // The keyboard reads the board as rows, each lane and then its cards: the focus
+            // chain makes the far ones by these, so Tab reaches every card. Untyped: the chain
+            // calls them with variants.
+            readonly property int row_count: lane_repeater.count + card_band.source_count
+            // qmllint disable type
+            // (a place is a map with a lane or a card)
+            function keyboard_made(place) {
+                const at = card_band.at_place(board.keyboard_lane_tops(), place);
+                if (at["lane"] !== undefined) {
+                    const slot = lane_repeater.itemAt(at["lane"]) as LaneSlot;
+                    return !slot || slot.item !== null;
+                }
+                return at["row"] === undefined || board.card_at(at["row"]) !== null;
+            }
+            function keyboard_make(place) {
+                const at = card_band.at_place(board.keyboard_lane_tops(), place);
+                let top = 0;
+                let bottom = 0;
+                if (at["lane"] !== undefined) {
+                    const slot = lane_repeater.itemAt(at["lane"]) as LaneSlot;
+                    if (!slot || !slot.row)
+                        return;
+                    top = slot.row.y;
+                    bottom = top + 60;
+                } else if (at["row"] !== undefined) {
+                    top = at["y"];
+                    bottom = at["y"] + at["height"];
+                } else {
+                    return;
+                }
+                const margin = 8;
+                let wanted = scroll.contentY;
+                if (top - margin < wanted)
+                    wanted = top - margin;
+                else if (bottom + margin > wanted + scroll.height)
+                    wanted = bottom + margin - scroll.height;
+                scroll.contentY = Math.max(scroll.originY, Math.min(wanted, scroll.originY + Math.max(scroll.contentHeight - scroll.height, 0)));
+            }
+
+            // qmllint enable type
             Repeater {
                 id: lane_repeater
                 model: board.lanes
@@ -245,7 +306,6 @@ BoardFrame {
                 delegate: LaneSlot {
                     id: lane_slot
                     required property var model
-                    required property int index
                     kanban_board: board
                     row: LaneRow {
                         source: lane_slot.model
@@ -275,7 +335,6 @@ BoardFrame {
                 delegate: CardSlot {
                     id: card_slot
                     required property var model
-                    required property int index
                     kanban_board: board
                     band: card_band
                     row: CardRow {

@@ -8,10 +8,14 @@ Loader {
 
     property BoardFrame kanban_board: null
     property LaneRow row: null
+    required property int index
     readonly property bool near_view: !kanban_board.all_projects || (row.y + row.height > kanban_board.load_top && row.y < kanban_board.load_bottom)
 
     active: near_view
 
+    function keyboard_row() {
+        return kanban_board.lane_place(index);
+    }
     // Read before the lane's cards.
     function reading_order() {
         return [row.y, -1, 0];

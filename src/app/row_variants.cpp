@@ -70,6 +70,8 @@ const ui::RowRoles<markdown::DisplayBlock>& block_roles() {
          [](const R& a, const R& b) {
              return a.pending_size == b.pending_size && a.pending_lines == b.pending_lines;
          }},
+        field("level", &R::level),
+        field("is_list", &R::is_list),
     };
     return roles;
 }

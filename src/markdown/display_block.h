@@ -17,6 +17,8 @@ struct DisplayBlock {
     // Pending: the part's length in bytes and lines, for guessing its height.
     std::int32_t pending_size = 0;
     std::int32_t pending_lines = 0;
+    int level = 0;         // Heading: its level, 1 to 6
+    bool is_list = false;  // Text: a list, each item starting a line with its bullet or number
 
     friend bool operator==(const DisplayBlock&, const DisplayBlock&) = default;
 };

@@ -106,15 +106,17 @@ std::string joined_quote_lines(std::string_view source) {
 
 std::shared_ptr<const DisplayBlock> running_text(int kind, std::size_t start,
                                                  std::string_view source,
-                                                 const ConvertedLookup& converted) {
+                                                 const ConvertedLookup& converted,
+                                                 bool list = false) {
     if (converted) {
         if (auto done = converted(kind, start, source))
             return done;
     }
     BlockTexts texts =
         kind == DisplayBlock::Quote ? block_texts(joined_quote_lines(source)) : block_texts(source);
-    return std::make_shared<const DisplayBlock>(
-        DisplayBlock{kind, {}, std::move(texts.styled), std::move(texts.plain)});
+    DisplayBlock block{kind, {}, std::move(texts.styled), std::move(texts.plain)};
+    block.is_list = list;
+    return std::make_shared<const DisplayBlock>(std::move(block));
 }
 
 std::shared_ptr<const DisplayBlock> block_of(int kind, std::string language, std::string text) {
@@ -198,7 +200,9 @@ std::vector<TopBlock> top_blocks(std::string_view text, std::size_t base,
 
         const cmark_node_type type = cmark_node_get_type(node);
         if (type == CMARK_NODE_HEADING) {
-            block.display = block_of(DisplayBlock::Heading, {}, heading_text(node));
+            DisplayBlock heading{DisplayBlock::Heading, {}, {}, heading_text(node)};
+            heading.level = cmark_node_get_heading_level(node);
+            block.display = std::make_shared<const DisplayBlock>(std::move(heading));
             block.heading_with_bracket = source.find('[') != std::string_view::npos;
         } else if (type == CMARK_NODE_BLOCK_QUOTE) {
             block.display = running_text(DisplayBlock::Quote, block.start, source, converted);
@@ -245,7 +249,8 @@ std::vector<TopBlock> top_blocks(std::string_view text, std::size_t base,
             block.display = block_of(DisplayBlock::Code, {}, std::string(source));
         } else if (type != CMARK_NODE_THEMATIC_BREAK &&
                    (type == CMARK_NODE_HTML_BLOCK || !source.empty())) {
-            block.display = running_text(DisplayBlock::Text, block.start, source, converted);
+            block.display = running_text(DisplayBlock::Text, block.start, source, converted,
+                                         type == CMARK_NODE_LIST);
         }
         blocks.push_back(std::move(block));
     }

@@ -67,6 +67,13 @@ void AccessibleExtra::set_checked(bool checked) {
         send_state_change(parent(), "checked", checked);
 }
 
+void AccessibleExtra::set_in_text(bool in_text) {
+    if (in_text == in_text_)
+        return;
+    in_text_ = in_text;
+    emit changed();
+}
+
 void AccessibleExtra::set_sends_visibility(bool sends) {
     auto* item = qobject_cast<QQuickItem*>(parent());
     if (sends == sends_visibility() || !item)

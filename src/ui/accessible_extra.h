@@ -29,6 +29,10 @@ class AccessibleExtra : public QObject {
     // for everything inside it (reader_signals.h).
     Q_PROPERTY(
         bool sends_visibility READ sends_visibility WRITE set_sends_visibility NOTIFY changed FINAL)
+    // Set on a control that stands over words of a text that reads them itself (a link in a
+    // paragraph): it tells its place only while it has the focus, so a reader reviewing the
+    // screen meets those words once, in the text.
+    Q_PROPERTY(bool in_text READ in_text WRITE set_in_text NOTIFY changed FINAL)
 
   public:
     explicit AccessibleExtra(QObject* item);
@@ -43,6 +47,7 @@ class AccessibleExtra : public QObject {
     int role() const { return role_; }
     bool checked() const { return checked_; }
     bool sends_visibility() const { return visibility_sent_.has_value(); }
+    bool in_text() const { return in_text_; }
     void set_expandable(bool expandable);
     void set_expanded(bool expanded);
     void set_value(const QString& value);
@@ -50,6 +55,7 @@ class AccessibleExtra : public QObject {
     void set_role(int role);
     void set_checked(bool checked);
     void set_sends_visibility(bool sends);
+    void set_in_text(bool in_text);
 
   signals:
     void changed();
@@ -61,6 +67,7 @@ class AccessibleExtra : public QObject {
     int level_ = 0;
     int role_ = 0;
     bool checked_ = false;
+    bool in_text_ = false;
     std::optional<QMetaObject::Connection> visibility_sent_;
 };
 

@@ -2,7 +2,10 @@
 
 #include <private/qquickitem_p.h>
 
+#include <QQuickWindow>
+
 #include "ui/accessible_extra.h"
+#include "ui/text_block_accessible.h"
 
 namespace orilo::ui {
 
@@ -16,6 +19,10 @@ QAccessibleInterface* item_factory(const QString&, QObject* object) {
         return nullptr;
     if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
         return nullptr;
+    // Asked while the item is made, before its properties are set: whether it is a styled
+    // text is known only later.
+    if (item->inherits("QQuickText"))
+        return new TextBlockAccessible(item);
     return new ItemAccessible(item);
 }
 
@@ -29,6 +36,12 @@ QAccessible::State ItemAccessible::state() const {
     if (extra && extra->role() != 0) {
         state.checkable = true;
         state.checked = extra->checked();
+    }
+    if (extra && extra->in_text()) {
+        // Shown as its item is: Qt's own takes a place without a size for hidden.
+        const QQuickWindow* window = item()->window();
+        state.invisible = !window || !window->isVisible() || !item()->isVisible() ||
+                          qFuzzyIsNull(item()->opacity());
     }
     if (extra && extra->expandable()) {
         state.expandable = true;
@@ -50,6 +63,15 @@ QString ItemAccessible::text(QAccessible::Text kind) const {
             extra && !extra->value().isEmpty())
             return extra->value();
     return QAccessibleQuickItem::text(kind);
+}
+
+QRect ItemAccessible::rect() const {
+    const AccessibleExtra* extra = AccessibleExtra::of(object());
+    if (extra && extra->in_text() && !item()->hasActiveFocus()) {
+        const QRect place = QAccessibleQuickItem::rect();
+        return QRect(place.topLeft(), QSize(0, 0));
+    }
+    return QAccessibleQuickItem::rect();
 }
 
 void install_item_accessibility() {

@@ -14,6 +14,7 @@ class ItemAccessible : public QAccessibleQuickItem {
     QAccessible::Role role() const override;
     QString text(QAccessible::Text kind) const override;
     using QAccessibleQuickItem::text;
+    QRect rect() const override;
 };
 
 // Installs the factory that gives items the interface above. Idempotent.

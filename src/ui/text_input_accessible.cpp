@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QVariant>
 #include <algorithm>
+
+#include "ui/shown_lines.h"
 
 namespace orilo::ui {
 
@@ -269,6 +272,45 @@ QString TextInputAccessible::text(int start_offset, int end_offset) const {
     const int start = std::clamp(start_offset, 0, static_cast<int>(text.size()));
     const int end = std::clamp(end_offset, start, static_cast<int>(text.size()));
     return text.mid(start, end - start);
+}
+
+bool TextInputAccessible::shown_line(int offset, int step, QString* line, int* start_offset,
+                                     int* end_offset) const {
+    const auto* edit =
+        is_text_edit_ ? input()->property("textDocument").value<QQuickTextDocument*>() : nullptr;
+    const QTextDocument* document = edit ? edit->textDocument() : nullptr;
+    if (!document)
+        return false;
+    *line = line_text(shown_text(), shown_line_starts(*document), offset, step, start_offset,
+                      end_offset);
+    return true;
+}
+
+QString TextInputAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                              int* start_offset, int* end_offset) const {
+    QString line;
+    if (boundary == QAccessible::LineBoundary &&
+        shown_line(offset, -1, &line, start_offset, end_offset))
+        return line;
+    return QAccessibleTextInterface::textBeforeOffset(offset, boundary, start_offset, end_offset);
+}
+
+QString TextInputAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                             int* start_offset, int* end_offset) const {
+    QString line;
+    if (boundary == QAccessible::LineBoundary &&
+        shown_line(offset, 1, &line, start_offset, end_offset))
+        return line;
+    return QAccessibleTextInterface::textAfterOffset(offset, boundary, start_offset, end_offset);
+}
+
+QString TextInputAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                          int* start_offset, int* end_offset) const {
+    QString line;
+    if (boundary == QAccessible::LineBoundary &&
+        shown_line(offset, 0, &line, start_offset, end_offset))
+        return line;
+    return QAccessibleTextInterface::textAtOffset(offset, boundary, start_offset, end_offset);
 }
 
 int TextInputAccessible::characterCount() const {

@@ -40,6 +40,13 @@ class TextInputAccessible : public QAccessibleObject,
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QString text(int start_offset, int end_offset) const override;
+    // Lines of a text edit are read as they are drawn (shown_lines.h).
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start_offset,
+                             int* end_offset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start_offset,
+                            int* end_offset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start_offset,
+                         int* end_offset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
@@ -58,6 +65,8 @@ class TextInputAccessible : public QAccessibleObject,
     // offset clamped to the text and moved off the middle of a surrogate pair
     int boundary(int offset) const;
     QList<QQuickItem*> accessible_children() const;
+    // The text edit's shown line around offset (step as in line_around); false for an input.
+    bool shown_line(int offset, int step, QString* line, int* start_offset, int* end_offset) const;
 
     QPointer<QObject> attached_;
     bool is_text_edit_;

@@ -8,6 +8,10 @@ import Orilo
 ListView {
     id: list
 
+    // One named container: a reader says where the focus has come when it comes in.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("Conversation")
+
     property PaneFrame conversation_pane: null
     readonly property PaneFrame pane: conversation_pane
     readonly property real end_y: originY + Math.max(0, contentHeight - height)

@@ -8,7 +8,5 @@ Text {
     font.pointSize: Theme.points(10.5)
     font.letterSpacing: 1
     color: Theme.stone
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
-    Accessible.ignored: !visible
+    Accessible.ignored: true
 }

@@ -8,6 +8,8 @@ Item {
     id: holder
 
     property int index_in_block: 0
+    // What the block is, with its language ("python code").
+    property string spoken_kind: ""
     property string text: ""
     // Where the piece stands in its block, and the part of the block near the view.
     property real top_in_block: 0
@@ -36,7 +38,8 @@ Item {
         color: Theme.paper
         selectionColor: Theme.peach
         selectedTextColor: Theme.selected_text
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        // Read by its text: a name would say it twice.
+        Accessible.role: Accessible.Paragraph
+        Accessible.description: holder.spoken_kind
     }
 }

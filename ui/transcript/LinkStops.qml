@@ -179,6 +179,7 @@ Item {
             height: link_height
             Accessible.role: Accessible.Link
             Accessible.name: label
+            AccessibleExtra.in_text: true
             Accessible.onPressAction: stops.open_link(url)
         }
         // qmllint enable unqualified

@@ -26,6 +26,11 @@ Rectangle {
     implicitHeight: top_padding + (language_label.visible ? language_label.height + 6 : 0) + pieces_column.height + 12
     radius: 8
     color: Theme.ink
+    // What it is, with its language: its name, and what each piece of its code says of itself.
+    // The label above the code is not read again.
+    readonly property string spoken_kind: language !== "" ? Fill.text(qsTr("{} code"), language) : qsTr("Code")
+    Accessible.role: Accessible.Section
+    Accessible.name: spoken_kind
 
     FrameGate {
         id: gate
@@ -74,6 +79,7 @@ Rectangle {
                 required property int index
 
                 width: pieces_column.width
+                spoken_kind: code_block.spoken_kind
                 index_in_block: index
                 text: model.text
                 top_in_block: pieces_column.y + y

@@ -24,6 +24,8 @@ Item {
     readonly property string text: block ? block.text : ""
     readonly property string styled: block ? block.styled : ""
     readonly property string language: block ? block.language : ""
+    readonly property int level: block ? block.level : 0
+    readonly property bool is_list: block ? block.is_list : false
 
     // What it takes of its list: its height and the space below it, none without a size.
     property real spacing: 10
@@ -78,6 +80,7 @@ Item {
             width: entry.width
             text: entry.text
             styled: entry.styled
+            list: entry.is_list
             streaming: entry.streaming
             view_top: entry.view_list ? entry.view_list.view_top - entry.y : -1e9
             view_bottom: entry.view_list ? entry.view_list.view_bottom - entry.y : 1e9
@@ -102,6 +105,7 @@ Item {
         MarkdownHeadingBlock {
             width: entry.width
             text: entry.text
+            level: entry.level
         }
     }
     Component {

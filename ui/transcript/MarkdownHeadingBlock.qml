@@ -4,6 +4,9 @@ import Orilo
 // A heading of an answer, of any level: plain text that can be selected, with the pointer or
 // the keyboard once clicked into, and copied, not changed.
 TextEdit {
+    // 1 to 6.
+    property int level: 0
+
     textFormat: TextEdit.PlainText
     readOnly: true
     selectByMouse: true
@@ -15,6 +18,8 @@ TextEdit {
     color: Theme.text
     selectionColor: Theme.peach
     selectedTextColor: Theme.selected_text
-    Accessible.role: Accessible.StaticText
+    Accessible.role: Accessible.Heading
     Accessible.name: text
+    // Qt's bridge carries no attributes, where a reader looks for the level.
+    Accessible.description: level > 0 ? Fill.text(qsTr("Level {}"), level) : ""
 }

@@ -9,6 +9,7 @@ Item {
 
     property string text: ""
     property string styled: ""
+    property bool list: false
     property bool streaming: false
     // The part of the block the view shows, in its coordinates.
     property real view_top: -1e9
@@ -25,6 +26,7 @@ Item {
         width: block.width
         text: block.text
         styled: block.styled
+        list: block.list
         streaming: block.streaming
         view_top: block.view_top
         view_bottom: block.view_bottom

@@ -3,9 +3,11 @@ import Orilo
 
 // The styled text of a running-text or quote block: links open on a left-button release, and
 // the pointer becomes a hand over them. Its user labels it for assistive technology with the
-// plain text.
+// plain text, and reads its lines as drawn (a paragraph, or a list when list is set).
 Text {
     id: body
+
+    property bool list: false
 
     signal open_link(string url)
 
@@ -13,7 +15,7 @@ Text {
     wrapMode: Text.Wrap
     font.family: Theme.font
     font.pixelSize: 14
-    Accessible.role: Accessible.StaticText
+    Accessible.role: list ? Accessible.List : Accessible.Paragraph
 
     // Only a left-button release over a link opens it.
     TapHandler {

@@ -13,6 +13,7 @@ Item {
     required property int index
 
     property color color: Theme.text
+    property bool list: false
     // The last piece is always made: it is the one that grows.
     property bool last: false
     // Near the view, as its text last placed it.
@@ -81,7 +82,9 @@ Item {
                 height: Math.max(1, parent.height)
                 text: StyledText.with_link_color(piece.styled, Theme.accent)
                 color: piece.color
-                Accessible.name: piece.plain
+                list: piece.list
+                // A list is read by its items.
+                Accessible.name: piece.list ? "" : piece.plain
                 onOpen_link: url => piece.open_link(url)
             }
             // Made only for a piece with links: most have none.

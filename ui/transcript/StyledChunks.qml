@@ -16,6 +16,8 @@ Item {
     property string styled: ""
     property bool streaming: false
     property color color: Theme.text
+    // A list: its pieces are read as lists.
+    property bool list: false
     // The part of the text the view shows, in this item's coordinates.
     property real view_top: -1e9
     property real view_bottom: 1e9
@@ -230,6 +232,7 @@ Item {
             delegate: StyledChunk {
                 width: column.width
                 color: pieces_item.color
+                list: pieces_item.list
                 last: index === repeater.count - 1 && pieces_item.end_row === null
                 onOpen_link: url => pieces_item.open_link(url)
             }
@@ -273,6 +276,7 @@ Item {
                 index: -1
                 last: true
                 color: pieces_item.color
+                list: pieces_item.list
                 onOpen_link: url => pieces_item.open_link(url)
             }
         }

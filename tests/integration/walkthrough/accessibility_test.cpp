@@ -136,11 +136,22 @@ bool is_button_role(QAccessible::Role role) {
     return role == QAccessible::Button || role == QAccessible::Link ||
            role == QAccessible::CheckBox || role == QAccessible::RadioButton;
 }
+// A block of an answer: read through its text interface.
+bool is_block_role(QAccessible::Role role) {
+    return role == QAccessible::Paragraph || role == QAccessible::Heading ||
+           role == QAccessible::List;
+}
 bool is_text_role(QAccessible::Role role) {
-    return role == QAccessible::StaticText || role == QAccessible::EditableText;
+    return role == QAccessible::StaticText || role == QAccessible::EditableText ||
+           is_block_role(role);
+}
+// The transcript and a code block hold texts and say what they are.
+bool is_container_role(QAccessible::Role role) {
+    return role == QAccessible::Grouping || role == QAccessible::Section;
 }
 bool is_allowed_role(QAccessible::Role role) {
-    return is_button_role(role) || is_text_role(role) || role == QAccessible::Graphic;
+    return is_button_role(role) || is_text_role(role) || is_container_role(role) ||
+           role == QAccessible::Graphic;
 }
 
 QString role_name(QAccessible::Role role) {
@@ -199,9 +210,10 @@ class TreeCheck {
             if (!child || !child->isValid())
                 continue;
             auto* item = qobject_cast<QQuickItem*>(child->object());
-            // A link inside a text is a part of the text's own interface.
+            // A link inside a text, or an item of a list's text, is a part of the text's own
+            // interface.
             if (!item) {
-                if (child->role() != QAccessible::Link) {
+                if (child->role() != QAccessible::Link && child->role() != QAccessible::ListItem) {
                     auto* above = qobject_cast<QQuickItem*>(iface->object());
                     const QString where = above ? name_of(above) : QStringLiteral("the window");
                     problems_.insert(("a node without an item under " + where + ", role " +
@@ -368,13 +380,20 @@ class TreeCheck {
             else if (role == QAccessible::StaticText && label != shown)
                 problem(item,
                         "text \"" + shown.left(60) + "\" is labelled \"" + label.left(60) + "\"");
+            else if (is_block_role(role) && node->iface->textInterface() &&
+                     flat(node->iface->textInterface()->text(
+                         0, node->iface->textInterface()->characterCount())) != shown)
+                problem(item, "text \"" + shown.left(60) + "\" reads \"" +
+                                  node->iface->textInterface()->text(0, 60) + "\"");
             else if (role == QAccessible::EditableText && value != shown)
                 problem(item, "text input shows \"" + shown.left(60) + "\" but its value is \"" +
                                   value.left(60) + "\"");
             return;
         }
-        // A part of a longer text: a text node above it reads the whole.
-        if (is_text_role(role) && (label.contains(shown) || value.contains(shown)))
+        // A part of a longer text: a text node above it reads the whole, or the container
+        // it labels says it in its name (a code block its language).
+        if ((is_text_role(role) || is_container_role(role)) &&
+            (label.contains(shown) || value.contains(shown)))
             return;
         problem(item, "text \"" + shown.left(60) + "\" is not a node of its own (inside the " +
                           role_name(role) + " " + name_of(node->item) + ")");

@@ -51,7 +51,7 @@ class TestHarness : public QObject {
     Q_INVOKABLE void remove_rows(orilo::ui::ListModel* model, int index, int count);
 
     // The blocks of an answer's Markdown as the core converts it, each [kind, language, styled,
-    // text] in the order of a blocks model's roles.
+    // text, pending, level, is_list] in the order of a blocks model's roles.
     Q_INVOKABLE QVariantList answer_blocks(const QString& markdown) const;
 
     // Where the window shows item's area unlike a fresh drawing of the window: "x,y" of the

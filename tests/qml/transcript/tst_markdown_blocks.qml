@@ -279,7 +279,7 @@ TestCase {
 
         // The code grows: only the last piece changes, and a fourth one starts.
         const grown = lines(0, 151);
-        harness.set_row(host.model, 0, [1, "", "", grown, null]);
+        harness.set_row(host.model, 0, [1, "", "", grown, null, 0, false]);
         verify(findChild(block, "piece_0") === first, "the first piece stays");
         compare(findChild(block, "piece_2").text, lines(100, 150));
         compare(findChild(block, "piece_3").text, lines(150, 151));
@@ -301,7 +301,7 @@ TestCase {
         verify(first.selectedText.length > 0 && findChild(block, "piece_1").selectedText.length > 0);
 
         // The code is cut back: the pieces follow.
-        harness.set_row(host.model, 0, [1, "", "", lines(0, 10), null]);
+        harness.set_row(host.model, 0, [1, "", "", lines(0, 10), null, 0, false]);
         compare(findChild(block, "piece_0").text, lines(0, 10));
         compare(findChild(block, "piece_1"), null);
     }
@@ -386,11 +386,11 @@ TestCase {
         host.streaming = true;
         const block = host.shown(0);
         const piece = findChild(block, "piece_0");
-        harness.set_row(host.model, 0, [1, "", "", "ab", null]);
-        harness.set_row(host.model, 0, [1, "", "", "abc", null]);
+        harness.set_row(host.model, 0, [1, "", "", "ab", null, 0, false]);
+        harness.set_row(host.model, 0, [1, "", "", "abc", null, 0, false]);
         compare(piece.text, "a", "not before the next frame");
         tryCompare(piece, "text", "abc");
-        harness.set_row(host.model, 0, [1, "", "", "abcd", null]);
+        harness.set_row(host.model, 0, [1, "", "", "abcd", null, 0, false]);
         host.streaming = false;
         compare(piece.text, "abcd", "the final text at once");
     }
@@ -480,7 +480,7 @@ TestCase {
                 }]);
         const entry = host.entry(0);
         const before = host.shown(0);
-        harness.set_row(host.model, 0, [data.to, "", Rows.styled("x = 1"), "x = 1", null]);
+        harness.set_row(host.model, 0, [data.to, "", Rows.styled("x = 1"), "x = 1", null, 0, false]);
         compare(host.entry(0), entry);
         verify(host.shown(0) !== before);
         if (data.to === 7) {
@@ -576,7 +576,7 @@ TestCase {
             const first = findChild(block, "text_piece_0");
             const first_text = findChild(first, "body").text;
             const grown = long_text(1300);
-            harness.set_row(host.model, 0, [kind, "", grown.styled, grown.plain, null]);
+            harness.set_row(host.model, 0, [kind, "", grown.styled, grown.plain, null, 0, false]);
             verify(findChild(block, "text_piece_0") === first, "the first piece stays");
             compare(findChild(first, "body").text, first_text);
             compare_with_whole(block, grown, inner, "kind " + kind + " grown");
@@ -586,7 +586,7 @@ TestCase {
                 "styled": grown.styled.replace("word1 ", "<b>word1</b> "),
                 "plain": grown.plain
             };
-            harness.set_row(host.model, 0, [kind, "", changed.styled, changed.plain, null]);
+            harness.set_row(host.model, 0, [kind, "", changed.styled, changed.plain, null, 0, false]);
             compare_with_whole(block, changed, inner, "kind " + kind + " changed");
             host.width = data.width - 40;
             compare_with_whole(block, changed, inner - 40, "kind " + kind + " narrower");
@@ -604,7 +604,7 @@ TestCase {
         let kept = null;
         for (let words = 50; words <= 1200; words += 50) {
             const text = long_text(words);
-            harness.set_row(host.model, 0, [0, "", text.styled, text.plain, null]);
+            harness.set_row(host.model, 0, [0, "", text.styled, text.plain, null, 0, false]);
             wait(20);
             if (!kept && findChild(block, "text_piece_1"))
                 kept = findChild(block, "text_piece_0");
@@ -633,7 +633,7 @@ TestCase {
         host.streaming = data.streaming;
         const block = host.shown(0);
         let text = long_text(20000);
-        harness.set_row(host.model, 0, [0, "", text.styled, text.plain, null]);
+        harness.set_row(host.model, 0, [0, "", text.styled, text.plain, null, 0, false]);
         const ready = () => pieces_of(block).filter(p => p.model.ready);
         let all = text.plain.replace(/\s/g, "").length;
         const cut = () => ready().map(p => p.plain).join("").replace(/\s/g, "").length;
@@ -652,7 +652,7 @@ TestCase {
             // More streams in: the end shown grows from where it began.
             const began = end.plain.substring(0, 200);
             const grown = long_text(20040);
-            harness.set_row(host.model, 0, [0, "", grown.styled, grown.plain, null]);
+            harness.set_row(host.model, 0, [0, "", grown.styled, grown.plain, null, 0, false]);
             tryVerify(() => end.plain.length > began.length && grown.plain.endsWith(end.plain), 2000, "the end follows the text");
             compare(end.plain.substring(0, 200), began);
             text = grown;
@@ -722,7 +722,7 @@ TestCase {
         compare(column.height, height);
 
         // Blocks added at the end while the view is there are made.
-        harness.insert_rows(host.blocks, 400, [[0, "", Rows.styled("new"), "new", null]]);
+        harness.insert_rows(host.blocks, 400, [[0, "", Rows.styled("new"), "new", null, 0, false]]);
         tryVerify(() => findChild(column, "block_400") !== null && findChild(column, "block_400").shown_height > 0);
         verify(column.height > height, "the new block takes room");
     }
@@ -887,7 +887,7 @@ TestCase {
                     "kind": unknown
                 }, paragraph("two ".repeat(60), "two ".repeat(60)), paragraph("three", "three")]);
         const column = host.list_item();
-        const row = (inner, plain) => [0, "", Rows.styled(inner), plain, null];
+        const row = (inner, plain) => [0, "", Rows.styled(inner), plain, null, 0, false];
         const check = step => check_column(host, step);
         check("made");
         compare(findChild(column, "block_1").height, 0);

@@ -226,7 +226,7 @@ TestCase {
         // The answer grows in place: the same answer, the same block.
         const block = first_block(answer);
         for (const text of ["Hello", "Hello, wor", "Hello, world."]) {
-            harness.set_row(blocks, 0, [0, "", Rows.styled(text), text, null]);
+            harness.set_row(blocks, 0, [0, "", Rows.styled(text), text, null, 0, false]);
             harness.set_row(model, 0, Rows.item_values(harness, {
                         "kind": 1,
                         "text": text,

@@ -147,6 +147,32 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kText, "", "one two"}, {kCode, "sh", "ls"}, {kHeading, "", "H"}}}),
     [](const auto& param_info) { return param_info.param.name; });
 
+TEST(MarkdownBlocks, HeadingsHaveTheirLevelAndListsAreMarked) {
+    const std::string markdown =
+        "# one\n\n### three\n\nSix\n---\n\n- a\n- b\n\n"
+        "2. c\n\nplain\n\n> - quoted\n\n```\n- code\n```\n";
+    struct Shape {
+        int kind;
+        int level;
+        bool is_list;
+    };
+    const std::vector<Shape> expected = {
+        {kHeading, 1, false}, {kHeading, 3, false}, {kHeading, 2, false}, {kText, 0, true},
+        {kText, 0, true},     {kText, 0, false},    {kQuote, 0, false},   {kCode, 0, false},
+    };
+    // Fresh, and again from blocks converted before.
+    for (const DisplayBlocks& blocks :
+         {fresh_markdown_blocks(markdown), markdown_blocks(markdown)}) {
+        ASSERT_EQ(blocks.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(blocks[i].text);
+            EXPECT_EQ(blocks[i].kind, expected[i].kind);
+            EXPECT_EQ(blocks[i].level, expected[i].level);
+            EXPECT_EQ(blocks[i].is_list, expected[i].is_list);
+        }
+    }
+}
+
 TEST(MarkdownBlocks, HeadingResolvesReferenceDefinedAnywhere) {
     const auto blocks = fresh_markdown_blocks("# [Guide]\n\n[guide]: http://example.com\n");
     ASSERT_EQ(blocks.size(), 1u);

@@ -237,6 +237,9 @@ Window {
         objectName: "announcer"
     }
 
+    OtherConversationsAnnouncer {
+    }
+
     // Tab and Shift+Tab between the controls, Space and Return to press them, and the ring
     // that shows where the keyboard is, above the popups.
     FocusChain {

@@ -351,6 +351,11 @@ void TurnsController::on_permission_requested(std::string_view id,
     for (const ItemChange& change : changes)
         emit item_changed(id, change);
     transcripts_.save_transcript(id);
+    if (!allowed && !shown(id) && window_.alive()) {
+        const Item::Approval& asked = *open.items.back().get_if<Item::Approval>();
+        window_.get().invoke_announce_request(qstr(conversation->title), qstr(asked.tool),
+                                              qstr(asked.target));
+    }
 }
 
 void TurnsController::answer_permission(std::string_view request_id,
@@ -477,10 +482,19 @@ void TurnsController::finish_turn(std::string_view id, acp::TurnOutcome outcome)
         emit item_changed(id, change);
     emit turn_ended();
 
+    std::string ending;
     if (cancelled)
-        add_notice(id, tr_now("Stopped."), NoticeLevel::Info);
+        ending = tr_now("Stopped.");
     else if (auto* failed = std::get_if<acp::TurnOutcome::Failed>(&outcome.value))
-        add_notice(id, std::move(failed->message), NoticeLevel::Error);
+        ending = std::move(failed->message);
+    if (!ending.empty())
+        add_notice(id, ending, cancelled ? NoticeLevel::Info : NoticeLevel::Error);
+    // The shown conversation's pane says its own ending.
+    if (was_running && !shown(id) && window_.alive()) {
+        if (const Conversation* conversation = store_.find_conversation(id))
+            window_.get().invoke_announce_turn_end(qstr(conversation->title),
+                                                   qstr(text::client_text(ending)));
+    }
 
     if (was_running) {
         if (Conversation* conversation = store_.find_conversation(id)) {
@@ -499,6 +513,10 @@ void TurnsController::finish_turn(std::string_view id, acp::TurnOutcome outcome)
     emit pane_changed(false);
     emit sidebar_changed();
     emit board_changed();
+}
+
+bool TurnsController::shown(std::string_view id) const {
+    return store_.data.settings.selected_conversation == id;
 }
 
 void TurnsController::fail_turn(std::string_view id, std::string text) {

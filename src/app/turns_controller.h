@@ -101,6 +101,8 @@ class TurnsController : public QObject {
                              std::optional<std::string> resume_session_id);
     void finish_turn(std::string_view id, acp::TurnOutcome outcome);
     void fail_turn(std::string_view id, std::string text);
+    // The selected conversation's pane is the one shown and announces its own news.
+    bool shown(std::string_view id) const;
     bool send_command(std::string_view id, acp::AgentCommand command);
     // Answers the requests still waiting as cancelled; their keys.
     std::vector<std::string> cancel_pending(std::string_view id);

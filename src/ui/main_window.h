@@ -117,6 +117,15 @@ class MainWindow : public QObject {
     Q_INVOKABLE void invoke_set_composer_text(const QString& text) {
         emit set_composer_text_requested(text);
     }
+    // A conversation that is not shown waits for an answer, or its turn ended: ending is the
+    // stop or failure text, empty when it finished.
+    Q_INVOKABLE void invoke_announce_request(const QString& conversation, const QString& tool,
+                                             const QString& target) {
+        emit request_announced(conversation, tool, target);
+    }
+    Q_INVOKABLE void invoke_announce_turn_end(const QString& conversation, const QString& ending) {
+        emit turn_end_announced(conversation, ending);
+    }
 
     // The callbacks as the screens raise them.
     ORILO_MAIN_WINDOW_CALLBACKS(ORILO_INVOKABLE_CALLBACK)
@@ -129,6 +138,8 @@ class MainWindow : public QObject {
     void scroll_to_bottom_requested();
     void focus_composer_requested();
     void set_composer_text_requested(const QString& text);
+    void request_announced(const QString& conversation, const QString& tool, const QString& target);
+    void turn_end_announced(const QString& conversation, const QString& ending);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

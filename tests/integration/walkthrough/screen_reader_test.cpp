@@ -57,6 +57,50 @@ json chunk(const std::string& text) {
               {"content", {{"type", "text"}, {"text", text}}}}}};
 }
 
+// The steps of each part, one after the other.
+json joined(std::initializer_list<json> parts) {
+    json all = json::array();
+    for (const json& part : parts)
+        for (const json& step : part)
+            all.push_back(step);
+    return all;
+}
+
+// A tool call whose permission request waits for its answer.
+json ask_to_remove_build() {
+    const json options = json::array({{{"kind", "allow_once"}, {"optionId", "yes"}},
+                                      {{"kind", "reject_once"}, {"optionId", "no"}}});
+    return json::array({
+        {{"update",
+          {{"sessionUpdate", "tool_call"},
+           {"toolCallId", "t-ask"},
+           {"title", "bash"},
+           {"status", "pending"},
+           {"rawInput", {{"command", "rm -rf build"}}}}}},
+        {{"request", "session/request_permission"},
+         {"await", true},
+         {"params",
+          {{"sessionId", "sess-1"},
+           {"toolCall",
+            {{"toolCallId", "t-ask"},
+             {"title", "bash"},
+             {"rawInput", {{"command", "rm -rf build"}}}}},
+           {"options", options}}}},
+    });
+}
+
+// An answer streamed in three pieces, and the end of the turn.
+json answer_in_pieces() {
+    return json::array({
+        chunk("The build "),
+        {{"sleep_ms", 40}},
+        chunk("folder is "),
+        {{"sleep_ms", 40}},
+        chunk("gone."),
+        {{"result", {{"stopReason", "end_turn"}}}},
+    });
+}
+
 class ScreenReader : public RichWindow {
   protected:
     void SetUp() override {
@@ -73,31 +117,7 @@ class ScreenReader : public RichWindow {
     // A turn that asks before it runs a command and then answers in pieces; one that streams
     // until it is stopped; then asking turns again.
     json scenario() const {
-        const json options = json::array({{{"kind", "allow_once"}, {"optionId", "yes"}},
-                                          {{"kind", "reject_once"}, {"optionId", "no"}}});
-        const json asking = json::array({
-            {{"update",
-              {{"sessionUpdate", "tool_call"},
-               {"toolCallId", "t-ask"},
-               {"title", "bash"},
-               {"status", "pending"},
-               {"rawInput", {{"command", "rm -rf build"}}}}}},
-            {{"request", "session/request_permission"},
-             {"await", true},
-             {"params",
-              {{"sessionId", "sess-1"},
-               {"toolCall",
-                {{"toolCallId", "t-ask"},
-                 {"title", "bash"},
-                 {"rawInput", {{"command", "rm -rf build"}}}}},
-               {"options", options}}}},
-            chunk("The build "),
-            {{"sleep_ms", 40}},
-            chunk("folder is "),
-            {{"sleep_ms", 40}},
-            chunk("gone."),
-            {{"result", {{"stopReason", "end_turn"}}}},
-        });
+        const json asking = joined({ask_to_remove_build(), answer_in_pieces()});
         const json stopped = json::array({chunk("Working on it"),
                                           {{"wait_for", "session/cancel"}},
                                           {{"result", {{"stopReason", "cancelled"}}}}});
@@ -108,6 +128,22 @@ class ScreenReader : public RichWindow {
                   testing::session(true),
                   testing::sent({{"event", "status"}, {"plan", "Pro"}, {"message", "ok"}})}},
                 {"acp", {{"on", {{"session/prompt", json::array({asking, stopped, asking})}}}}}};
+    }
+
+    // The first conversation's turns wait for gates, so that they ask and end while another
+    // conversation is shown: one asks and then answers, one fails.
+    json elsewhere_scenario() const {
+        const auto wait = [&](const char* name) {
+            return json::array({{{"wait_file", gate(name).string()}}});
+        };
+        const json asking =
+            joined({wait("asked"), ask_to_remove_build(), wait("answered"), answer_in_pieces()});
+        const json failing =
+            joined({wait("failed"),
+                    json::array({{{"error", {{"code", -32603}, {"message", "internal"}}}}})});
+        json commands = scenario();
+        commands["acp"]["on"]["session/prompt"] = json::array({asking, failing});
+        return commands;
     }
 
     // What was announced since `from`, in order.
@@ -360,6 +396,68 @@ TEST_F(ScreenReader, ArrivalsAreSpokenOnceEachAndTheKeyboardStaysOnWhatIsShown) 
             click(allow);
             EXPECT_TRUE(announced_as(
                 mark, {"Orilo quiere ejecutar un comando: rm -rf build", "Orilo ha terminado"}));
+        });
+    });
+}
+
+TEST_F(ScreenReader, NewsOfAConversationNotShownIsSpokenOnceWithItsTitle) {
+    write_commands(elsewhere_scenario());
+    write_first_state();
+
+    run([&] {
+        std::size_t mark = 0;
+        QQuickItem* pane = nullptr;
+        const auto show = [&](const QString& title) {
+            click(sidebar_row(title));
+            settle();
+        };
+        const auto send_and_leave = [&](const char* message) {
+            show("Everything at once");
+            pane = named("conversation_pane_layer");
+            ASSERT_TRUE(pane);
+            click(named("composer_input", pane));
+            type(message);
+            key(Qt::Key_Return);
+            ASSERT_TRUE(with_text(message, pane));
+            show("Plan the week");
+            mark = heard_.size();
+        };
+        step("signed in", [&] {
+            activate_accessibility();
+            ASSERT_TRUE(with_text("Opening Orilo..."));
+            mark = heard_.size();
+            open_gate(gate("checked"));
+            EXPECT_TRUE(announced_as(mark, {"ada@example.com"}));
+        });
+        const std::string asked =
+            "In “Everything at once”, Orilo wants to run a command: rm -rf build";
+        step("asked elsewhere", [&] {
+            send_and_leave("clean up");
+            open_gate(gate("asked"));
+            EXPECT_TRUE(announced_as(mark, {asked}));
+        });
+        step("finished elsewhere", [&] {
+            show("Everything at once");
+            QQuickItem* allow = named("allow_button", pane);
+            ASSERT_TRUE(allow);
+            // The prompt was told already: opening its conversation is not news.
+            EXPECT_EQ(announced(mark), std::vector<std::string>{asked});
+            click(allow);
+            ASSERT_TRUE(with_text("Allowed bash", pane));
+            show("Plan the week");
+            mark = heard_.size();
+            open_gate(gate("answered"));
+            EXPECT_TRUE(announced_as(mark, {"“Everything at once”: Orilo finished"}));
+            // Said once for the turn, not once for each piece of the answer.
+            settle();
+            EXPECT_EQ(announced(mark),
+                      std::vector<std::string>{"“Everything at once”: Orilo finished"});
+        });
+        step("failed elsewhere", [&] {
+            send_and_leave("again");
+            open_gate(gate("failed"));
+            EXPECT_TRUE(announced_as(
+                mark, {"“Everything at once”: The answer failed. Try again in a moment."}));
         });
     });
 }

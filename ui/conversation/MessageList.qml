@@ -94,12 +94,39 @@ ListView {
         const delta = row.height - old_height;
         if (delta === 0 || row.index >= count - 1 || !pane || !pane.follow_end || self_moving || user_moving)
             return;
+        // A row the list is still making is not among its rows yet: moving now would make the
+        // list fill in rows again from inside that making, and hold the rows after it twice,
+        // laid out one after the other with a gap as high as they are. It moves once the
+        // making is over.
+        if (itemAtIndex(row.index) !== row) {
+            waiting_growth += delta;
+            if (!waiting_row || waiting_row.y > row.y) {
+                waiting_row = row;
+                waiting_row_top = row.y + old_height;
+            }
+            Qt.callLater(move_with_made_row);
+            return;
+        }
         // A list shorter than its view stays at its top.
         if (row.y + old_height > contentY && contentHeight > height) {
             moving_with_row = true;
             move_to(contentY + delta);
             moving_with_row = false;
         }
+    }
+    property real waiting_growth: 0
+    property Item waiting_row: null
+    property real waiting_row_top: 0
+    function move_with_made_row() {
+        const delta = waiting_growth;
+        const reaches_view = waiting_row !== null && waiting_row_top > contentY;
+        waiting_growth = 0;
+        waiting_row = null;
+        if (delta === 0 || !reaches_view || !pane || !pane.follow_end || self_moving || user_moving || contentHeight <= height)
+            return;
+        moving_with_row = true;
+        move_to(contentY + delta);
+        moving_with_row = false;
     }
     // Set while the list moves with a row that changed height: the rows follow the view once
     // they are laid out again, not from where they stand meanwhile, inside that change.

@@ -184,6 +184,74 @@ TestCase {
         tryVerify(at_end, 5000, "the end stays in view");
     }
 
+    // An answer with a block of each kind, as the core makes them; some are measured only once
+    // made.
+    function answer_of_every_block() {
+        const markdown = "Here is the **plan**, with `make`.\n\n- read the notes\n- write the summary\n\n## What I found\n\n> The notes are short\n> and up to date.\n\n```python\nprint(\"hello\")\n```\n\n| file | lines |\n|---|---|\n| notes.txt | 1 |\n";
+        return fixture.row({
+                "kind": ItemKind.Assistant,
+                "text": markdown,
+                "blocks": harness.answer_blocks(markdown).map(b => ({
+                                "kind": b[0],
+                                "language": b[1],
+                                "styled": b[2],
+                                "text": b[3]
+                            }))
+            });
+    }
+
+    // A conversation that fits its view once its rows are made, though the list's estimate of
+    // them does not: the answer, measured while the list makes it, moves nothing. Every row is
+    // laid out once, right under the one before, and the list stays at its top.
+    function test_rows_that_fit_open_in_one_piece_at_the_top() {
+        const rows = [fixture.row({
+                    "kind": ItemKind.User,
+                    "text": "Show me what you can do"
+                }), fixture.row({
+                    "kind": ItemKind.Thinking,
+                    "text": "The user wants every kind of answer."
+                }), fixture.row({
+                    "kind": ItemKind.Tool,
+                    "tool": "bash",
+                    "target": "ls",
+                    "status": ToolStatus.Done,
+                    "output": "notes.txt\n"
+                }), fixture.row({
+                    "kind": ItemKind.Tool,
+                    "tool": "bash",
+                    "target": "cat missing.txt",
+                    "status": ToolStatus.Failed
+                }), fixture.row({
+                    "kind": ItemKind.Tool,
+                    "tool": "bash",
+                    "target": "rm notes.txt",
+                    "status": ToolStatus.Denied
+                }), answer_of_every_block(), fixture.row({
+                    "kind": ItemKind.Notice,
+                    "text": "The agent stopped early."
+                })];
+        // The transcript comes after the pane opened the conversation, as a file read does.
+        const items = harness.make_model(fixture.roles, []);
+        pane = createTemporaryObject(pane_component, test, {
+                "items": items
+            });
+        pane.height = 1100;
+        list = pane.message_list;
+        pane.conversation_changed();
+        waitForRendering(list);
+        harness.reset_rows(items, rows);
+        waitForRendering(list);
+        let room = 0;
+        for (let i = 0; i < list.count; ++i)
+            room += list.itemAtIndex(i).height + (i > 0 ? list.spacing : 0);
+        verify(room < list.height, "the rows fit: " + room + " px in " + list.height);
+        for (let i = 1; i < list.count; ++i) {
+            const above = list.itemAtIndex(i - 1);
+            compare(list.itemAtIndex(i).y, above.y + above.height + list.spacing, "row " + i + " right under the one before");
+        }
+        compare(list.contentY, list.originY, "at the top");
+    }
+
     function test_wheel_up_stops_following() {
         open(fixture.long_model(300));
         for (let i = 0; i < 5; ++i)

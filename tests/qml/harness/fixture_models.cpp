@@ -186,4 +186,12 @@ Status<QString> insert_fixture_rows(ListModel& model, int index, const QVariantL
     return Unit{};
 }
 
+Status<QString> reset_fixture_rows(ListModel& model, const QVariantList& rows) {
+    auto built = built_rows(model.roles(), rows, &model);
+    if (!built)
+        return fail(built.error());
+    model.reset(std::move(built).value());
+    return Unit{};
+}
+
 }  // namespace orilo::ui

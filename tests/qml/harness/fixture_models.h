@@ -27,5 +27,7 @@ Result<ListModel*, QString> fixture_model(const QStringList& roles, const QVaria
 // position (changed rows set, the rest added or removed at the end), as the core keeps them.
 Status<QString> set_fixture_row(ListModel& model, int index, const QVariant& row);
 Status<QString> insert_fixture_rows(ListModel& model, int index, const QVariantList& rows);
+// Replaces every row at once, as the core does when a transcript has been read.
+Status<QString> reset_fixture_rows(ListModel& model, const QVariantList& rows);
 
 }  // namespace orilo::ui

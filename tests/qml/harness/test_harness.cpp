@@ -73,6 +73,12 @@ void TestHarness::insert_rows(ListModel* model, int index, const QVariantList& r
     report(insert_fixture_rows(*model, index, rows));
 }
 
+void TestHarness::reset_rows(ListModel* model, const QVariantList& rows) {
+    if (!model)
+        return engine_.throwError(QStringLiteral("reset_rows: no model"));
+    report(reset_fixture_rows(*model, rows));
+}
+
 void TestHarness::remove_rows(ListModel* model, int index, int count) {
     if (!model)
         return engine_.throwError(QStringLiteral("remove_rows: no model"));

@@ -49,6 +49,7 @@ class TestHarness : public QObject {
     Q_INVOKABLE void set_row(orilo::ui::ListModel* model, int index, const QVariant& row);
     Q_INVOKABLE void insert_rows(orilo::ui::ListModel* model, int index, const QVariantList& rows);
     Q_INVOKABLE void remove_rows(orilo::ui::ListModel* model, int index, int count);
+    Q_INVOKABLE void reset_rows(orilo::ui::ListModel* model, const QVariantList& rows);
 
     // The blocks of an answer's Markdown as the core converts it, each [kind, language, styled,
     // text, pending, level, is_list] in the order of a blocks model's roles.

@@ -40,11 +40,8 @@ void restore_geometry(QQuickWindow& window, const std::optional<WindowGeometry>&
         screens.push_back({double(g.x()), double(g.y()), double(g.width()), double(g.height())});
     }
     const Restore restore = what_to_restore(*saved, screens);
-    // Qt's largest window edge.
-    constexpr std::uint32_t kLargest = (1u << 24) - 1;
     if (restore.size)
-        window.resize(static_cast<int>(std::min(saved->width, kLargest)),
-                      static_cast<int>(std::min(saved->height, kLargest)));
+        window.resize(static_cast<int>(restore.width), static_cast<int>(restore.height));
     if (restore.position)
         window.setPosition(saved->x, saved->y);
 }

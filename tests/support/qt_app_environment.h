@@ -6,11 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace orilo::testing_support {
+
+// Before the application is made: the offscreen platform gets a screen of 1920 by 1200.
+inline void use_a_desktop_screen() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::string(platform) == "offscreen")
+        ::setenv("QT_QPA_PLATFORM", "offscreen:configfile=" ORILO_TEST_SCREEN_CONFIG, 1);
+}
 
 class QtAppEnvironment : public ::testing::Environment {
   public:

@@ -32,7 +32,8 @@ using json = nlohmann::json;
 using namespace std::chrono_literals;
 
 [[maybe_unused]] auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new testing_support::QtAppEnvironment("walkthrough_test"));
+    ::testing::AddGlobalTestEnvironment(new testing_support::QtAppEnvironment(
+        "walkthrough_test", testing_support::use_a_desktop_screen));
 
 using testing::sent;
 using testing::session;

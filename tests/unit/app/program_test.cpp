@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -85,6 +88,27 @@ TEST(Program, RestoresOnlyAGeometryOfAtLeast900By600AndSavesOnClose) {
     const Seen elsewhere = run_with(dir, WindowGeometry{5000, 4000, 1000, 700});
     EXPECT_EQ(elsewhere.geometry.size(), QSize(1000, 700));
     EXPECT_EQ(elsewhere.geometry.topLeft(), first.geometry.topLeft());
+    fs::remove_all(dir);
+}
+
+// A size no screen can show (hand-edited, or saved by a broken build) opens the window as big
+// as its screen, and that is what is saved back.
+TEST(Program, AHugeSavedSizeOpensNoBiggerThanTheScreen) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("orilo-program-huge-" + std::to_string(::getpid()));
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    for (const WindowGeometry stored :
+         {WindowGeometry{0, 0, 32767, 32767}, WindowGeometry{10, 20, 4000, 700}}) {
+        const Seen huge = run_with(dir, stored);
+        const QSize expected(std::min<int>(stored.width, screen.width()),
+                             std::min<int>(stored.height, screen.height()));
+        EXPECT_EQ(huge.geometry.size(), expected);
+        const auto saved = read_state(dir / "state.json");
+        ASSERT_TRUE(saved);
+        ASSERT_TRUE(saved->settings.window);
+        EXPECT_EQ(saved->settings.window->width, std::uint32_t(expected.width()));
+        EXPECT_EQ(saved->settings.window->height, std::uint32_t(expected.height()));
+    }
     fs::remove_all(dir);
 }
 

@@ -19,7 +19,12 @@ void install_recording_browser() {
     ::setenv("BROWSER", script.c_str(), 1);
 }
 
+void prepare() {
+    install_recording_browser();
+    orilo::testing_support::use_a_desktop_screen();
+}
+
 }  // namespace
 
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(
-    new orilo::testing_support::QtAppEnvironment("app_test", install_recording_browser));
+    new orilo::testing_support::QtAppEnvironment("app_test", prepare));

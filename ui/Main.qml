@@ -240,6 +240,30 @@ Window {
     OtherConversationsAnnouncer {
     }
 
+    // Asked when a close finds changes that still cannot be saved. Made only then, in the
+    // window's content item as the other popups are; it destroys itself when it closes.
+    property QtObject quit_question_popup: null
+    property Component quit_question_component: null
+    function quit_question() {
+        if (!quit_question_component) {
+            quit_question_component = Qt.createComponent("dialogs/QuitQuestion.qml");
+            if (quit_question_component.status !== Component.Ready)
+                console.error("the quit question:", quit_question_component.errorString());
+        }
+        return quit_question_component;
+    }
+    Connections {
+        target: MainWindow.quit_question
+        function onChanged() {
+            if (!MainWindow.quit_question.open || root.quit_question_popup)
+                return;
+            const popup = root.quit_question().createObject(root.contentItem);
+            root.quit_question_popup = popup;
+            if (popup)
+                popup.open();
+        }
+    }
+
     // Tab and Shift+Tab between the controls, Space and Return to press them, and the ring
     // that shows where the keyboard is, above the popups.
     FocusChain {

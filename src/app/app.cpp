@@ -287,6 +287,29 @@ bool App::retry_unsaved_at_exit() {
     return all_saved();
 }
 
+bool App::save_before_quit() {
+    save_state();
+    std::vector<std::string> open;
+    for (const auto& [id, transcript] : transcripts_)
+        open.push_back(id);
+    for (const std::string& id : open)
+        save_transcript(id);
+    return all_saved();
+}
+
+std::vector<std::string> App::unsaved_names() const {
+    const std::string_view language = i18n::current_language();
+    std::vector<std::string> names;
+    if (state_unsaved_)
+        names.push_back(i18n::tr(language, "The projects, conversations and settings"));
+    for (const auto& [id, error] : unsaved_transcripts_) {
+        const Conversation* conversation = store_.find_conversation(id);
+        names.push_back(i18n::trf(i18n::tr(language, "The messages of “{}”"),
+                                  conversation ? conversation->title : id));
+    }
+    return names;
+}
+
 void App::forget_transcript(std::string_view id) {
     const std::string gone(id);  // id may point into a record that goes away
     transcripts_.erase(gone);
@@ -330,14 +353,7 @@ void App::save_on_exit() {
             static_cast<std::int32_t>(physical(shown->x())),
             static_cast<std::int32_t>(physical(shown->y())));
     }
-    save_state();
-
-    std::vector<std::string> open;
-    for (const auto& [id, transcript] : transcripts_)
-        open.push_back(id);
-    for (const std::string& id : open)
-        save_transcript(id);
-
+    save_before_quit();
     turns_->stop_all_sessions();
 }
 

@@ -104,6 +104,12 @@ class App : public std::enable_shared_from_this<App>, public Transcripts {
     // Finishes the archives and deletes still fading, stores the window geometry, saves state
     // and every open transcript, stops every session.
     void save_on_exit();
+    // When the window is asked to close: saves state and every open transcript, the sessions
+    // left running, so that the user can still keep the window open. Whether all is saved.
+    bool save_before_quit();
+    // What is not saved, one line each in the current language, and the latest save error.
+    std::vector<std::string> unsaved_names() const;
+    const std::string& last_save_error() const { return last_save_error_; }
 
     // How background tasks hand their results to the main thread.
     QtMainThreadPoster& poster() { return poster_; }

@@ -57,6 +57,21 @@ void show_saved_look(ui::MainWindow& window, const Settings& settings) {
     (void)window.select_translation(i18n::current_language());
 }
 
+// The window stays open, telling what is not saved; quit anyway closes it again.
+void ask_before_quitting(ui::MainWindow& window, const App& app,
+                         const std::shared_ptr<bool>& quit_unsaved) {
+    QStringList unsaved;
+    for (const std::string& name : app.unsaved_names())
+        unsaved.append(QString::fromStdString(name));
+    window.quit_question()->ask(unsaved, QString::fromStdString(app.last_save_error()),
+                                [quit_unsaved, shown = window.window()](bool quit) {
+                                    if (!quit)
+                                        return;
+                                    *quit_unsaved = true;
+                                    shown->close();
+                                });
+}
+
 void raise_window(QQuickWindow& window) {
     window.show();
     window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
@@ -108,6 +123,9 @@ Status<std::string> run_program(const ProgramHooks& hooks) {
     std::unique_ptr<ui::MainWindow> window = std::move(created).value();
     show_saved_look(*window, *look);
 
+    // Set by the user's choice to quit without what cannot be saved, or by a stop signal,
+    // which asks nobody: the session may be ending.
+    auto quit_unsaved = std::make_shared<bool>(false);
     // The controller comes once the store is there and the first frame drawn. Until then the
     // sign-in layer covers the window, checking, and takes every press and key.
     std::shared_ptr<App> app;
@@ -115,7 +133,11 @@ Status<std::string> run_program(const ProgramHooks& hooks) {
         if (!window->window()->isVisible())
             return;  // closed while loading: nothing changed, nothing to save
         app = App::create(*window, *runtime, std::move(store));
-        window->set_close_handler([app] {
+        window->set_close_handler([app, quit_unsaved, main_window = window.get()] {
+            if (!*quit_unsaved && !app->save_before_quit()) {
+                ask_before_quitting(*main_window, *app, quit_unsaved);
+                return ui::MainWindow::CloseAnswer::keep_shown;
+            }
             app->save_on_exit();
             return ui::MainWindow::CloseAnswer::hide;
         });
@@ -124,8 +146,10 @@ Status<std::string> run_program(const ProgramHooks& hooks) {
     };
     window->after_next_frame([&] { loading.when_loaded(start); });
 
-    auto stop_signals =
-        std::make_unique<StopSignals>([shown = window->window()] { shown->close(); });
+    auto stop_signals = std::make_unique<StopSignals>([shown = window->window(), quit_unsaved] {
+        *quit_unsaved = true;
+        shown->close();
+    });
     auto raise_listener =
         RaiseListener::listen(dir, [shown = window->window(), raised = hooks.raised] {
             raise_window(*shown);

@@ -13,6 +13,7 @@
 #include "ui/main_window_state.h"
 #include "ui/offline_network_factory.h"
 #include "ui/po_translator.h"
+#include "ui/quit_question.h"
 #include "ui/theme_settings.h"
 
 class QQmlApplicationEngine;
@@ -56,6 +57,7 @@ class MainWindow : public QObject {
     Q_OBJECT
     Q_PROPERTY(orilo::ui::ThemeSettings* theme READ theme CONSTANT)
     Q_PROPERTY(QString install_command READ install_command CONSTANT)
+    Q_PROPERTY(orilo::ui::QuitQuestion* quit_question READ quit_question CONSTANT)
 
     // The one state property the screens write as well.
     Q_PROPERTY(int view READ view WRITE write_view NOTIFY viewChanged)
@@ -100,6 +102,7 @@ class MainWindow : public QObject {
 
     MainWindowCallbacks& callbacks() { return callbacks_; }
     ThemeSettings* theme() { return &theme_; }
+    QuitQuestion* quit_question() { return &quit_question_; }
 
     // The shell command that installs the terminal client (build setting ORILO_INSTALL_COMMAND).
     QString install_command() const;
@@ -166,6 +169,7 @@ class MainWindow : public QObject {
 
     MainWindowCallbacks callbacks_;
     ThemeSettings theme_;
+    QuitQuestion quit_question_;
     OfflineNetworkFactory network_factory_;
     std::function<CloseAnswer()> close_handler_;
     std::unique_ptr<PoTranslator> translator_;

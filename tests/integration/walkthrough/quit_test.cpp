@@ -1,11 +1,13 @@
 // The program's quit with an agent client that takes its time: the real start-up and shutdown,
 // with the fake client as `orilo` on PATH. The client ignores the end of its input, saves its
-// work for two seconds once asked to end, and has started a program of its own.
+// work for two seconds once asked to end, and has started a program of its own. And the quit
+// on a full disk, which asks first, answered by the keyboard and the pointer.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 
+#include <QAccessible>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
@@ -13,7 +15,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +25,11 @@
 #include "app/program.h"
 #include "fake_orilo_scenario.h"
 #include "store/state_file.h"
+#include "support/file_size_limit.h"
 #include "support/processes.h"
 #include "support/temp_dir.h"
 #include "support/wait_until.h"
+#include "window_driver.h"
 
 namespace orilo::app {
 namespace {
@@ -117,6 +123,109 @@ TEST(Quit, TheClientGetsItsGraceAndNothingOfItIsLeft) {
     std::printf("[ quit ] %lld ms\n",
                 static_cast<long long>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(quit_took).count()));
+}
+
+class QuitWithoutRoom : public WindowDriver {
+  protected:
+    QQuickItem* focused() const { return shown()->activeFocusItem(); }
+    static QString accessible(QQuickItem* item, QAccessible::Text text = QAccessible::Name) {
+        QAccessibleInterface* node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return node ? node->text(text) : QString();
+    }
+    static QQuickItem* popup_of(QQuickItem* item) {
+        for (QQuickItem* at = item; at; at = at->parentItem()) {
+            if (at->inherits("QQuickPopupItem"))
+                return at;
+        }
+        return nullptr;
+    }
+};
+
+// A close that cannot save (the disk is full) keeps the window and asks, in the user's
+// language: a dialog to a screen reader, named by its title, with the keyboard on Keep open;
+// Tab goes round its two answers only, Escape keeps the window open. Asked again, Quit anyway
+// by the pointer quits, and the run fails, the old state whole.
+TEST_F(QuitWithoutRoom, AsksAsADialogThatTheKeyboardAnswers) {
+    struct Case {
+        const char* language;
+        QString title, unsaved, keep_open, quit_anyway;
+    };
+    const Case cases[] = {
+        {"en", "Some changes are not saved", "The projects, conversations and settings",
+         "Keep open", "Quit anyway"},
+        {"es", "Hay cambios sin guardar", "Los proyectos, las conversaciones y los ajustes",
+         "Mantener abierta", "Salir de todos modos"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        AppData data;
+        data.settings.language = c.language;
+        data.settings.reduced_motion = true;
+        data.settings.keep_terminal_orilo = false;
+        data.settings.path_hint_dismissed = true;
+        ASSERT_TRUE(write_state(data_dir_ / "state.json", data));
+        std::ifstream read(data_dir_ / "state.json");
+        const std::string before{std::istreambuf_iterator<char>(read), {}};
+
+        std::optional<testing_support::FileSizeLimit> full;
+        bool quit_clicked = false;
+        const auto drive = [&] {
+            // Room for the old state only: the save at the close adds the window's geometry.
+            full.emplace(before.size());
+            shown()->close();
+            QQuickItem* keep = named("keep_open_button");
+            ASSERT_TRUE(keep) << "nothing asked";
+            QQuickItem* quit = named("quit_anyway_button");
+            QQuickItem* dialog = popup_of(keep);
+            ASSERT_TRUE(dialog);
+            EXPECT_TRUE(shown()->isVisible());
+            // Drawn as a card that holds its answers, not as texts over the page.
+            const QRectF card(0, 0, dialog->width(), dialog->height());
+            for (QQuickItem* answer : {keep, quit})
+                EXPECT_TRUE(card.contains(
+                    answer->mapRectToItem(dialog, QRectF(0, 0, answer->width(), answer->height()))))
+                    << "an answer stands outside the card of " << card.width() << "x"
+                    << card.height();
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(dialog);
+            ASSERT_TRUE(node);
+            EXPECT_EQ(node->role(), QAccessible::Dialog);
+            EXPECT_EQ(node->text(QAccessible::Name), c.title);
+            EXPECT_TRUE(accessible(dialog, QAccessible::Description).contains(c.unsaved));
+            EXPECT_TRUE(with_text(QStringLiteral("• ") + c.unsaved, dialog));
+            EXPECT_EQ(accessible(keep), c.keep_open);
+            EXPECT_EQ(accessible(quit), c.quit_anyway);
+
+            EXPECT_TRUE(wait_until([&] { return focused() == keep; }))
+                << "the keyboard is not on Keep open";
+            key(Qt::Key_Tab);
+            EXPECT_EQ(focused(), quit);
+            key(Qt::Key_Tab);
+            EXPECT_EQ(focused(), keep) << "Tab left the question";
+            key(Qt::Key_Backtab);
+            EXPECT_EQ(focused(), quit);
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(gone([&] { return named_now("keep_open_button"); }));
+            EXPECT_TRUE(shown()->isVisible()) << "Escape did not keep the window open";
+
+            shown()->close();
+            quit = named("quit_anyway_button");
+            ASSERT_TRUE(quit) << "not asked again";
+            click(quit);
+            quit_clicked = true;
+        };
+        const Status<std::string> ran = run_to_the_end([&] {
+            drive();
+            // Whatever failed there, the close that follows must not be asked for ever.
+            if (shown()->isVisible())
+                full.reset();
+        });
+        full.reset();
+        EXPECT_TRUE(quit_clicked);
+        ASSERT_FALSE(ran.ok());
+        EXPECT_EQ(ran.error(), "some changes could not be saved and are lost");
+        std::ifstream after(data_dir_ / "state.json");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before);
+    }
 }
 
 }  // namespace

@@ -85,6 +85,11 @@ class WindowDriver : public ::testing::Test {
     // Runs the program as main() does; `drive` runs once the window is up, and the window is
     // closed after it, whatever happened.
     void run(const std::function<void()>& drive) {
+        const Status<std::string> ran = run_to_the_end(drive);
+        EXPECT_TRUE(ran.ok()) << (ran.ok() ? "" : ran.error());
+    }
+    // The same, for a run that may end otherwise: what it ended with.
+    Status<std::string> run_to_the_end(const std::function<void()>& drive) {
         ProgramHooks hooks;
         hooks.before_run = [&](ui::MainWindow& window) {
             window_ = &window;
@@ -96,9 +101,9 @@ class WindowDriver : public ::testing::Test {
                 shown()->close();
             });
         };
-        const Status<std::string> ran = run_program(hooks);
+        Status<std::string> ran = run_program(hooks);
         window_ = nullptr;
-        EXPECT_TRUE(ran.ok()) << (ran.ok() ? "" : ran.error());
+        return ran;
     }
 
     void step(const std::string& label, const std::function<void()>& body) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "store/state_file.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "ui/quit_question.h"
 
 namespace orilo::app {
 namespace {
@@ -167,33 +169,99 @@ TEST(Program, ArchivesAndDeletesStillFadingWhenTheWindowClosesAreKept) {
     fs::remove_all(dir);
 }
 
-// A disk that refuses the exit save: the old state stays whole, no temporary file is left, and
-// the exit does not report success, since the changes are lost.
-TEST(Program, AnExitSaveThatFailsFailsTheExit) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("orilo-program-full-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ASSERT_TRUE(write_state(dir / "state.json", AppData{}));
-    const std::string before = testing_support::read_file(dir / "state.json");
-    setenv("ORILO_DOZODUV_DATA_DIR", dir.c_str(), 1);
-
-    std::optional<testing_support::FileSizeLimit> full;
-    ProgramHooks hooks;
-    hooks.before_run = [&](ui::MainWindow& window) {
-        // Room for the old state only: the exit save adds the "general" project and the
-        // window's geometry.
-        full.emplace(before.size());
-        QTimer::singleShot(0, window.window(), [shown = window.window()] { shown->close(); });
+// A disk that refuses the exit save. A close asks first, naming what is not saved; quitting
+// anyway fails the exit, the old state whole and no temporary file left; keeping the window
+// open keeps everything, saved by the next close once there is room. A stop signal asks
+// nothing.
+TEST(Program, AnExitSaveThatFailsAsksBeforeQuittingAndFailsTheExit) {
+    enum class Close { quit_anyway, keep_open_then_room, sigterm };
+    struct Case {
+        const char* name;
+        Close close;
+        bool asked;
+        bool saved;
     };
-    const Status<std::string> ran = run_program(hooks);
-    full.reset();
-    unsetenv("ORILO_DOZODUV_DATA_DIR");
-    ASSERT_FALSE(ran.ok());
-    EXPECT_EQ(ran.error(), "some changes could not be saved and are lost");
-    EXPECT_EQ(testing_support::read_file(dir / "state.json"), before);
-    EXPECT_EQ(testing_support::names_in(dir), (std::vector<std::string>{"lock", "state.json"}));
-    fs::remove_all(dir);
+    const Case cases[] = {
+        {"quit anyway", Close::quit_anyway, true, false},
+        {"keep open, then room again", Close::keep_open_then_room, true, true},
+        {"a stop signal", Close::sigterm, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir =
+            fs::temp_directory_path() / ("orilo-program-full-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(write_state(dir / "state.json", AppData{}));
+        const std::string before = testing_support::read_file(dir / "state.json");
+        setenv("ORILO_DOZODUV_DATA_DIR", dir.c_str(), 1);
+
+        std::optional<testing_support::FileSizeLimit> full;
+        int asked = 0;
+        QStringList unsaved;
+        QString reason;
+        bool shown_after_keep_open = false;
+        ProgramHooks hooks;
+        hooks.before_run = [&](ui::MainWindow& window) {
+            // Room for the old state only: the exit save adds the "general" project and the
+            // window's geometry.
+            full.emplace(before.size());
+            QQuickWindow* shown = window.window();
+            ui::QuitQuestion* question = window.quit_question();
+            QObject::connect(question, &ui::QuitQuestion::changed, shown, [&, shown, question] {
+                if (!question->open())
+                    return;
+                ++asked;
+                unsaved = question->unsaved();
+                reason = question->reason();
+                // Answered as a user would, on the question's own buttons.
+                QTimer::singleShot(0, shown, [&, shown] {
+                    const bool quit = c.close == Close::quit_anyway;
+                    QObject* button = shown->contentItem()->findChild<QObject*>(
+                        quit ? "quit_anyway_button" : "keep_open_button");
+                    ASSERT_TRUE(button);
+                    QMetaObject::invokeMethod(button, "click");
+                    if (quit)
+                        return;
+                    QTimer::singleShot(50, shown, [&, shown] {
+                        shown_after_keep_open = shown->isVisible();
+                        full.reset();
+                        shown->close();
+                    });
+                });
+            });
+            QTimer::singleShot(0, shown, [shown, &c] {
+                if (c.close == Close::sigterm)
+                    ::kill(::getpid(), SIGTERM);
+                else
+                    shown->close();
+            });
+        };
+        const Status<std::string> ran = run_program(hooks);
+        full.reset();
+        unsetenv("ORILO_DOZODUV_DATA_DIR");
+
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_EQ(unsaved, QStringList{"The projects, conversations and settings"});
+            EXPECT_FALSE(reason.isEmpty());
+        }
+        if (c.close == Close::keep_open_then_room) {
+            EXPECT_TRUE(shown_after_keep_open);
+        }
+        EXPECT_EQ(testing_support::names_in(dir), (std::vector<std::string>{"lock", "state.json"}));
+        if (c.saved) {
+            EXPECT_TRUE(ran.ok()) << (ran.ok() ? "" : ran.error());
+            const auto saved = read_state(dir / "state.json");
+            ASSERT_TRUE(saved);
+            EXPECT_TRUE(saved->settings.window);
+        } else {
+            ASSERT_FALSE(ran.ok());
+            EXPECT_EQ(ran.error(), "some changes could not be saved and are lost");
+            EXPECT_EQ(testing_support::read_file(dir / "state.json"), before);
+        }
+        fs::remove_all(dir);
+    }
 }
 
 // The window opens where it was left, in its theme, covered while the store loads; then the

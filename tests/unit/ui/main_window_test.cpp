@@ -43,7 +43,8 @@ std::vector<QMetaProperty> state_properties(const QObject& object) {
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         QMetaProperty property = meta->property(i);
         if (qstrcmp(property.name(), "theme") != 0 &&
-            qstrcmp(property.name(), "install_command") != 0 && !is_model(property))
+            qstrcmp(property.name(), "install_command") != 0 &&
+            qstrcmp(property.name(), "quit_question") != 0 && !is_model(property))
             properties.push_back(property);
     }
     return properties;

@@ -20,33 +20,6 @@ void after_first_frame(FrameMeter& meter, std::function<void()> then) {
                                    });
 }
 
-void after_content_frame(QQuickWindow& window, FrameMeter& meter,
-                         std::function<void(std::int64_t)> then) {
-    const QVariant ready = window.property("content_ready");
-    if (!ready.isValid() || ready.toBool()) {
-        after_first_frame(meter, [&meter, then = std::move(then)] { then(meter.first_swap()); });
-        return;
-    }
-    // A frame synchronised after the content became ready shows it: the first swap after the
-    // frames counted then.
-    auto waiting = std::make_shared<bool>(true);
-    new PropertyWatch(window, "content_ready", [&window, &meter, waiting, then = std::move(then)] {
-        if (!*waiting || !window.property("content_ready").toBool())
-            return;
-        *waiting = false;
-        const std::int64_t counted = meter.count();
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(&meter, &FrameMeter::swapped, &meter,
-                                       [&meter, counted, connection, then](std::int64_t) {
-                                           const std::vector<std::int64_t> swaps = meter.swaps();
-                                           if (std::int64_t(swaps.size()) <= counted)
-                                               return;
-                                           QObject::disconnect(*connection);
-                                           then(swaps[std::size_t(counted)]);
-                                       });
-    });
-}
-
 namespace {
 
 // Calls then with the swap of the first frame synchronised once ready() holds; ready is asked
@@ -74,6 +47,19 @@ void after_frame_when(QObject& object, const char* property, FrameMeter& meter,
 }
 
 }  // namespace
+
+void after_content_frame(QQuickWindow& window, FrameMeter& meter,
+                         std::function<void(std::int64_t)> then) {
+    const QVariant ready = window.property("content_ready");
+    if (!ready.isValid() || ready.toBool()) {
+        after_first_frame(meter, [&meter, then = std::move(then)] { then(meter.first_swap()); });
+        return;
+    }
+    // A frame synchronised after the content became ready shows it.
+    after_frame_when(
+        window, "content_ready", meter,
+        [&window] { return window.property("content_ready").toBool(); }, std::move(then));
+}
 
 void after_content_shown(QQuickWindow& window, FrameMeter& meter,
                          std::function<void(std::int64_t, std::int64_t)> then) {

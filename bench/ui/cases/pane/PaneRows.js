@@ -18,7 +18,7 @@ function escaped(text) {
 
 // One Markdown block per paragraph, as the core splits an answer.
 function blocks(text) {
-    return child(["kind", "language", "styled", "text"], text.split("\n\n").map(p => [Orilo.BlockKind.Text, "", "<style>a{color:@link@}</style><p style=\"margin:0;white-space:pre-wrap\">" + escaped(p) + "</p>", p]));
+    return child(["kind", "language", "styled", "text", "level", "is_list"], text.split("\n\n").map(p => [Orilo.BlockKind.Text, "", "<style>a{color:@link@}</style><p style=\"margin:0;white-space:pre-wrap\">" + escaped(p) + "</p>", p, 0, false]));
 }
 
 function no_lines() {
